@@ -1,0 +1,41 @@
+# Reads settings/larder.ini (key=value lines, '#' comments) and generates
+# larder_settings.h for the game library and the tools.
+set(LARDER_SETTINGS_FILE "${PROJECT_SOURCE_DIR}/settings/larder.ini" CACHE FILEPATH
+    "Build-time settings (keys and seeds)")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${LARDER_SETTINGS_FILE}")
+
+file(STRINGS "${LARDER_SETTINGS_FILE}" _larder_setting_lines)
+foreach(_line IN LISTS _larder_setting_lines)
+    if(_line MATCHES "^[ \t]*#" OR NOT _line MATCHES "=")
+        continue()
+    endif()
+    string(FIND "${_line}" "=" _eq)
+    string(SUBSTRING "${_line}" 0 ${_eq} _key)
+    math(EXPR _vstart "${_eq} + 1")
+    string(SUBSTRING "${_line}" ${_vstart} -1 _value)
+    string(STRIP "${_key}" _key)
+    string(TOUPPER "${_key}" _key)
+    set(LARDER_SETTING_${_key} "${_value}")
+endforeach()
+
+foreach(_required TABLE_SIGN_KEY SAVE_KEY ARCHIVE_KEY_BYTE)
+    if(NOT DEFINED LARDER_SETTING_${_required})
+        message(FATAL_ERROR "settings: ${_required} missing in ${LARDER_SETTINGS_FILE}")
+    endif()
+endforeach()
+string(LENGTH "${LARDER_SETTING_TABLE_SIGN_KEY}" _len)
+if(NOT _len EQUAL 19)
+    message(FATAL_ERROR "settings: table_sign_key must have 19 characters, has ${_len}")
+endif()
+string(LENGTH "${LARDER_SETTING_SAVE_KEY}" _len)
+if(NOT _len EQUAL 20)
+    message(FATAL_ERROR "settings: save_key must have 20 characters, has ${_len}")
+endif()
+foreach(_seed SEED_BOARD SEED_LIBC SEED_ENGINE)
+    if(NOT DEFINED LARDER_SETTING_${_seed})
+        set(LARDER_SETTING_${_seed} 0)
+    endif()
+endforeach()
+
+configure_file("${PROJECT_SOURCE_DIR}/cmake/larder_settings.h.in"
+               "${PROJECT_BINARY_DIR}/generated/larder_settings.h" @ONLY)

@@ -1,0 +1,5 @@
+#include "app/Version.h"
+
+namespace larder {
+const char* versionString() { return "0.1"; }
+}
