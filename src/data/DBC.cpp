@@ -23,6 +23,7 @@ DBC::DBC(const char* fileName) { readDataFromFile(fileName); }
 void DBC::clear() {
     signed_ = false;
     loaded_ = false;
+    loadError_ = "";
     bytes_ = nullptr;
     cells_ = nullptr;
     strings_ = nullptr;
@@ -41,14 +42,24 @@ void DBC::readDataFromFile(const char* fileName) {
     if (fileName == nullptr || *fileName == '\0') return;
     fileName_ = fileName;
     eng::Data bytes;
-    if (!eng::FileUtils::getInstance()->getContents(fileName, &bytes)) return;
+    if (!eng::FileUtils::getInstance()->getContents(fileName, &bytes)) {
+        loadError_ = "file not found";
+        return;
+    }
     readDataFromBytes(bytes.data(), bytes.size());
 }
 
 bool DBC::readDataFromBytes(const void* bytes, std::size_t size) {
     clear();
     const auto* in = static_cast<const std::uint8_t*>(bytes);
-    if (in == nullptr || size < kHeaderSize || size > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (in == nullptr || size < kHeaderSize) {
+        loadError_ = "shorter than the 16-byte header";
+        return false;
+    }
+    if (size > std::numeric_limits<std::uint32_t>::max()) {
+        loadError_ = "larger than 4 GiB";
+        return false;
+    }
     // Cells start at 16 + 4C; shift the copy by 4 bytes when C is odd so that
     // every cell is 8-byte aligned. One spare word keeps room for the shift.
     std::size_t shift = (le32(in + 4) & 1u) ? 4 : 0;
@@ -59,7 +70,9 @@ bool DBC::readDataFromBytes(const void* bytes, std::size_t size) {
     bytes_ = base;
     size_ = size;
     if (!parse(size)) {
+        const char* why = loadError_;
         clear();
+        loadError_ = why;
         return false;
     }
     loaded_ = true;
@@ -76,35 +89,40 @@ const std::uint8_t* DBC::readData(unsigned n) {
 bool DBC::parse(std::size_t size) {
     cursor_ = 0;
     const std::uint8_t* header = readData(kHeaderSize);
-    if (header == nullptr) return false;
+    auto refuse = [this](const char* why) {
+        loadError_ = why;
+        return false;
+    };
+    if (header == nullptr) return refuse("shorter than the 16-byte header");
     std::uint32_t magic = le32(header);
-    if (magic != kMagicPlain && magic != kMagicSigned) return false;
+    if (magic != kMagicPlain && magic != kMagicSigned) return refuse("not a table (wrong magic)");
     std::size_t available = size;
     if (magic == kMagicSigned) {
-        if (size < kHeaderSize + kDigestSize) return false;
+        if (size < kHeaderSize + kDigestSize) return refuse("signed table without room for its digest");
         available = size - kDigestSize;
         std::string digest = larder::Md5Builder()
                                  .add(bytes_, available)
                                  .add(larder::settings::kTableSignKey, sizeof larder::settings::kTableSignKey - 1)
                                  .hex();
         // Exact comparison: the digest is written in lowercase.
-        if (std::string_view(reinterpret_cast<const char*>(bytes_ + available), kDigestSize) != digest) return false;
+        if (std::string_view(reinterpret_cast<const char*>(bytes_ + available), kDigestSize) != digest)
+            return refuse("signature does not match (damaged, or signed with another key)");
         signed_ = true;
     }
     auto columns = static_cast<std::int32_t>(le32(header + 4));
     auto rows = static_cast<std::int32_t>(le32(header + 8));
     std::uint32_t stringSize = le32(header + 12);
-    if (columns < 0 || rows < 0) return false;
-    if (columns == 0 && rows != 0) return false;
+    if (columns < 0 || rows < 0) return refuse("negative column or row count");
+    if (columns == 0 && rows != 0) return refuse("rows without columns");
     // Every count is checked against the bytes actually loaded before use.
     std::size_t left = available - kHeaderSize;
     auto C = static_cast<std::size_t>(columns);
     auto R = static_cast<std::size_t>(rows);
-    if (C > left / 4) return false;
+    if (C > left / 4) return refuse("header claims more columns than the file holds");
     left -= 4 * C;
-    if (C != 0 && R > left / (8 * C)) return false;
+    if (C != 0 && R > left / (8 * C)) return refuse("header claims more rows than the file holds");
     left -= 8 * R * C;
-    if (stringSize > left) return false;
+    if (stringSize > left) return refuse("header claims more string bytes than the file holds");
 
     const std::uint8_t* types = readData(static_cast<unsigned>(4 * C));
     columnTypes_.resize(C);

@@ -76,6 +76,8 @@ public:
 
     bool isSigned() const { return signed_; }
     bool isLoaded() const { return loaded_; }
+    // Why the last load left the table empty ("" after a good load), for tools.
+    const char* getLoadError() const { return loadError_; }
     int getColumnCount() const { return columnCount_; }
     int getRowCount() const { return rowCount_; }
     std::int32_t getColumnType(int column) const;
@@ -90,6 +92,7 @@ private:
 
     bool signed_ = false;
     bool loaded_ = false;
+    const char* loadError_ = "";
     std::string fileName_;
     const std::uint8_t* bytes_ = nullptr;
     DBC_FIELD* cells_ = nullptr;
