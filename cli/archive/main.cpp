@@ -54,6 +54,8 @@ int pack(const std::string& dir, const std::string& out, int version, bool withV
     }
     std::sort(names.begin(), names.end());
 
+    fs::path parent = fs::path(out).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
     std::string tmp = out + ".part";
     MPQPackage archive;
     if (!archive.create(tmp)) {
