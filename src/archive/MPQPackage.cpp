@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -44,6 +45,35 @@ bool readAt(int fd, std::uint8_t* p, std::size_t n, std::uint64_t at, std::size_
     }
     if (got != nullptr) *got = done;
     return got != nullptr || done == n;
+}
+// Inflates into exactly `size` bytes. The buffer is sized from the block's
+// claim only up to kDirectInflate and then grows with what the data really
+// yields, so a damaged size cannot demand gigabytes up front.
+constexpr std::size_t kDirectInflate = 64u << 20;
+bool inflateBlock(const std::vector<std::uint8_t>& packed, std::uint32_t size, eng::Data* out) {
+    z_stream zs{};
+    if (::inflateInit(&zs) != Z_OK) return false;
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    out->resize(std::min<std::size_t>(size, kDirectInflate));
+    std::size_t produced = 0;
+    bool ok = false;
+    for (;;) {
+        zs.next_out = out->data() + produced;
+        zs.avail_out = static_cast<uInt>(out->size() - produced);
+        int ret = ::inflate(&zs, Z_NO_FLUSH);
+        produced = out->size() - zs.avail_out;
+        if (ret == Z_STREAM_END) {
+            ok = produced == size;
+            break;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) break;
+        if (zs.avail_out != 0) break;          // input ran out before the end
+        if (out->size() == size) break;        // more data than the block claims
+        out->resize(std::min<std::size_t>(size, out->size() * 2));
+    }
+    ::inflateEnd(&zs);
+    return ok;
 }
 }  // namespace
 
@@ -283,9 +313,7 @@ bool MPQPackage::read_block(const _mpq_block_* block, eng::Data* out, std::uint3
             return false;
         std::vector<std::uint8_t> packed(block->storedSize);
         if (!readAt(fd_, packed.data(), packed.size(), block->offset)) return false;
-        out->resize(block->size);
-        uLongf length = block->size;
-        if (::uncompress(out->data(), &length, packed.data(), block->storedSize) != Z_OK || length != block->size) {
+        if (!inflateBlock(packed, block->size, out)) {
             out->clear();
             return false;
         }
