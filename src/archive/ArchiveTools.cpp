@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -48,6 +49,22 @@ bool sameFile(const _mpq_block_& a, const _mpq_block_& b) {
     return std::memcmp(a.md5, b.md5, sizeof a.md5) == 0 && a.storedSize == b.storedSize;
 }
 
+// Whether two paths name the same file (existing or not).
+bool samePath(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
+}
+
+// The first file that the tool would write over one it reads, or "".
+std::string clash(const std::vector<std::string>& written, const std::vector<std::string>& read) {
+    for (const std::string& w : written)
+        for (const std::string& r : read)
+            if (samePath(w, r)) return w;
+    return {};
+}
+
 void setProgress(CProgressData* p, int total, int done) {
     if (p == nullptr) return;
     if (total >= 0) p->total.store(total);
@@ -58,6 +75,12 @@ void setProgress(CProgressData* p, int total, int done) {
 ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& newPath, const std::string& patchPath,
                                CProgressData* progress) {
     ArchiveToolResult r;
+    std::string overlap = clash({patchPath, getLogFileName(patchPath), getNameTableFileName(patchPath)},
+                                {oldPath, newPath, getNameTableFileName(oldPath), getNameTableFileName(newPath)});
+    if (!overlap.empty()) {
+        r.error = overlap + ": the patch would overwrite an input";
+        return r;
+    }
     std::vector<std::string> oldNames, newNames, patchNames;
     std::string why;
     if (!loadNames(oldPath, &oldNames, &why) || !loadNames(newPath, &newNames, &why)) {
@@ -136,6 +159,14 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
 ArchiveToolResult patchArchive(const std::string& archivePath, const std::string& patchPath,
                                const std::string& backupPath, bool withLog, CProgressData* progress) {
     ArchiveToolResult r;
+    std::string overlap =
+        clash({backupPath, getLogFileName(archivePath), getNameTableFileName(archivePath)},
+              {archivePath, patchPath, getNameTableFileName(patchPath)});
+    if (overlap.empty() && samePath(archivePath, patchPath)) overlap = patchPath;
+    if (!overlap.empty()) {
+        r.error = overlap + ": the patch would overwrite the archive, the patch or its name table";
+        return r;
+    }
     std::vector<std::string> names, patchNames;
     std::string why;
     if ((withLog && !loadNames(archivePath, &names, &why)) || !loadNames(patchPath, &patchNames, &why)) {
