@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "archive/ArchiveTools.h"
+#include "archive/MPQDiffer.h"
+#include "archive/MPQPatcher.h"
 #include "archive/AsyncJob.h"
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
