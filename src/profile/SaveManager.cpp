@@ -54,13 +54,44 @@ void save(cereal::XMLOutputArchive& ar, const UserData& profile, std::uint32_t /
         [&ar](const char* name, auto& member) { ar(cereal::make_nvp(name, member)); });
 }
 
+namespace {
+
+// The archive's own reading of a boolean leaves the value untouched when the
+// element is empty (and a list element then uninitialised); the file only
+// ever holds the two words, anything else is a broken document.
+bool parseBool(const std::string& text) {
+    if (text == "true") return true;
+    if (text == "false") return false;
+    throw cereal::Exception("not a boolean: " + text);
+}
+
+void loadMember(cereal::XMLInputArchive& ar, const char* name, bool& member) {
+    std::string text;
+    ar(cereal::make_nvp(name, text));
+    member = parseBool(text);
+}
+
+void loadMember(cereal::XMLInputArchive& ar, const char* name, std::vector<bool>& member) {
+    std::vector<std::string> texts;
+    ar(cereal::make_nvp(name, texts));
+    member.assign(texts.size(), false);
+    for (std::size_t i = 0; i < texts.size(); ++i) member[i] = parseBool(texts[i]);
+}
+
+template <class T>
+void loadMember(cereal::XMLInputArchive& ar, const char* name, T& member) {
+    ar(cereal::make_nvp(name, member));
+}
+
+}  // namespace
+
 // A member is read when the next unread element carries its name; otherwise
 // it keeps its value and the same element is offered to the next member. An
 // older file without some members loads; a member out of order is skipped.
 void load(cereal::XMLInputArchive& ar, UserData& profile, std::uint32_t /*version*/) {
     profile.visitMembers([&ar](const char* name, auto& member) {
         const char* next = ar.getNodeName();
-        if (next != nullptr && std::strcmp(next, name) == 0) ar(cereal::make_nvp(name, member));
+        if (next != nullptr && std::strcmp(next, name) == 0) loadMember(ar, name, member);
     });
 }
 

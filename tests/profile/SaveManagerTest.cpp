@@ -221,6 +221,9 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
         {"a number too big", replaced("<maxTicket_>40<", "<maxTicket_>99999999999999999999<")},
         {"a result without its score", replaced("<score>10</score>", "")},
         {"a map entry without its value", replaced("<value>900</value>", "")},
+        {"an empty boolean", replaced("<bPlayMusic_>false</bPlayMusic_>", "<bPlayMusic_/>")},
+        {"a word for a boolean", replaced("<bPlayMusic_>false<", "<bPlayMusic_>yes<")},
+        {"an empty mission flag", replaced("<value8>true</value8>", "<value8/>")},
         {"no class version", replaced("<cereal_class_version>1</cereal_class_version>", "")},
         {"an element left open", replaced("<ticket_>17</ticket_>", "<ticket_>17")},
     };
