@@ -1,39 +1,12 @@
 #include "profile/UserData.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <numeric>
 
-#include "profile/ProfileClock.h"
 #include "profile/SaveManager.h"
+#include "util/GameUtils.h"
 
 namespace larder {
-namespace {
-
-// The next local midnight after t.
-std::time_t nextLocalMidnight(std::time_t t) {
-    std::tm tm{};
-    ::localtime_r(&t, &tm);
-    tm.tm_mday += 1;
-    tm.tm_hour = 0;
-    tm.tm_min = 0;
-    tm.tm_sec = 0;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
-}
-
-// 5 random hexadecimal digits, the time as 8 and n as 3: 16 characters.
-std::string makeUserId(std::time_t now, int n) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 5; ++i) id += kDigits[::lrand48() % 16];
-    char tail[32];
-    std::snprintf(tail, sizeof tail, "%08x%03x", static_cast<unsigned>(now), static_cast<unsigned>(n));
-    return id + tail;
-}
-
-}  // namespace
 
 UserData* UserData::getInstance() {
     static UserData* instance = new UserData();  // lives until the process ends
@@ -43,10 +16,10 @@ UserData* UserData::getInstance() {
 UserData::UserData() {
     levelResultList_.reserve(kResultRoom);
     spLevelResultList_.reserve(kResultRoom);
-    const std::time_t now = profileNow();
+    const std::time_t now = currentTime();
     if (firstLoginTime_ == 0) firstLoginTime_ = now;
-    if (nextLoginTime_ == 0) nextLoginTime_ = nextLocalMidnight(now);
-    userId_ = makeUserId(now, 0);
+    if (nextLoginTime_ == 0) nextLoginTime_ = nextDay(now);
+    userId_ = generateUniqueID(0);
     normalise();
 }
 
@@ -105,7 +78,7 @@ void UserData::decItem(int id, int n) {
 }
 
 bool UserData::addCheckinDay() {
-    lastCheckinTime_ = profileNow();
+    lastCheckinTime_ = currentTime();
     checkinDay_.increment();
     // A day beyond the cycle can only come from an edited file; it restarts too.
     if (checkinDay_ >= 31) {
@@ -115,9 +88,9 @@ bool UserData::addCheckinDay() {
     return false;
 }
 
-void UserData::setFishRewardLastTime() { lastTimeFishReward_ = profileNow(); }
+void UserData::setFishRewardLastTime() { lastTimeFishReward_ = currentTime(); }
 
-bool UserData::isAfterADay() const { return profileNow() - lastTimeFishReward_ > 86399; }
+bool UserData::isAfterADay() const { return currentTime() - lastTimeFishReward_ > 86399; }
 
 bool UserData::hadGetRecipeReward(int recipe) const {
     return std::find(recipeRewardIndexs_.begin(), recipeRewardIndexs_.end(), recipe) != recipeRewardIndexs_.end();
@@ -146,9 +119,9 @@ void UserData::removeGiftBag(int type) {
 }
 
 int UserData::getPlayDay() {
-    const std::time_t now = profileNow();
-    if (nextLoginTime_ - now <= 0) {
-        nextLoginTime_ = nextLocalMidnight(now);
+    const std::time_t now = currentTime();
+    if (isExpire(now, nextLoginTime_)) {
+        nextLoginTime_ = nextDay(now);
         playDay_.increment();
         SaveManager::getInstance()->save(*this);
     }

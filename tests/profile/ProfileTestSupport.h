@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/FileUtils.h"
-#include "profile/ProfileClock.h"
+#include "util/GameUtils.h"
 
 namespace larder::test {
 
@@ -25,14 +25,14 @@ protected:
         setNow(kNoon);
     }
     void TearDown() override {
-        setProfileTimeSource({});
+        setCurrentTimeSource({});
         eng::FileUtils::getInstance()->setWritablePath(oldWritable);
         std::filesystem::remove_all(dir);
     }
 
     void setNow(std::time_t t) {
         now = t;
-        setProfileTimeSource([this] { return now; });
+        setCurrentTimeSource([this] { return now; });
     }
     void advance(std::time_t seconds) { now += seconds; }
 
