@@ -1,5 +1,6 @@
 #include "archive/MPQDiffer.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,11 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
     if (r.error.empty() && !named) r.error = patchPath + ": cannot write its name table";
     if (r.error.empty() && !closed) r.error = patch.lastError();
     r.ok = r.error.empty();
+    if (!r.ok) {
+        // A half-written patch must not be taken for a whole one; the log stays to explain.
+        std::remove(patchPath.c_str());
+        std::remove(getNameTableFileName(patchPath).c_str());
+    }
     return r;
 }
 

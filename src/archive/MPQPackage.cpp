@@ -376,13 +376,15 @@ int MPQPackage::append_data(const std::uint8_t* bytes, std::uint32_t size, bool 
     return static_cast<int>(blocks_.size() - 1);
 }
 
-int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) {
+int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start,
+                                     _mpq_hash_node_* previous) {
     if (hashTable_.empty() || hashA == _mpq_hash_node_::kEmpty || hashB == _mpq_hash_node_::kEmpty) return -1;
     start %= kHashTableCount;
     std::uint32_t i = start;
     do {
         _mpq_hash_node_& e = hashTable_[i];
         if (!e.inUse()) {
+            if (previous != nullptr) *previous = e;
             e.hashA = hashA;
             e.hashB = hashB;
             e.blockIndex = _mpq_hash_node_::kEmpty;
@@ -393,10 +395,10 @@ int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, s
     return -1;
 }
 
-int MPQPackage::get_hash_node_new(std::string_view name) {
+int MPQPackage::get_hash_node_new(std::string_view name, _mpq_hash_node_* previous) {
     std::uint32_t home = BlizzardHash(name);
     if (home == _mpq_hash_node_::kEmpty) return -1;
-    return get_hash_node_new_at(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount);
+    return get_hash_node_new_at(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount, previous);
 }
 
 int MPQPackage::get_hash_node_new_for_diff(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) {
@@ -421,12 +423,13 @@ bool MPQPackage::append_bytes(const std::string& name, const std::uint8_t* bytes
     if (fd_ < 0 || !writable_) return fail(fmt::format("{}: archive not open for writing", path_));
     if (size == 0) return fail(fmt::format("{}: empty files cannot be stored", name));
     if (has_file(name)) return fail(fmt::format("{}: already in the archive", name));
-    int entry = get_hash_node_new(name);
+    _mpq_hash_node_ previous;
+    int entry = get_hash_node_new(name, &previous);
     if (entry < 0) return fail("no free hash node found!");
     _mpq_hash_node_& node = hashTable_[static_cast<std::size_t>(entry)];
     int index = append_data(bytes, size, compress, false);
     if (index < 0) {
-        node.clear();
+        node = previous;
         return false;
     }
     node.blockIndex = static_cast<std::uint32_t>(index);

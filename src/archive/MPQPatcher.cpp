@@ -80,7 +80,8 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
                 std::uint32_t start = i;
                 if (!name.empty() && BlizzardHashA(name) == p.hashA && BlizzardHashB(name) == p.hashB)
                     start = BlizzardHash(name) % N;
-                int e = arc.get_hash_node_new_at(p.hashA, p.hashB, start);
+                _mpq_hash_node_ previous;  // a tombstone stays one if the append fails
+                int e = arc.get_hash_node_new_at(p.hashA, p.hashB, start, &previous);
                 if (e < 0) {
                     log.write("no free hash node found!\n");
                     continue;
@@ -88,7 +89,7 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
                 int idx = arc.append_data(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
                                           (pb->flags & MPQPackage::kFlagCompressed) != 0, false);
                 if (idx < 0) {
-                    arc.hashNode(static_cast<std::uint32_t>(e)).clear();
+                    arc.hashNode(static_cast<std::uint32_t>(e)) = previous;
                     r.error = arc.lastError();
                     break;
                 }
