@@ -16,8 +16,6 @@ using actions_test::CountedAction;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-int CountedAction::alive = 0;
-
 namespace {
 
 ActionBase* withId(ActionBase* a, int id) {
