@@ -213,7 +213,7 @@ TEST_F(ActionListFixture, ActionsInsideCompositesHaveNoOwner) {
 }
 
 TEST_F(ActionListFixture, CallbacksMayEditTheListWhileItIsWalked) {
-    // Each of these used to leave the walk on a freed or unlinked entry.
+    // Each of these would leave a careless walk on a freed or unlinked entry.
     auto* victim = FunctionAction::create(noter("victim"));
     auto* selfRemover = CountedAction::create(-1, false);
     selfRemover->onUpdate = [this, selfRemover] { list->removeAction(selfRemover); };
