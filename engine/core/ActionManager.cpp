@@ -57,14 +57,14 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
+    ++walking_;  // keep indices stable while removing several
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
         if (Action* a = e->actions[i]) {
             a->stop();
             removeAt(*e, i);
-            e = find(target);  // compaction may have dropped the entry
-            if (!e) return;
         }
     }
+    if (--walking_ == 0) compact();
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {

@@ -41,7 +41,7 @@ void AsyncTaskPool::enqueue(std::function<void()> job, std::function<void()> don
     };
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        jobs_.emplace_back(std::move(wrapped), nullptr);
+        jobs_.emplace_back(std::move(wrapped));
     }
     wake_.notify_one();
 }
@@ -58,7 +58,7 @@ void AsyncTaskPool::run() {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
             if (jobs_.empty()) return;  // stopping, and everything queued has run
-            job = std::move(jobs_.front().first);
+            job = std::move(jobs_.front());
             jobs_.pop_front();
             busy_ = true;
         }

@@ -31,7 +31,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::deque<std::pair<std::function<void()>, std::function<void()>>> jobs_;
+    std::deque<std::function<void()>> jobs_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread worker_;

@@ -1,0 +1,72 @@
+// larder-table: builds data tables from their CSV sources and prints them back.
+//   larder-table build IN.csv OUT.dbc [--signed]
+//   larder-table dump IN.dbc
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "data/DBC.h"
+#include "data/TableCsv.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Builds data tables from CSV sources and prints them back as CSV"};
+    app.require_subcommand(1);
+
+    std::string in, out;
+    bool sign = false;
+    CLI::App* build = app.add_subcommand("build", "Build IN.csv into the table OUT.dbc");
+    build->add_option("IN", in, "CSV source (first row: name:type, type integer, real or string)")->required();
+    build->add_option("OUT", out, "Table to write")->required();
+    build->add_flag("--signed", sign, "Write a signed table");
+
+    std::string table;
+    CLI::App* dump = app.add_subcommand("dump", "Print the table IN.dbc as CSV");
+    dump->add_option("IN", table, "Table to print")->required();
+
+    CLI11_PARSE(app, argc, argv);
+
+    if (*build) {
+        std::string csv;
+        if (!readFile(in, &csv)) {
+            std::cerr << in << ": cannot read\n";
+            return 1;
+        }
+        TableBuildResult r = buildTableFromCsv(csv, in, sign);
+        if (!r.ok) {
+            std::cerr << r.error << '\n';
+            return 1;
+        }
+        if (!eng::FileUtils::getInstance()->writeDataToFile(r.bytes, out)) {
+            std::cerr << out << ": cannot write\n";
+            return 1;
+        }
+        return 0;
+    }
+    std::string bytes;
+    if (!readFile(table, &bytes)) {
+        std::cerr << table << ": cannot read\n";
+        return 1;
+    }
+    DBC dbc;
+    if (!dbc.readDataFromBytes(bytes.data(), bytes.size())) {
+        std::cerr << table << ": not a valid table: " << dbc.getLoadError() << '\n';
+        return 1;
+    }
+    std::string csv = dumpTableAsCsv(dbc);
+    std::fwrite(csv.data(), 1, csv.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The play state of the current run, shared by the level map, the start
+// panel, the board and the result sequences. Not saved.
+#include <list>
+#include <set>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+class GameData {
+public:
+    static constexpr int kSpecialLevelOffset = 10000;
+    static constexpr int kLevelTable = 4;
+    static constexpr int kGuideTable = 17;
+    static constexpr int kStar4Column = 15;
+
+    static GameData* getInstance();
+
+    int getRealLevelId() const { return getRealLevelId(currentLevelId, spMode); }
+    static int getRealLevelId(int levelId, bool sp) { return sp ? levelId + kSpecialLevelOffset : levelId; }
+    static int getLevelId(int realId) { return realId < kSpecialLevelOffset + 1 ? realId : realId - kSpecialLevelOffset; }
+    static bool isSPLevel(int realId) { return realId > kSpecialLevelOffset; }
+
+    bool isGuideLevel();
+    static bool isStar4Level(int realId);
+    static bool isStar4Level(int levelId, bool sp) { return isStar4Level(getRealLevelId(levelId, sp)); }
+    static int getMaxStar(int levelId, bool sp) { return isStar4Level(levelId, sp) ? 4 : 3; }
+
+    const std::vector<eng::Vec2>& getWinStarPositions();
+
+    void setFirstLoginFlag(bool flag) { firstLoginFlag = flag; }
+    bool isFirstLogin() const { return firstLoginFlag; }
+
+    int currentLevelId = 0;
+    int tilesFirstGid = 0;
+    int previousStars = 0;
+    bool starsImproved = false;
+    bool spMode = false;
+    bool firstLoginFlag = false;
+    std::set<int> guideLevels;
+    int stageEnterMode = 2;
+    std::vector<eng::Vec2> winStarPositions;
+    std::list<int> selectedItems;
+    eng::Vec2 tipPosition{0, 0};
+    bool justLost = false;
+
+private:
+    GameData() = default;
+};

@@ -1,0 +1,9 @@
+#include "data/MatchThreeData.h"
+
+#include "data/DBCManage.h"
+
+float MatchThreeData::getParaValue(int index) {
+    const DBC* table = DBCManage::getInstance()->getDataBase(kParameterTable);
+    const DBC::DBC_FIELD* cell = table == nullptr ? nullptr : table->search(0, index);
+    return cell == nullptr ? 0.0f : static_cast<float>(cell->toDouble());
+}

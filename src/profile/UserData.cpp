@@ -1,0 +1,136 @@
+#include "profile/UserData.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "profile/SaveManager.h"
+#include "util/GameUtils.h"
+
+namespace larder {
+
+UserData* UserData::getInstance() {
+    static UserData* instance = new UserData();  // lives until the process ends
+    return instance;
+}
+
+UserData::UserData() {
+    levelResultList_.reserve(kResultRoom);
+    spLevelResultList_.reserve(kResultRoom);
+    const std::time_t now = currentTime();
+    if (firstLoginTime_ == 0) firstLoginTime_ = now;
+    if (nextLoginTime_ == 0) nextLoginTime_ = nextDay(now);
+    userId_ = generateUniqueID(0);
+    normalise();
+}
+
+void UserData::normalise() {
+    missionCompleteList_.resize(kMissionCount, 0);
+    missionRewardsGet_.resize(kMissionCount, false);
+    if (levelResultList_.capacity() < kResultRoom) levelResultList_.reserve(kResultRoom);
+    if (spLevelResultList_.capacity() < kResultRoom) spLevelResultList_.reserve(kResultRoom);
+}
+
+int UserData::getNewestLevelId(bool sp) const {
+    return sp ? std::min<int>(spNewestLevelId_, kMaxSpecialLevel) : std::min<int>(newestLevelId_, kMaxNormalLevel);
+}
+
+LevelResult& UserData::getLevelResult(int levelId, bool sp) {
+    if (levelId < 0) {
+        static LevelResult scratch;
+        scratch = LevelResult{};
+        return scratch;
+    }
+    auto& list = sp ? spLevelResultList_ : levelResultList_;
+    if (list.size() < static_cast<std::size_t>(levelId) + 1) list.resize(static_cast<std::size_t>(levelId) + 1);
+    return list[static_cast<std::size_t>(levelId)];
+}
+
+void UserData::setLevelResult(int levelId, bool sp, int star, int score) {
+    LevelResult& r = getLevelResult(levelId, sp);
+    r.star = std::max(r.star, star);
+    if (r.score < score || r.score == 0) r.score = score;
+    EncryptValue& newest = sp ? spNewestLevelId_ : newestLevelId_;
+    if (levelId == newest.get()) newest.increment();
+}
+
+int UserData::getTotalStar(bool sp) const {
+    const auto& list = sp ? spLevelResultList_ : levelResultList_;
+    return std::accumulate(list.begin(), list.end(), 0, [](int sum, const LevelResult& r) { return sum + r.star; });
+}
+
+void UserData::setTicket(int n, bool clampToMax) {
+    if (clampToMax) n = std::min(n, getMaxTicket());
+    ticket_ = n;
+}
+
+int UserData::getItemCount(int id) { return items_[id]; }
+
+void UserData::addItem(int id, int n) {
+    if (n < 1) return;
+    EncryptValue& v = items_[id];
+    v = v.get() + n;
+}
+
+void UserData::decItem(int id, int n) {
+    if (n < 1) return;
+    EncryptValue& v = items_[id];
+    v = v.get() - n;
+}
+
+bool UserData::addCheckinDay() {
+    lastCheckinTime_ = currentTime();
+    checkinDay_.increment();
+    // A day beyond the cycle can only come from an edited file; it restarts too.
+    if (checkinDay_ >= 31) {
+        checkinDay_ = 1;
+        return true;
+    }
+    return false;
+}
+
+void UserData::setFishRewardLastTime() { lastTimeFishReward_ = currentTime(); }
+
+bool UserData::isAfterADay() const { return currentTime() - lastTimeFishReward_ > 86399; }
+
+bool UserData::hadGetRecipeReward(int recipe) const {
+    return std::find(recipeRewardIndexs_.begin(), recipeRewardIndexs_.end(), recipe) != recipeRewardIndexs_.end();
+}
+
+bool UserData::isUnlockRecipeLevel(int level) const {
+    return std::find(recipeUnlockLevels_.begin(), recipeUnlockLevels_.end(), level) != recipeUnlockLevels_.end();
+}
+
+bool UserData::hasGiftBag(int type) const {
+    return std::any_of(giftBagList_.begin(), giftBagList_.end(), [&](const GiftBagData& g) { return g.type_ == type; });
+}
+
+GiftBagData& UserData::getGiftBagData(int type) {
+    for (auto& g : giftBagList_) {
+        if (g.type_ == type) return g;
+    }
+    static GiftBagData none;
+    none = GiftBagData{};
+    return none;
+}
+
+void UserData::removeGiftBag(int type) {
+    auto it = std::find_if(giftBagList_.begin(), giftBagList_.end(), [&](const GiftBagData& g) { return g.type_ == type; });
+    if (it != giftBagList_.end()) giftBagList_.erase(it);
+}
+
+int UserData::getPlayDay() {
+    const std::time_t now = currentTime();
+    if (isExpire(now, nextLoginTime_)) {
+        nextLoginTime_ = nextDay(now);
+        playDay_.increment();
+        SaveManager::getInstance()->save(*this);
+    }
+    return playDay_;
+}
+
+void UserData::resetLevelFailInfo() {
+    levelFailInfo_.day = getPlayDay();
+    levelFailInfo_.retMap.clear();
+}
+
+}  // namespace larder

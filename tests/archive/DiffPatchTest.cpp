@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
+#include "archive/ArchiveTools.h"
+#include "archive/AsyncJob.h"
+#include "archive/MPQPackage.h"
+#include "archive/NameTable.h"
+
+namespace {
+using List = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Every file of `want` reads back from the archive, and nothing else is in it.
+void expectHolds(const std::string& path, const List& want) {
+    MPQPackage a;
+    ASSERT_TRUE(a.open(path, false)) << a.lastError();
+    int inUse = 0;
+    for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i)
+        if (a.hashNode(i).inUse() && a.get_block_of(a.hashNode(i))) ++inUse;
+    EXPECT_EQ(inUse, static_cast<int>(want.size()));
+    for (const auto& [name, bytes] : want) {
+        eng::Data got;
+        EXPECT_TRUE(a.read_file(name, &got)) << name;
+        EXPECT_EQ(got, bytes) << name;
+    }
+}
+}  // namespace
+
+class DiffPatch : public ::testing::Test {
+protected:
+    DiffPatch() : dir("diff") {}
+    std::string p(const std::string& name) const { return dir.str() + name; }
+    TempDir dir;
+};
+
+TEST_F(DiffPatch, PatchingTheOldArchiveGivesTheNewOnesFiles) {
+    auto same = collidingNames(3, "ui/same");
+    auto moved = collidingNames(2, "ui/moved");
+    List oldFiles = {
+        {"data/all.dbc", textBytes(3000, 1)},
+        {"data/gone.dbc", textBytes(500, 2)},
+        {"ui/keep.png", randomBytes(2000, 3)},
+        {"ui/change.png", randomBytes(1000, 4)},
+        {same[0], bytesOf("same zero")},
+        {same[1], bytesOf("same one")},
+        {same[2], bytesOf("same two")},
+        // Inserted in one order here and the other in the new archive, so the
+        // two archives hold them at swapped positions.
+        {moved[0], bytesOf("moved zero")},
+        {moved[1], bytesOf("moved one, old")},
+    };
+    List newFiles = {
+        {moved[1], bytesOf("moved one, new")},
+        {moved[0], bytesOf("moved zero")},
+        {"data/all.dbc", textBytes(3100, 1)},
+        {"ui/keep.png", randomBytes(2000, 3)},
+        {"ui/change.png", randomBytes(1000, 5)},
+        {"ui/new.png", randomBytes(700, 6)},
+        {same[0], bytesOf("same zero")},
+        {same[2], bytesOf("same two, changed")},
+        {"audio/new.ogg", textBytes(9000, 7)},
+    };
+    ASSERT_TRUE(writeArchive(p("old.mpq"), oldFiles));
+    ASSERT_TRUE(writeArchive(p("new.mpq"), newFiles));
+    auto oldBytes = readText(p("old.mpq"));
+
+    ArchiveToolResult d = diffArchives(p("old.mpq"), p("new.mpq"), p("patch.mpq"));
+    ASSERT_TRUE(d.ok) << d.error;
+    EXPECT_EQ(d.added, 2);
+    EXPECT_EQ(d.modified, 4);
+    EXPECT_EQ(d.deleted, 2);
+    EXPECT_EQ(readText(p("old.mpq")), oldBytes);  // the differ only reads
+    std::string diffLog = readText(p("patch.log"));
+    EXPECT_NE(diffLog.find("add md5:"), std::string::npos);
+    EXPECT_NE(diffLog.find(",file: ui/new.png\n"), std::string::npos);
+    EXPECT_NE(diffLog.find("del md5:"), std::string::npos);
+    EXPECT_NE(diffLog.find(",file: data/gone.dbc\n"), std::string::npos);
+    EXPECT_NE(diffLog.find("added:2,modified:4,deleted:2\n"), std::string::npos);
+    std::vector<std::string> patchNames;
+    ASSERT_TRUE(readNameTable(p("patch.name"), &patchNames));
+    EXPECT_EQ(patchNames.size(), 6u);
+
+    ArchiveToolResult r = patchArchive(p("old.mpq"), p("patch.mpq"), p("old.bak"), true);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.added, 2);
+    EXPECT_EQ(r.modified, 4);
+    EXPECT_EQ(r.deleted, 2);
+    expectHolds(p("old.mpq"), newFiles);
+
+    std::string log = readText(p("old.log"));
+    EXPECT_NE(log.find("mod md5:"), std::string::npos);
+    EXPECT_NE(log.find(",file: audio/new.ogg\n"), std::string::npos);
+    EXPECT_NE(log.find("added:2,modified:4,deleted:2\n"), std::string::npos);
+    // The rewritten name table names the new blocks.
+    std::vector<std::string> names;
+    ASSERT_TRUE(readNameTable(p("old.name"), &names));
+    MPQPackage a;
+    ASSERT_TRUE(a.open(p("old.mpq"), false));
+    ASSERT_EQ(names.size(), a.getBlockCount());
+    EXPECT_EQ(names[a.hashNode(static_cast<std::uint32_t>(a.find_hash_node("ui/new.png"))).blockIndex], "ui/new.png");
+    // Replaced and deleted data stays behind as removed space.
+    EXPECT_GT(a.getRemovedSize(), 0u);
+
+    // The same patch again finds everything in place.
+    a.close(false);
+    ArchiveToolResult twice = patchArchive(p("old.mpq"), p("patch.mpq"), p("old.bak"), true);
+    ASSERT_TRUE(twice.ok) << twice.error;
+    EXPECT_EQ(twice.changes(), 0);
+    EXPECT_NE(readText(p("old.log")).find("ignored md5:"), std::string::npos);
+    expectHolds(p("old.mpq"), newFiles);
+
+    // A second round changes nothing more.
+    ArchiveToolResult again = diffArchives(p("old.mpq"), p("new.mpq"), p("patch2.mpq"));
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(again.changes(), 0);
+}
+
+TEST_F(DiffPatch, AnArchiveAgainstItselfGivesAnEmptyPatch) {
+    ASSERT_TRUE(writeArchive(p("a.mpq"), {{"a", textBytes(1000, 1)}, {"b", randomBytes(100, 2)}}));
+    ArchiveToolResult d = diffArchives(p("a.mpq"), p("a.mpq"), p("p.mpq"));
+    ASSERT_TRUE(d.ok);
+    EXPECT_EQ(d.changes(), 0);
+    EXPECT_EQ(readText(p("p.log")), "added:0,modified:0,deleted:0\n");
+    MPQPackage patch;
+    ASSERT_TRUE(patch.open(p("p.mpq"), false));
+    EXPECT_EQ(patch.getBlockCount(), 0u);
+}
+
+TEST_F(DiffPatch, BadInputIsRefusedAndLeavesTheArchiveAlone) {
+    ASSERT_TRUE(writeArchive(p("a.mpq"), {{"a", textBytes(1000, 1)}}));
+    ASSERT_TRUE(writeArchive(p("b.mpq"), {{"a", textBytes(1000, 2)}}));
+    ASSERT_TRUE(diffArchives(p("a.mpq"), p("b.mpq"), p("p.mpq")).ok);
+    const std::string before = readText(p("a.mpq"));
+    {
+        std::ofstream(p("junk.mpq"), std::ios::binary) << std::string(1000, 'j');
+    }
+    ArchiveToolResult r = patchArchive(p("a.mpq"), p("junk.mpq"), p("a.bak"), true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("junk.mpq"), std::string::npos) << r.error;
+    EXPECT_NE(readText(p("a.log")).find("open mpq file failed.mpq:"), std::string::npos);
+    EXPECT_EQ(readText(p("a.mpq")), before);
+
+    // A damaged name table beside the patch.
+    {
+        std::ofstream(p("p.name")) << "not a name table\n";
+    }
+    r = patchArchive(p("a.mpq"), p("p.mpq"), p("a.bak"), true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("p.name"), std::string::npos) << r.error;
+    EXPECT_EQ(readText(p("a.mpq")), before);
+
+    EXPECT_FALSE(diffArchives(p("a.mpq"), p("missing.mpq"), p("q.mpq")).ok);
+    EXPECT_FALSE(patchArchive(p("a.mpq"), p("missing.mpq"), p("a.bak"), false).ok);
+    EXPECT_EQ(readText(p("a.mpq")), before);
+}
+
+TEST_F(DiffPatch, JobsRunOnTheWorkerAndReportThroughTheirOwner) {
+    ASSERT_TRUE(writeArchive(p("a.mpq"), {{"a", textBytes(1000, 1)}}));
+    ASSERT_TRUE(writeArchive(p("b.mpq"), {{"a", textBytes(1000, 1)}, {"b", bytesOf("bee")}}));
+    MPQDiffer differ;
+    EXPECT_TRUE(differ.isIdle());
+    EXPECT_FALSE(differ.compare("", p("b.mpq"), p("p.mpq")));  // refused: would never end
+    EXPECT_TRUE(differ.isIdle());
+    ASSERT_TRUE(differ.compare(p("a.mpq"), p("b.mpq"), p("p.mpq")));
+    waitForAsyncJobs();
+    EXPECT_TRUE(differ.isIdle());
+    EXPECT_TRUE(differ.succeeded());
+    EXPECT_EQ(differ.getResult(), 1);
+    EXPECT_EQ(differ.getDone(), differ.getTotal());
+    EXPECT_EQ(differ.getTotal(), 20479);
+
+    MPQPatcher patcher;
+    EXPECT_FALSE(patcher.patch(p("a.mpq"), p("p.mpq"), "", true));
+    ASSERT_TRUE(patcher.patch(p("a.mpq"), p("p.mpq"), p("a.bak"), true));
+    waitForAsyncJobs();
+    EXPECT_TRUE(patcher.succeeded());
+    EXPECT_EQ(patcher.lastResult().added, 1);
+    expectHolds(p("a.mpq"), {{"a", textBytes(1000, 1)}, {"b", bytesOf("bee")}});
+}

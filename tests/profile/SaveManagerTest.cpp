@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "ProfileTestSupport.h"
+#include "larder_settings.h"
+#include "profile/SaveManager.h"
+#include "profile/UserData.h"
+#include "util/Md5.h"
+
+namespace larder::test {
+namespace {
+
+using LoadResult = SaveManager::LoadResult;
+
+class SaveManagerTest : public ProfileFixture {
+protected:
+    SaveManager sm;
+
+    std::string readFile() const {
+        std::ifstream in(sm.getDataPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void writeFile(const std::string& bytes) const {
+        std::ofstream(sm.getDataPath(), std::ios::binary | std::ios::trunc) << bytes;
+    }
+    // A document the game did not write, made to pass the digest.
+    static std::string sign(std::string document) {
+        SaveManager::encrypt(document.data(), document.size());
+        return document + SaveManager::digestOf(document);
+    }
+    // A profile that differs from the defaults in every member.
+    static UserData filled() {
+        UserData u;
+        u.setLevelResult(0, false, 1, 10);
+        u.setLevelResult(3, false, 3, 4500);
+        u.setLevelResult(2, true, 2, 777);
+        u.setTicket(17, false);
+        u.setMaxTicket(40);
+        u.setLastSlotTimeLeft(123);
+        u.setLastUpdateTime(1700000001);
+        u.setPlayMusic(false);
+        u.setPlaySFX(false);
+        u.setItem(5, 900);
+        u.setItem(6, -3);
+        u.setLastInfinitiUpdateTime(1700000002);
+        u.setLastInfinitiSlotTimeLeft(3599);
+        u.setEnableInfinitiTicket(true);
+        u.setCheckinDay(12);
+        u.setFirstCheckin();
+        u.setNewestLevelId(false, 77);
+        u.setNewestLevelId(true, 9);
+        u.setFishRewardLastTime(1700000003);
+        u.setFishRewardCount(4);
+        u.addStarRewardIndex();
+        u.unlockSPLevel();
+        u.setRecipeReward(2);
+        u.addNewestChapterIndex();
+        u.unlockRecipeLevel(30);
+        u.addGiftBagData(5);
+        u.setNextLoginTime(1700086400);
+        u.setPlayDay(8);
+        u.setFirstLogin();
+        u.setFirstLoginSPStage();
+        u.setShowFoodGiftBag();
+        u.buyEnergyLastDay_ = 6;
+        u.buyEnergyCount_ = 2;
+        u.userId_ = "abcde65f0a1b2000";
+        u.giftbagLastDay_ = 5;
+        u.missionLastDay_ = 7;
+        u.missionCompleteList_[4] = 3;
+        u.missionRewardsGet_[8] = true;
+        u.giftBagPaymentInfo_ = {6, 2};
+        u.levelFailInfo_ = {8, {{12, 3}, {10002, 1}}};
+        return u;
+    }
+};
+
+TEST_F(SaveManagerTest, TheDocumentHasTheFixedShape) {
+    UserData u = filled();
+    const std::string doc = SaveManager::writeDocument(u);
+    EXPECT_EQ(doc.rfind("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<cereal>\n\t<value0>\n"
+                        "\t\t<cereal_class_version>1</cereal_class_version>\n"
+                        "\t\t<levelResultList_ size=\"dynamic\">\n\t\t\t<value0>\n\t\t\t\t<star>1</star>\n"
+                        "\t\t\t\t<score>10</score>\n\t\t\t</value0>\n",
+                        0),
+              0u)
+        << doc.substr(0, 300);
+    // The members stand in save order, each once, directly under value0.
+    const std::vector<std::string> order = {
+        "levelResultList_", "spLevelResultList_", "ticket_", "maxTicket_", "lastSlotTimeLeft_",
+        "lastUpdateTime_", "bPlayMusic_", "bPlaySFX_", "items_", "lastInfinitiUpdateTime_",
+        "lastInfinitiSlotTimeLeft_", "bUseInfinitiTicket_", "checkinDay_", "bFirstCheckIn_",
+        "lastCheckinTime_", "newestLevelId_", "spNewestLevelId_", "lastTimeFishReward_",
+        "fishRewardCount_", "starRewardIndex_", "bUnlockSPLevel_", "recipeRewardIndexs_",
+        "newestChapterIndex_", "recipeUnlockLevels_", "giftBagList_", "firstLoginTime_",
+        "nextLoginTime_", "playDay_", "bFirstLogin_", "bFirstLoginSPStage_", "bShowFoodGiftBag_",
+        "buyEnergyLastDay_", "buyEnergyCount_", "userId_", "giftbagLastDay_", "missionLastDay_",
+        "missionCompleteList_", "missionRewardsGet_", "giftBagPaymentInfo_", "levelFailInfo_"};
+    std::vector<std::string> found;
+    for (std::size_t at = doc.find("\n\t\t<"); at != std::string::npos; at = doc.find("\n\t\t<", at + 1)) {
+        const std::size_t from = at + 4;
+        if (doc[from] == '/') continue;
+        found.push_back(doc.substr(from, doc.find_first_of(" >/", from) - from));
+    }
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front(), "cereal_class_version");
+    found.erase(found.begin());
+    EXPECT_EQ(found, order);
+
+    // Values: clear decimal counters, words for booleans, lists and maps with value0.. children.
+    for (const char* piece : {
+             "<ticket_>17</ticket_>", "<maxTicket_>40</maxTicket_>", "<bPlayMusic_>false</bPlayMusic_>",
+             "<bFirstCheckIn_>false</bFirstCheckIn_>", "<bUnlockSPLevel_>true</bUnlockSPLevel_>",
+             "<lastUpdateTime_>1700000001</lastUpdateTime_>", "<userId_>abcde65f0a1b2000</userId_>",
+             "<items_ size=\"dynamic\">\n\t\t\t<value0>\n\t\t\t\t<key>5</key>\n\t\t\t\t<value>900</value>",
+             "<value1>\n\t\t\t\t<key>6</key>\n\t\t\t\t<value>-3</value>",
+             "<spLevelResultList_ size=\"dynamic\">", "<giftBagList_ size=\"dynamic\">\n\t\t\t<value0>\n\t\t\t\t<type_>5</type_>",
+             "<recipeRewardIndexs_ size=\"dynamic\">\n\t\t\t<value0>2</value0>",
+             "<missionCompleteList_ size=\"dynamic\">", "<value4>3</value4>", "<value8>true</value8>",
+             "<giftBagPaymentInfo_>\n\t\t\t<day>6</day>\n\t\t\t<count>2</count>",
+             "<levelFailInfo_>\n\t\t\t<day>8</day>\n\t\t\t<retMap size=\"dynamic\">\n\t\t\t\t<value0>\n"
+             "\t\t\t\t\t<key>12</key>\n\t\t\t\t\t<value>3</value>",
+             "<key>10002</key>"}) {
+        EXPECT_NE(doc.find(piece), std::string::npos) << piece;
+    }
+    EXPECT_EQ(doc.find("type="), std::string::npos);  // no type attributes
+}
+
+TEST_F(SaveManagerTest, TheFileIsTheScrambledDocumentAndItsDigest) {
+    UserData u = filled();
+    ASSERT_TRUE(sm.save(u));
+    const std::string file = readFile();
+    const std::string doc = SaveManager::writeDocument(u);
+    ASSERT_EQ(file.size(), doc.size() + 32);
+    const std::string key = settings::kSaveKey;
+    for (std::size_t i = 0; i < doc.size(); ++i)
+        ASSERT_EQ(static_cast<char>(file[i] ^ key[i % 20]), doc[i]) << i;
+    std::string body = file.substr(0, doc.size());
+    EXPECT_EQ(file.substr(doc.size()), md5Hex(body + key));
+    EXPECT_EQ(file.substr(doc.size()).find_first_not_of("0123456789abcdef"), std::string::npos);
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(SaveManagerTest, ProfilesComeBackWhole) {
+    for (bool fill : {false, true}) {
+        UserData u = fill ? filled() : UserData();
+        ASSERT_TRUE(sm.save(u));
+        advance(1000);  // a later start makes a different default profile
+        UserData back;
+        ASSERT_NE(back, u);
+        ASSERT_EQ(sm.load(back), LoadResult::Loaded);
+        EXPECT_EQ(back, u);
+        EXPECT_EQ(back.userId_, u.userId_);
+    }
+}
+
+TEST_F(SaveManagerTest, BadFilesAreRefusedAndTheProfileStaysAsItWas) {
+    UserData saved = filled();
+    ASSERT_TRUE(sm.save(saved));
+    const std::string good = readFile();
+    const std::size_t body = good.size() - 32;
+    std::string upper = good;
+    for (std::size_t i = body; i < upper.size(); ++i) upper[i] = static_cast<char>(std::toupper(upper[i]));
+    ASSERT_NE(upper, good);
+    std::mt19937 rng(5);
+    std::string noise(good.size(), '\0');
+    for (char& c : noise) c = static_cast<char>(rng());
+
+    struct Case { const char* what; std::string bytes; LoadResult result; };
+    std::vector<Case> cases = {
+        {"empty", "", LoadResult::BadDigest},
+        {"31 bytes", good.substr(0, 31), LoadResult::BadDigest},
+        {"the digest alone", good.substr(body), LoadResult::BadDigest},
+        {"cut by one byte", good.substr(0, good.size() - 1), LoadResult::BadDigest},
+        {"cut in half", good.substr(0, good.size() / 2), LoadResult::BadDigest},
+        {"digest in capitals", upper, LoadResult::BadDigest},
+        {"random bytes", noise, LoadResult::BadDigest},
+        {"the bare document", SaveManager::writeDocument(saved), LoadResult::BadDigest},
+        {"a byte appended", good + "x", LoadResult::BadDigest},
+    };
+    for (std::size_t at : {std::size_t{0}, body / 2, body - 1, body, good.size() - 1}) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0x01);
+        cases.push_back({"one bit flipped", flipped, LoadResult::BadDigest});
+    }
+    for (const Case& c : cases) {
+        writeFile(c.bytes);
+        UserData u;
+        const UserData before = u;
+        EXPECT_EQ(sm.load(u), c.result) << c.what;
+        EXPECT_EQ(u, before) << c.what;
+    }
+    std::filesystem::remove(sm.getDataPath());
+    UserData u;
+    const UserData before = u;
+    EXPECT_EQ(sm.load(u), LoadResult::NoFile);
+    EXPECT_EQ(u, before);
+}
+
+TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
+    const std::string doc = SaveManager::writeDocument(filled());
+    const std::size_t items = doc.find("<items_");
+    ASSERT_NE(items, std::string::npos);
+    auto replaced = [&](const std::string& what, const std::string& with) {
+        std::string d = doc;
+        d.replace(d.find(what), what.size(), with);
+        return d;
+    };
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"cut in the middle", doc.substr(0, items + 20)},
+        {"empty", ""},
+        {"not xml", "just some words"},
+        {"no profile under the root", "<?xml version=\"1.0\"?><cereal></cereal>"},
+        {"another root", "<?xml version=\"1.0\"?><pantry><value0/></pantry>"},
+        {"a word for a number", replaced("<maxTicket_>40<", "<maxTicket_>forty<")},
+        {"a number too big", replaced("<maxTicket_>40<", "<maxTicket_>99999999999999999999<")},
+        {"a result without its score", replaced("<score>10</score>", "")},
+        {"a map entry without its value", replaced("<value>900</value>", "")},
+        {"an empty boolean", replaced("<bPlayMusic_>false</bPlayMusic_>", "<bPlayMusic_/>")},
+        {"a word for a boolean", replaced("<bPlayMusic_>false<", "<bPlayMusic_>yes<")},
+        {"an empty mission flag", replaced("<value8>true</value8>", "<value8/>")},
+        {"no class version", replaced("<cereal_class_version>1</cereal_class_version>", "")},
+        {"an element left open", replaced("<ticket_>17</ticket_>", "<ticket_>17")},
+    };
+    for (const auto& [what, document] : cases) {
+        writeFile(sign(document));
+        UserData u;
+        u.setItem(3, 8);  // values the running game holds
+        u.setMaxTicket(31);
+        const UserData before = u;
+        EXPECT_EQ(sm.load(u), LoadResult::BadDocument) << what;
+        EXPECT_EQ(u, before) << what;
+    }
+}
+
+TEST_F(SaveManagerTest, MembersAreReadByNameInOrder) {
+    const UserData source = filled();
+    const std::string doc = SaveManager::writeDocument(source);
+    auto element = [&](const std::string& name) {
+        const std::size_t from = doc.find("\t\t<" + name);
+        std::size_t to = doc.find("</" + name + ">", from);
+        to = to == std::string::npos ? doc.find("/>", from) + 2 : to + name.size() + 3;
+        return std::make_pair(from, to + 1);  // with its line end
+    };
+    auto without = [&](const std::string& name) {
+        auto [from, to] = element(name);
+        return doc.substr(0, from) + doc.substr(to);
+    };
+
+    {  // an older file without the item counts loads everything else
+        writeFile(sign(without("items_")));
+        UserData u;
+        ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_TRUE(u.getItems().empty());
+        EXPECT_EQ(u.getMaxTicket(), 40);
+        EXPECT_EQ(u.levelFailInfo_, source.levelFailInfo_);
+        EXPECT_EQ(u.userId_, source.userId_);
+        EXPECT_EQ(u.getLevelResultList(false), source.getLevelResultList(false));
+    }
+    {  // ticket_ after maxTicket_: maxTicket_ loads, ticket_ keeps its value, and
+       // so does every member after the misplaced one
+        auto [tf, tt] = element("ticket_");
+        auto [mf, mt] = element("maxTicket_");
+        ASSERT_EQ(tt, mf);
+        std::string swapped = doc.substr(0, tf) + doc.substr(mf, mt - mf) + doc.substr(tf, tt - tf) + doc.substr(mt);
+        writeFile(sign(swapped));
+        UserData u;
+        ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_EQ(u.getMaxTicket(), 40);
+        EXPECT_EQ(u.getTicket(), 30);
+        EXPECT_EQ(u.getTotalStar(), source.getTotalStar());  // before the misplaced one
+        EXPECT_TRUE(u.isPlayMusic());                        // after it: skipped
+        EXPECT_NE(u.userId_, source.userId_);
+    }
+    {  // a file with only some members, and lists of another length
+        std::string small =
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<cereal><value0>"
+            "<cereal_class_version>1</cereal_class_version>"
+            "<ticket_>12</ticket_>"
+            "<missionCompleteList_ size=\"dynamic\"><value0>5</value0><value1>6</value1></missionCompleteList_>"
+            "<missionRewardsGet_ size=\"dynamic\">" +
+            [] {
+                std::string s;
+                for (int i = 0; i < 12; ++i) s += "<v>true</v>";
+                return s;
+            }() +
+            "</missionRewardsGet_></value0></cereal>";
+        writeFile(sign(small));
+        UserData u;
+        u.setMaxTicket(44);
+        ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_EQ(u.getTicket(), 12);
+        EXPECT_EQ(u.getMaxTicket(), 44);
+        EXPECT_EQ(u.missionCompleteList_, (std::vector<std::int32_t>{5, 6, 0, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(u.missionRewardsGet_, std::vector<bool>(9, true));
+    }
+}
+
+TEST_F(SaveManagerTest, ListsAndMapsAreReplacedByTheFiles) {
+    UserData saved;
+    saved.setItem(1, 4);
+    saved.addGiftBagData(2);
+    ASSERT_TRUE(sm.save(saved));
+    UserData u;
+    u.setItem(9, 9);
+    u.addGiftBagData(7);
+    u.addGiftBagData(8);
+    u.setLevelResult(40, false, 3, 3);
+    ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+    EXPECT_EQ(u.getItems().size(), 1u);
+    EXPECT_EQ(u.getItemCount(1), 4);
+    ASSERT_EQ(u.getGiftBagDataList().size(), 1u);
+    EXPECT_EQ(u.getGiftBagDataList()[0].type_, 2);
+    EXPECT_TRUE(u.getLevelResultList(false).empty());
+}
+
+TEST_F(SaveManagerTest, InitWritesTheDefaultsOrLoadsTheFile) {
+    UserData* profile = UserData::getInstance();
+    const UserData original = *profile;
+    SaveManager fresh;
+    ASSERT_FALSE(fresh.isExistDataFile());
+    fresh.init();
+    ASSERT_TRUE(fresh.isExistDataFile());
+    UserData back;
+    ASSERT_EQ(fresh.load(back), LoadResult::Loaded);
+    EXPECT_EQ(back, *profile);
+
+    UserData other = filled();
+    ASSERT_TRUE(fresh.save(other));
+    fresh.init();
+    EXPECT_EQ(*profile, other);
+    *profile = original;
+}
+
+TEST_F(SaveManagerTest, SavingIntoAMissingDirectoryMakesItAndAnUnwritableOneFails) {
+    eng::FileUtils::getInstance()->setWritablePath((dir / "new" / "deeper").string());
+    EXPECT_TRUE(sm.save(UserData()));
+    EXPECT_TRUE(sm.isExistDataFile());
+    std::filesystem::create_directories(dir / "blocked");
+    std::ofstream(dir / "blocked" / "file") << "x";
+    eng::FileUtils::getInstance()->setWritablePath((dir / "blocked" / "file").string());
+    EXPECT_FALSE(sm.save(UserData()));
+}
+
+TEST_F(SaveManagerTest, WithoutScramblingTheFileIsTheBareDocument) {
+    sm.setScrambled(false);
+    UserData u = filled();
+    ASSERT_TRUE(sm.save(u));
+    EXPECT_EQ(readFile(), SaveManager::writeDocument(u));
+    UserData back;
+    ASSERT_EQ(sm.load(back), LoadResult::Loaded);
+    EXPECT_EQ(back, u);
+}
+
+}  // namespace
+}  // namespace larder::test
