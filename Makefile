@@ -20,7 +20,7 @@ content: build
 	cmake --build $(BUILD_DIR) --target content -j $(JOBS)
 
 play: content
-	$(BUILD_DIR)/bin/larder-desktop --package-dir $(BUILD_DIR)/package $(PLAY_ARGS)
+	$(BUILD_DIR)/bin/larder-play --package-dir $(BUILD_DIR)/package $(PLAY_ARGS)
 
 # Tests build with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-build: deps

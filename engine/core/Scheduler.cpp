@@ -196,7 +196,13 @@ void Scheduler::update(float dt) {
     // Timers scheduled by a callback wait for the next frame.
     for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
         Timer& t = *timers_[i];
-        if (!t.dead && !t.owner->paused) fire(t, dt);
+        if (t.dead || t.owner->paused) continue;
+        // The common case: a running interval that does not fire this frame.
+        if (!t.useDelay && t.interval > 0 && t.elapsed + dt < t.interval) {
+            t.elapsed += dt;
+            continue;
+        }
+        fire(t, dt);
     }
 
     updating_ = false;

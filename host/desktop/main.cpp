@@ -8,7 +8,7 @@
 #include "engine/core/Director.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"larder desktop host"};
+    CLI::App app{"larder-play: the desktop host"};
     std::string packageDir;
     std::uint32_t seed = 1;
     int frames = 300;
