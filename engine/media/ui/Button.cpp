@@ -29,7 +29,7 @@ bool Button::loadTextureNormal(const std::string& name, TextureResType type) {
     if (!resolveImage(name, type, &p)) return false;
     normal_ = p;
     normalFile_ = name;
-    if (ignoreSize_ && !scale9_) setContentSize(p.originalSize);
+    if (ignoreSize_ && !scale9_) setContentSize(p.originalSize());
     return true;
 }
 
@@ -47,6 +47,32 @@ bool Button::loadTextureDisabled(const std::string& name, TextureResType type) {
     disabled_ = p;
     disabledFile_ = name;
     return true;
+}
+
+void Button::setTitleText(const std::string& text) {
+    title_ = text;
+    rebuildTitle();
+}
+
+void Button::setTitleFontName(const std::string& font) {
+    titleFont_ = font;
+    rebuildTitle();
+}
+
+void Button::setTitleFontSize(float size) {
+    titleSize_ = size;
+    rebuildTitle();
+}
+
+void Button::rebuildTitle() {
+    titleLabel_ = nullptr;
+    if (title_.empty()) return;
+    float size = titleSize_ > 0 ? titleSize_ : 14;
+    Label* l = nullptr;
+    if (titleFont_.size() > 4 && titleFont_.compare(titleFont_.size() - 4, 4, ".ttf") == 0)
+        l = Label::createWithTTF(title_, titleFont_, size);
+    if (!l) l = Label::createWithSystemFont(title_, titleFont_, size);
+    titleLabel_ = l;
 }
 
 Button::State Button::getState() const {
@@ -82,6 +108,15 @@ void Button::draw(Renderer& renderer, const AffineTransform& transform) {
     const ImagePiece& piece = currentPiece();
     if (scale9_) drawNineSlice(renderer, transform, piece, capInsets_, contentSize_, c, getGlobalZOrder(), isDrawnGrey());
     else drawImage(renderer, transform, piece, contentSize_, c, getGlobalZOrder(), isDrawnGrey());
+    if (titleLabel_) {
+        const Size& ls = titleLabel_->getContentSize();
+        AffineTransform centre{1, 0, 0, 1, (contentSize_.width - ls.width) / 2, (contentSize_.height - ls.height) / 2};
+        titleLabel_->setTextColor(Color4B(titleColor_, 255));
+        titleLabel_->updateDisplayedOpacity(getDisplayedOpacity());
+        titleLabel_->updateDisplayedColor(getDisplayedColor());
+        titleLabel_->setGrey(isDrawnGrey());
+        titleLabel_->draw(renderer, transform.concat(centre));
+    }
 }
 
 Node* Button::cloneSelf() const {
@@ -101,6 +136,7 @@ Node* Button::cloneSelf() const {
     b->zoomOnPress_ = zoomOnPress_;
     b->zoomScale_ = zoomScale_;
     b->ignoreSize_ = ignoreSize_;
+    b->rebuildTitle();
     copyWidgetPropertiesTo(b);
     return b;
 }

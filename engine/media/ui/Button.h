@@ -6,6 +6,7 @@
 // drawn grey.
 #include <string>
 
+#include "engine/media/Label.h"
 #include "engine/media/ui/ImagePiece.h"
 #include "engine/media/ui/Widget.h"
 
@@ -25,14 +26,18 @@ public:
     bool loadTextureDisabled(const std::string& name, TextureResType type = TextureResType::LOCAL);
     const std::string& getNormalFile() const { return normalFile_; }
 
-    void setTitleText(const std::string& text) { title_ = text; }
+    // The title is drawn centred on the button, in a ".ttf" font file or
+    // the system face.
+    void setTitleText(const std::string& text);
     const std::string& getTitleText() const { return title_; }
-    void setTitleFontName(const std::string& font) { titleFont_ = font; }
+    void setTitleFontName(const std::string& font);
     const std::string& getTitleFontName() const { return titleFont_; }
-    void setTitleFontSize(float size) { titleSize_ = size; }
+    void setTitleFontSize(float size);
     float getTitleFontSize() const { return titleSize_; }
     void setTitleColor(const Color3B& c) { titleColor_ = c; }
     const Color3B& getTitleColor() const { return titleColor_; }
+    // Null while the title is empty.
+    Label* getTitleRenderer() const { return titleLabel_.get(); }
 
     void setScale9Enabled(bool enabled) { scale9_ = enabled; }
     bool isScale9Enabled() const { return scale9_; }
@@ -56,6 +61,9 @@ public:
 protected:
     Node* cloneSelf() const override;
     void onPressStateChanged() override;
+    void rebuildTitle();
+
+    RefPtr<Label> titleLabel_;
 
     std::string normalFile_, pressedFile_, disabledFile_;
     ImagePiece normal_, pressed_, disabled_;

@@ -28,7 +28,7 @@ void CheckBox::loadTextures(const std::string& background, const std::string& ba
             files_[i] = *names[i];
         }
     }
-    if (background_.valid()) setContentSize(background_.originalSize);
+    if (background_.valid()) setContentSize(background_.originalSize());
 }
 
 void CheckBox::onClicked() {

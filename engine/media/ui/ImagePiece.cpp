@@ -2,26 +2,16 @@
 
 #include <algorithm>
 
-#include "engine/media/TextureCache.h"
+#include "engine/media/SpriteFrameCache.h"
 
 namespace eng::ui {
 
 namespace {
-FrameResolver& frameResolver() {
-    static FrameResolver resolver;
-    return resolver;
-}
-
-// Texture coordinates of a point (fx, fy) of the piece's original area,
-// fractions from its bottom-left, honouring a turned region.
+// Texture coordinates of a point (fx, fy) of the frame's own (trimmed)
+// picture, fractions from its bottom-left.
 Vec2 uvAt(const ImagePiece& p, float fx, float fy) {
-    const float tw = static_cast<float>(p.texture->getPixelsWide());
-    const float th = static_cast<float>(p.texture->getPixelsHigh());
-    const Rect& r = p.region;
-    if (!p.rotated) return {(r.origin.x + fx * r.size.width) / tw, (r.origin.y + (1 - fy) * r.size.height) / th};
-    // Turned clockwise: the picture's left edge runs along the region's top,
-    // its bottom along the region's left.
-    return {(r.origin.x + fy * r.size.height) / tw, (r.origin.y + fx * r.size.width) / th};
+    const Size& s = p.frame->getRect().size;
+    return p.frame->uvAt(fx * s.width, (1 - fy) * s.height);
 }
 
 void quad(Renderer& renderer, const AffineTransform& t, const ImagePiece& p, float x0, float y0, float x1, float y1,
@@ -29,43 +19,33 @@ void quad(Renderer& renderer, const AffineTransform& t, const ImagePiece& p, flo
     if (x1 <= x0 || y1 <= y0) return;
     Vec2 corners[4] = {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x0, y1}), t.apply({x1, y1})};
     Vec2 uvs[4] = {uvAt(p, fx0, fy0), uvAt(p, fx1, fy0), uvAt(p, fx0, fy1), uvAt(p, fx1, fy1)};
-    renderer.addQuad(p.texture.get(), corners, uvs, color, globalZ, blend, grey);
+    renderer.addQuad(p.texture(), corners, uvs, color, globalZ, blend, grey);
 }
 
-Size regionSize(const ImagePiece& p) {
-    return p.rotated ? Size(p.region.size.height, p.region.size.width) : p.region.size;
-}
+Size regionSize(const ImagePiece& p) { return p.frame->getRect().size; }
 }  // namespace
-
-void setFrameResolver(FrameResolver resolver) { frameResolver() = std::move(resolver); }
 
 bool resolveImage(const std::string& name, TextureResType type, ImagePiece* out) {
     *out = ImagePiece{};
     if (name.empty()) return false;
-    if (type == TextureResType::PLIST) {
-        auto& resolver = frameResolver();
-        if (!resolver || !resolver(name, out) || !out->texture) {
-            *out = ImagePiece{};
-            return false;
-        }
-        return true;
-    }
-    Texture2D* tex = TextureCache::getInstance()->addImage(name);
-    if (!tex) return false;
-    out->texture = tex;
-    out->region = Rect(0, 0, tex->getContentSize().width, tex->getContentSize().height);
-    out->originalSize = tex->getContentSize();
+    SpriteFrame* frame = type == TextureResType::PLIST ? SpriteFrameCache::getInstance()->getSpriteFrameByName(name)
+                                                       : SpriteFrame::create(name);
+    if (!frame || !frame->getTexture()) return false;
+    out->frame = frame;
     return true;
 }
 
 void drawImage(Renderer& renderer, const AffineTransform& transform, const ImagePiece& piece, const Size& size,
                Color4B color, float globalZ, bool grey, BlendMode blend) {
-    if (!piece.valid() || piece.originalSize.width <= 0 || piece.originalSize.height <= 0) return;
+    if (!piece.valid()) return;
+    const Size original = piece.originalSize();
+    if (original.width <= 0 || original.height <= 0) return;
     // A trimmed frame covers only part of its original area.
     Size trimmed = regionSize(piece);
-    float sx = size.width / piece.originalSize.width, sy = size.height / piece.originalSize.height;
-    float left = (piece.originalSize.width - trimmed.width) / 2 + piece.offset.x;
-    float bottom = (piece.originalSize.height - trimmed.height) / 2 + piece.offset.y;
+    const Vec2& offset = piece.frame->getOffset();
+    float sx = size.width / original.width, sy = size.height / original.height;
+    float left = (original.width - trimmed.width) / 2 + offset.x;
+    float bottom = (original.height - trimmed.height) / 2 + offset.y;
     quad(renderer, transform, piece, left * sx, bottom * sy, (left + trimmed.width) * sx,
          (bottom + trimmed.height) * sy, 0, 0, 1, 1, color, globalZ, grey, blend);
 }

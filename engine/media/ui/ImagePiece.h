@@ -9,6 +9,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Renderer.h"
+#include "engine/media/SpriteFrame.h"
 #include "engine/media/Texture2D.h"
 
 namespace eng::ui {
@@ -16,20 +17,15 @@ namespace eng::ui {
 // Where a widget's picture name is looked up.
 enum class TextureResType { LOCAL = 0, PLIST = 1 };
 
+// A picture file is held as a frame covering the whole texture.
 struct ImagePiece {
-    RefPtr<Texture2D> texture;
-    Rect region;          // in texture pixels, y down
-    bool rotated = false; // stored turned 90 degrees clockwise
-    Size originalSize;    // before trimming
-    Vec2 offset;          // of the trimmed centre from the original centre (y up)
+    RefPtr<SpriteFrame> frame;
 
-    bool valid() const { return texture.get() != nullptr; }
+    bool valid() const { return frame && frame->getTexture(); }
+    Texture2D* texture() const { return frame ? frame->getTexture() : nullptr; }
+    // The picture's size before the sheet packer trimmed it.
+    Size originalSize() const { return frame ? frame->getOriginalSize() : Size(); }
 };
-
-// Looks up a frame of the sprite-sheet cache. The engine installs one that
-// reads the frame cache; tests may install their own.
-using FrameResolver = std::function<bool(const std::string& frameName, ImagePiece* out)>;
-void setFrameResolver(FrameResolver resolver);
 
 // False (and `out` cleared) when the name cannot be resolved.
 bool resolveImage(const std::string& name, TextureResType type, ImagePiece* out);

@@ -18,18 +18,18 @@ bool ImageView::loadTexture(const std::string& image, TextureResType type) {
     piece_ = piece;
     file_ = image;
     resType_ = type;
-    if (ignoreSize_ && !scale9_) setContentSize(piece_.originalSize);
+    if (ignoreSize_ && !scale9_) setContentSize(piece_.originalSize());
     return true;
 }
 
 void ImageView::setScale9Enabled(bool enabled) {
     scale9_ = enabled;
-    if (!enabled && ignoreSize_ && piece_.valid()) setContentSize(piece_.originalSize);
+    if (!enabled && ignoreSize_ && piece_.valid()) setContentSize(piece_.originalSize());
 }
 
 void ImageView::ignoreContentAdaptWithSize(bool ignore) {
     ignoreSize_ = ignore;
-    if (ignore && !scale9_ && piece_.valid()) setContentSize(piece_.originalSize);
+    if (ignore && !scale9_ && piece_.valid()) setContentSize(piece_.originalSize());
 }
 
 void ImageView::draw(Renderer& renderer, const AffineTransform& transform) {

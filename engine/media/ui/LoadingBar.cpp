@@ -25,7 +25,7 @@ bool LoadingBar::loadTexture(const std::string& image, TextureResType type) {
     if (!resolveImage(image, type, &p)) return false;
     piece_ = p;
     file_ = image;
-    setContentSize(p.originalSize);
+    setContentSize(p.originalSize());
     return true;
 }
 

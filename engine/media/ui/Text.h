@@ -4,12 +4,10 @@
 // widget keeps the size its text needs; off, the size set on it.
 #include <string>
 
+#include "engine/media/Label.h"
 #include "engine/media/ui/Widget.h"
 
 namespace eng::ui {
-
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Text : public Widget {
 public:
@@ -20,24 +18,36 @@ public:
     virtual void setString(const std::string& text);
     const std::string& getString() const { return text_; }
     std::size_t getStringLength() const;  // in characters (UTF-8)
-    void setFontName(const std::string& name) { fontName_ = name; }
+    // A name ending in ".ttf" is a font file; anything else, or a file
+    // that does not load, gives the system face.
+    void setFontName(const std::string& name);
     const std::string& getFontName() const { return fontName_; }
-    void setFontSize(float size) { fontSize_ = size; }
+    void setFontSize(float size);
     float getFontSize() const { return fontSize_; }
-    void setTextColor(const Color4B& c) { textColor_ = c; }
+    void setTextColor(const Color4B& c);
     const Color4B& getTextColor() const { return textColor_; }
-    void setTextHorizontalAlignment(TextHAlignment a) { hAlign_ = a; }
+    void setTextHorizontalAlignment(TextHAlignment a);
     TextHAlignment getTextHorizontalAlignment() const { return hAlign_; }
-    void setTextVerticalAlignment(TextVAlignment a) { vAlign_ = a; }
+    void setTextVerticalAlignment(TextVAlignment a);
     TextVAlignment getTextVerticalAlignment() const { return vAlign_; }
-    void ignoreContentAdaptWithSize(bool ignore) { ignoreSize_ = ignore; }
+    void ignoreContentAdaptWithSize(bool ignore);
     bool isIgnoreContentAdaptWithSize() const { return ignoreSize_; }
+    void setContentSize(const Size& size) override;
+    // The label that lays the text out and draws it (not a child).
+    Label* getVirtualRenderer() const { return label_.get(); }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
 
     Text() = default;
 
 protected:
     Node* cloneSelf() const override;
     void copyTextTo(Text* other) const;
+    // Makes the label afresh for the current font settings.
+    virtual void rebuildLabel();
+    void fitLabel();
+
+    RefPtr<Label> label_;
 
     std::string text_, fontName_;
     float fontSize_ = 20;
@@ -52,13 +62,15 @@ class TextBMFont : public Text {
 public:
     static TextBMFont* create();
     static TextBMFont* create(const std::string& text, const std::string& fntFile);
-    void setFntFile(const std::string& file) { fntFile_ = file; }
+    // A font that does not load leaves the text undrawn.
+    void setFntFile(const std::string& file);
     const std::string& getFntFile() const { return fntFile_; }
 
     TextBMFont() = default;
 
 protected:
     Node* cloneSelf() const override;
+    void rebuildLabel() override;
     std::string fntFile_;
 };
 

@@ -33,14 +33,14 @@ void TextAtlas::setString(const std::string& text) {
 
 void TextAtlas::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!piece_.valid() || itemWidth_ <= 0) return;
-    const float tw = static_cast<float>(piece_.texture->getPixelsWide());
-    const float th = static_cast<float>(piece_.texture->getPixelsHigh());
-    const int columns = piece_.texture->getPixelsWide() / itemWidth_;
-    const int rows = piece_.texture->getPixelsHigh() / itemHeight_;
+    const float tw = static_cast<float>(piece_.texture()->getPixelsWide());
+    const float th = static_cast<float>(piece_.texture()->getPixelsHigh());
+    const int columns = piece_.texture()->getPixelsWide() / itemWidth_;
+    const int rows = piece_.texture()->getPixelsHigh() / itemHeight_;
     if (columns <= 0 || rows <= 0) return;
     Color4B c(getDisplayedColor(), getDisplayedOpacity());
     RenderCommand cmd;
-    cmd.texture = piece_.texture.get();
+    cmd.texture = piece_.texture();
     cmd.globalZ = getGlobalZOrder();
     cmd.grey = !bright_;
     for (std::size_t i = 0; i < text_.size(); ++i) {
