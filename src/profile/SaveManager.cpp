@@ -49,8 +49,7 @@ void load_minimal(const Archive&, EncryptValue& v, const std::int32_t& value) {
 }
 
 void save(cereal::XMLOutputArchive& ar, const UserData& profile, std::uint32_t /*version*/) {
-    // Writing reads every member; the visitor is shared with loading.
-    const_cast<UserData&>(profile).visitMembers(
+    profile.visitMembers(
         [&ar](const char* name, auto& member) { ar(cereal::make_nvp(name, member)); });
 }
 
