@@ -60,13 +60,14 @@ public:
 
 private:
     struct TargetEntry;
+    // Fields read every frame come first, on one cache line.
     struct Timer {
         TargetEntry* owner;
-        std::string key;
-        Callback callback;
         float interval, delay, elapsed = 0;
         unsigned repeat, executed = 0;
         bool useDelay, dead = false;
+        Callback callback;
+        std::string key;
     };
     struct UpdateEntry {
         TargetEntry* owner;

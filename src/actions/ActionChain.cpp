@@ -28,6 +28,7 @@ void ActionChain::insertBefore(const ActionBase* ref, ActionBase* action) {
 }
 
 ActionChain::Entries::iterator ActionChain::findEntry(const ActionBase* action) {
+    if (hasCurrent_ && *current_ == action) return current_;
     return std::find(entries_.begin(), entries_.end(), action);
 }
 
@@ -105,6 +106,8 @@ void ActionChain::forEach(const std::function<void(ActionBase*)>& fn) const {
 
 void ActionChain::walk(float dt, const std::function<void(ActionBase*)>& ended) {
     ++walking_;
+    const auto outerCurrent = current_;
+    const bool outerHasCurrent = hasCurrent_;
     auto it = entries_.begin();
     while (it != entries_.end()) {
         ActionBase* a = *it;
@@ -114,6 +117,8 @@ void ActionChain::walk(float dt, const std::function<void(ActionBase*)>& ended) 
         }
         // Our own hold: the action's code may remove it from the chain.
         eng::RefPtr<ActionBase> hold(a);
+        current_ = it;
+        hasCurrent_ = true;
         a->updateAction(dt);
         // Read after the update so that actions it inserted right behind
         // itself run in this same pass.
@@ -133,6 +138,8 @@ void ActionChain::walk(float dt, const std::function<void(ActionBase*)>& ended) 
         }
         it = next;
     }
+    current_ = outerCurrent;
+    hasCurrent_ = outerHasCurrent;
     if (--walking_ == 0) sweep();
 }
 

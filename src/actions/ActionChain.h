@@ -59,6 +59,10 @@ private:
     void sweep();
 
     Entries entries_;  // null: removed during a walk, swept afterwards
+    // The entry being updated by the innermost walk: actions that insert
+    // next to themselves are found without a search.
+    Entries::iterator current_;
+    bool hasCurrent_ = false;
     int walking_ = 0;
     bool dirty_ = false;
 };

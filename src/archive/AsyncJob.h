@@ -6,7 +6,8 @@ public:
     virtual void execute() = 0;
 };
 
-// Runs job->execute() on the worker, then deletes the job. Null is ignored.
+// Runs job->execute() on the engine's task pool worker, then deletes the job
+// there. Null is ignored.
 void doAsync(IRunnable* job);
 // Blocks until every job handed to doAsync so far has finished (for tools
 // and tests that have no frame loop to poll from).

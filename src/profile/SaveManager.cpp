@@ -151,7 +151,36 @@ std::string SaveManager::writeDocument(const UserData& profile) {
     return out.str();
 }
 
+namespace {
+
+// The XML reader descends one call per element level, so a document nested
+// deeply enough would exhaust the stack. The profile is six levels deep; a
+// document past the limit is refused before it is parsed. The count errs on
+// the high side (markup inside comments counts too), never on the low side.
+constexpr int kMaxNesting = 64;
+
+bool nestingWithinLimit(std::string_view doc) {
+    int depth = 0;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] != '<') continue;
+        const std::size_t end = doc.find('>', i + 1);
+        const char next = i + 1 < doc.size() ? doc[i + 1] : '\0';
+        if (next == '/') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (next != '?' && next != '!') {
+            const bool selfClosing = end != std::string_view::npos && doc[end - 1] == '/';
+            if (!selfClosing && ++depth > kMaxNesting) return false;
+        }
+        if (end == std::string_view::npos) break;
+        i = end;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SaveManager::readDocument(std::string_view document, UserData& into) {
+    if (!nestingWithinLimit(document)) return false;
     // Read into a copy so that a document that breaks off half way changes nothing.
     UserData loaded = into;
     try {

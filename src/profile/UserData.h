@@ -20,6 +20,7 @@ public:
     static constexpr int kMaxSpecialLevel = 15;
     static constexpr int kMissionCount = 9;
     static constexpr int kResultRoom = 200;
+    static constexpr int kMaxLevelRecords = 10000;
 
     static UserData* getInstance();
 
@@ -28,7 +29,8 @@ public:
     // Level progress.
     int getNewestLevelId(bool sp) const;
     // The record of a level; the list grows with zero records up to it.
-    // A negative id yields a zero record that belongs to no list.
+    // An id below 0 or from kMaxLevelRecords up yields a zero record that
+    // belongs to no list.
     LevelResult& getLevelResult(int levelId, bool sp);
     int getStar(int levelId, bool sp) { return getLevelResult(levelId, sp).star; }
     int getScore(int levelId, bool sp) { return getLevelResult(levelId, sp).score; }

@@ -1,17 +1,27 @@
 #include "util/PooledNodeReset.h"
 
 #include "engine/core/Node.h"
+#include "engine/media/particles/ParticleSystem.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
 
 void resetPooledNodeForReuse(eng::Node* node) {
-    if (!node) return;
-    // Particle systems and skeletons are recognised here once the engine
-    // has them; plain nodes need nothing beyond what the pools reset.
+    if (auto* particles = dynamic_cast<eng::ParticleSystem*>(node)) {
+        particles->resetSystem();
+    } else if (auto* skeleton = dynamic_cast<eng::SkeletonAnimation*>(node)) {
+        skeleton->setToSetupPose();
+        skeleton->setTimeScale(1);
+        // Listeners of the last use would call into whoever used it then.
+        skeleton->setStartListener(nullptr);
+        skeleton->setCompleteListener(nullptr);
+        skeleton->setEndListener(nullptr);
+        skeleton->setEventListener(nullptr);
+    }
 }
 
 void resetPooledNodeOnReturn(eng::Node* node) {
-    if (!node) return;
+    if (auto* particles = dynamic_cast<eng::ParticleSystem*>(node)) particles->stopSystem();
 }
 
 void pausePooledNodeTree(eng::Node* node) {

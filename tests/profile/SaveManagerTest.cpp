@@ -224,6 +224,17 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
         {"an empty boolean", replaced("<bPlayMusic_>false</bPlayMusic_>", "<bPlayMusic_/>")},
         {"a word for a boolean", replaced("<bPlayMusic_>false<", "<bPlayMusic_>yes<")},
         {"an empty mission flag", replaced("<value8>true</value8>", "<value8/>")},
+        {"nested too deep", "<?xml version=\"1.0\"?><cereal><value0>" + [] {
+             std::string s;
+             for (int i = 0; i < 200000; ++i) s += "<a>";
+             return s;
+         }()},
+        {"nested too deep, closed", "<?xml version=\"1.0\"?><cereal><value0>" + [] {
+             std::string s;
+             for (int i = 0; i < 100; ++i) s += "<a x=\"/\">";
+             for (int i = 0; i < 100; ++i) s += "</a>";
+             return s + "</value0></cereal>";
+         }()},
         {"no class version", replaced("<cereal_class_version>1</cereal_class_version>", "")},
         {"an element left open", replaced("<ticket_>17</ticket_>", "<ticket_>17")},
     };
