@@ -123,7 +123,8 @@ ActionBase* MatchThreeChessBoard::getTurnEndCheck() {
 void MatchThreeChessBoard::turnEnd() {
     // A level that is already over (won, or lost for want of a move) ends
     // no more turns.
-    if (complete_ || turn_.outcome.ended) return;
+    // (The rule raises `complete` itself the moment the last goal is met.)
+    if (turn_.victoryStarted || turn_.outcome.ended) return;
     // 1.
     hooks_.call("stepGuide");
     cleanTileFlag();
@@ -132,6 +133,7 @@ void MatchThreeChessBoard::turnEnd() {
     if (rule_ && rule_->isComplete()) {
         // 2.
         complete_ = true;
+        turn_.victoryStarted = true;
         turn_.stepAwardCount = 0;
         turn_.outcome.stepsLeft = steps_;
         ActionList& list = *actionList_;

@@ -41,6 +41,7 @@ struct BoardTurnState {
     int passiveColor = 0;  // hero to cast at the end of this turn, 0 for none
     int shuffles = 0;
     int endCheckSerial = 0;
+    bool victoryStarted = false;
     LevelOutcome outcome;
     // Answers the add-steps offer (true takes 5 more steps). Unset means
     // declined.

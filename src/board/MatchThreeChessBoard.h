@@ -351,6 +351,7 @@ public:
     BoardTurnState& turnState() { return turn_; }
     const BoardTurnState& turnState() const { return turn_; }
     const LevelOutcome& getOutcome() const { return turn_.outcome; }
+    const NodeFreeList<MatchThreeTile>* getTilePool() const { return tilePool_; }
     // The swap and shuffle move duration (the parameter table, else 0.2 s).
     static float getSwapDuration();
     // The rest of a turn after the player's match, up to its end-of-turn check.
