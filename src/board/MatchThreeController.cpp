@@ -113,6 +113,7 @@ bool MatchThreeController::createMap() {
     const float width = eng::Director::getInstance()->getWinSize().width;
     board_->setPosition({(width - board_->getContentSize().width) / 2, kBoardY});
     if (touchListener_) board_->setListener(touchListener_);
+    board_->turnState().lastInputMs = eng::Director::getInstance()->getTotalTime() * 1000.0;
     return true;
 }
 
