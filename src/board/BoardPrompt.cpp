@@ -16,6 +16,7 @@ constexpr double kPromptDelayMs = 6000;
 }  // namespace
 
 void MatchThreeChessBoard::searchPromptMatch() {
+    hooks_.call("searchPromptMatch");
     std::vector<PromptMatchData> matches, specials;
     Grid copy = grid_;
     for (int x = 0; x < kColumns; ++x)
