@@ -39,6 +39,7 @@ class WrapAction;
 class CustomProduceManager;
 class MatchThreeRule;
 class RandomFactory;
+class SeparateMoveBy;
 
 // What the portals of a cell are (filled by the portal reader).
 struct PortalObjectData {
@@ -240,6 +241,14 @@ public:
                    const std::vector<MapLocation>& portalEntrances) const;
     void adjustTiles();
     ActionBase* getActionAdjustTiles();
+    // A portal jump: the tile slides out one way while a pooled copy slides
+    // in at `destination`; the copy goes back to the pool at the end.
+    SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
+                                       int directionOut, int directionIn);
+    SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
+                                       int direction) {
+        return createSeparateMove(tile, duration, destination, direction, direction);
+    }
     // Seconds a walking piece of `cells` cells takes.
     static float walkDuration(std::size_t cells, bool upward);
     const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return produced_; }
