@@ -15,6 +15,7 @@
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "profile/UserData.h"
 #include "engine/core/Actions.h"
 #include "larder_settings.h"
 #include "util/RandomFactory.h"
@@ -327,13 +328,19 @@ void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
     hooks_.call(fmt::format("judge {} manyi", k));
 }
 
+int MatchThreeChessBoard::getStarBoxCount() const {
+    if (!record_.isSet(LevelRecord::kStar4FullColumn)) return 3;
+    GameData* g = GameData::getInstance();
+    return UserData::getInstance()->getStar(g->currentLevelId, g->spMode) > 0 ? 4 : 3;
+}
+
 int MatchThreeChessBoard::getStarCount() const {
     if (!rule_) return 0;
     const int score = rule_->getScore();
     int stars = 0;
     // Thresholds: target score, then columns 13..15; the fourth only on
-    // levels that offer it.
-    const int thresholds = record_.isSet(LevelRecord::kStar4FullColumn) ? 4 : 3;
+    // levels that offer it to a player who already holds a star there.
+    const int thresholds = getStarBoxCount();
     for (int k = 0; k < thresholds; ++k) {
         const std::int64_t t = record_.column(12 + k);
         if (t > 0 && score >= t) stars = k + 1;

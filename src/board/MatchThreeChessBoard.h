@@ -287,6 +287,8 @@ public:
 
     // ---- rules, goals and judges ----
     int getStarCount() const;
+    // 3, or 4 on levels with a fourth star once the player holds one there.
+    int getStarBoxCount() const;
     void initJudger();
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);

@@ -1,6 +1,8 @@
 // Goals, their counting, stars and judges.
 #include "BoardTestSupport.h"
 
+#include "profile/UserData.h"
+
 using namespace board_test;
 using larder::RuleInfo;
 
@@ -182,4 +184,25 @@ TEST_F(RuleTest, GoalDisplayTexts) {
     EXPECT_EQ(board->getRule()->getRuleAnim(12), "fly_blue");
     EXPECT_EQ(board->getRule()->getRuleAnimSkin(12), "3");
     EXPECT_EQ(board->getRule()->getRuleImage(13), "");
+}
+
+TEST_F(RuleTest, FourthStarOnceTheLevelHoldsAStar) {
+    larder::LevelRecord r = record("level.tmx");
+    r.set(12, 100);
+    r.set(13, 200);
+    r.set(14, 300);
+    r.set(15, 400);
+    r.set(17, 500);
+    GameData::getInstance()->currentLevelId = 57;
+    GameData::getInstance()->spMode = false;
+    larder::UserData::getInstance()->setLevelResult(57, false, 0, 0);
+    load(r);
+    board->getRule()->addScore(450);
+    EXPECT_EQ(board->getStarBoxCount(), 3);
+    EXPECT_EQ(board->getStarCount(), 3);
+    larder::UserData::getInstance()->setLevelResult(57, false, 1, 120);
+    EXPECT_EQ(board->getStarBoxCount(), 4);
+    EXPECT_EQ(board->getStarCount(), 4);
+    larder::UserData::getInstance()->setLevelResult(57, false, 0, 0);
+    GameData::getInstance()->currentLevelId = 0;
 }
