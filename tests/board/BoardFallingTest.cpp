@@ -262,3 +262,28 @@ TEST_F(FallingTest, FallStepThroughAPortalEndsOnTheExit) {
     EXPECT_TRUE(entering->isVisible());
     EXPECT_GT(frames, 2);
 }
+
+TEST_F(FallingTest, WonLevelRefillAvoidsRepeatsWithinABound) {
+    // No goals: the level is complete, so spawn points avoid repeating the
+    // last draw of their column and the last draw anywhere. With two entries
+    // and two spawn columns that can be impossible; the redraws are bounded.
+    std::vector<SpawnObject> spawns{{2, 0, "", {{"t_1_lan", true}, {"t_2_huang", true}}},
+                                    {5, 0, "", {{"t_1_lan", true}, {"t_2_huang", true}}}};
+    load({}, {}, record("level.tmx"), spawns);
+    ASSERT_TRUE(board->isComplete());
+    for (int y = 0; y < 9; ++y) {
+        clearCell({2, y});
+        clearCell({5, y});
+    }
+    PathMap paths;
+    board->getFallDownAndFillPaths(paths);
+    for (int y = 0; y < 9; ++y) {
+        ASSERT_NE(board->tileAt({2, y}), nullptr) << y;
+        ASSERT_NE(board->tileAt({5, y}), nullptr) << y;
+    }
+    // Within one column the colours alternate wherever a choice existed.
+    int repeats = 0;
+    for (int y = 1; y < 9; ++y)
+        repeats += board->tileAt({2, y})->getTileColor() == board->tileAt({2, y - 1})->getTileColor() ? 1 : 0;
+    EXPECT_LT(repeats, 8);
+}
