@@ -349,6 +349,19 @@ int MatchThreeChessBoard::getStarCount() const {
     return stars;
 }
 
+void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
+    if (!node) return;
+    std::vector<eng::Vec2> positions;
+    for (int k = 1; k <= count; ++k) {
+        const eng::Node* star = node->findChildByName(fmt::format("star_pos_{}_{}", count, k));
+        // A layout without the marker keeps the default places.
+        if (!star) return;
+        positions.push_back(star->getParent() ? star->getParent()->convertToWorldSpace(star->getPosition())
+                                              : star->getPosition());
+    }
+    GameData::getInstance()->winStarPositions = positions;
+}
+
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
     hooks_.call(fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y)));
 }

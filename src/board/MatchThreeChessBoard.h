@@ -289,6 +289,9 @@ public:
     int getStarCount() const;
     // 3, or 4 on levels with a fourth star once the player holds one there.
     int getStarBoxCount() const;
+    // Hands the victory sequence the world positions of the layout's
+    // "star_pos_<count>_<k>" markers.
+    void setWinStarPosition(eng::Node* node, int count);
     void initJudger();
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);

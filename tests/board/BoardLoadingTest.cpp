@@ -290,3 +290,22 @@ TEST_F(LoadingTest, InitOrderAndStartSequence) {
     EXPECT_FALSE(board->isMoving());
     EXPECT_TRUE(board->canPause());
 }
+
+TEST_F(LoadingTest, BackgroundCornerCodes) {
+    Layer tiles = filled(0);
+    tiles[0] = "1 0 0 0 0 0 0 0 0";
+    makeBoard(tiles);
+    std::string codes;
+    for (const std::string& c : board->hooks().calls())
+        if (c.rfind("createBase ", 0) == 0) codes = c.substr(11);
+    // Points (0,0) (1,0) of the first lattice row, then (0,1) (1,1).
+    std::vector<int> values;
+    std::istringstream in(codes);
+    for (std::string v; std::getline(in, v, ',');) values.push_back(std::stoi(v));
+    ASSERT_EQ(values.size(), 100u);
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(values[1], 8);
+    EXPECT_EQ(values[10], 1);
+    EXPECT_EQ(values[11], 2);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 0), 96);
+}

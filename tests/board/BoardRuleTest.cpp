@@ -206,3 +206,22 @@ TEST_F(RuleTest, FourthStarOnceTheLevelHoldsAStar) {
     larder::UserData::getInstance()->setLevelResult(57, false, 0, 0);
     GameData::getInstance()->currentLevelId = 0;
 }
+
+TEST_F(RuleTest, WinStarPositionsFromTheLayout) {
+    load(record("level.tmx"));
+    eng::Node* layout = eng::Node::create();
+    layout->setPosition({100, 50});
+    for (int k = 1; k <= 2; ++k) {
+        eng::Node* star = eng::Node::create();
+        star->setName("star_pos_2_" + std::to_string(k));
+        star->setPosition({10.0f * k, 5});
+        layout->addChild(star);
+    }
+    scene->addChild(layout);
+    board->setWinStarPosition(layout, 2);
+    EXPECT_EQ(GameData::getInstance()->winStarPositions, (std::vector<eng::Vec2>{{110, 55}, {120, 55}}));
+    GameData::getInstance()->winStarPositions = {{1, 1}};
+    board->setWinStarPosition(layout, 3);  // no markers for three: unchanged
+    EXPECT_EQ(GameData::getInstance()->winStarPositions, (std::vector<eng::Vec2>{{1, 1}}));
+    GameData::getInstance()->winStarPositions.clear();
+}
