@@ -309,3 +309,33 @@ TEST_F(LoadingTest, BackgroundCornerCodes) {
     EXPECT_EQ(values[11], 2);
     EXPECT_EQ(std::count(values.begin(), values.end(), 0), 96);
 }
+
+TEST_F(LoadingTest, StartSequenceWithBoostersAndGuide) {
+    GameData::getInstance()->selectedItems = {7};
+    GameData::getInstance()->guideLevels = {9};
+    GameData::getInstance()->currentLevelId = 9;
+    GameData::getInstance()->spMode = false;
+    larder::LevelRecord r = record("level.tmx");
+    r.set(30, 10);
+    makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, r);
+    EXPECT_TRUE(board->hooks().has("itemsShowAction"));
+    EXPECT_TRUE(board->hooks().has("startGuide"));
+    EXPECT_TRUE(board->isMoving());   // the guide takes over
+    EXPECT_FALSE(board->canPause());  // and locks pausing
+    GameData::getInstance()->selectedItems.clear();
+    GameData::getInstance()->guideLevels.clear();
+    GameData::getInstance()->currentLevelId = 0;
+}
+
+TEST_F(LoadingTest, MoveTileWritesTheGridAtOnce) {
+    makeBoard(filled(2));
+    T* a = board->tileAt({0, 0});
+    T* b = board->tileAt({1, 0});
+    larder::ActionBase* move = board->moveTile({{a, {1, 0}}, {b, {0, 0}}}, 0.25f);
+    EXPECT_EQ(board->tileAt({1, 0}), a);
+    EXPECT_EQ(board->tileAt({0, 0}), b);
+    board->getActionList()->pushBack(move);
+    settle();
+    EXPECT_EQ(a->getPosition(), MatchThreeChessBoard::positionForMapLoction({1, 0}));
+    EXPECT_EQ(b->getPosition(), MatchThreeChessBoard::positionForMapLoction({0, 0}));
+}
