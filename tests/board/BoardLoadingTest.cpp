@@ -264,6 +264,13 @@ TEST_F(LoadingTest, LevelFromTheTable) {
     GameData::getInstance()->currentLevelId = 5;
     EXPECT_EQ(MatchThreeChessBoard::create(nullptr, nullptr, nullptr), nullptr);
     EXPECT_NE(MatchThreeChessBoard::getLastError().find("no row"), std::string::npos);
+    // A table too narrow to hold the map column is refused, not read past its end.
+    DBCManage::release();
+    table("level.dbc", "id:integer,c1:integer,c2:integer\n3,1,1\n");
+    DBCManage::getInstance()->openAllDBC("all.dbc");
+    GameData::getInstance()->currentLevelId = 3;
+    EXPECT_EQ(MatchThreeChessBoard::create(nullptr, nullptr, nullptr), nullptr);
+    EXPECT_NE(MatchThreeChessBoard::getLastError().find("columns"), std::string::npos);
     GameData::getInstance()->currentLevelId = 0;
 }
 
