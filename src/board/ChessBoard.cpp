@@ -363,7 +363,10 @@ void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
 }
 
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
-    hooks_.call(fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y)));
+    // The flight itself (animation, trail, curve to the goal icon) belongs
+    // to the goal display; it starts 0.1 s after the tile went.
+    const std::string what = fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y));
+    scheduleOnce([this, what](float) { hooks_.call(what); }, 0.1f, fmt::format("collect{}", ++flights_));
 }
 
 void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {

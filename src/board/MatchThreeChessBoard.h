@@ -352,6 +352,7 @@ private:
     int turnScore_ = 0;
     int freshAttempts_ = 0;
     int pendingConversions_ = 0;
+    int flights_ = 0;
 
     MatchThreeRule* rule_ = nullptr;
     CustomProduceManager* produce_ = nullptr;

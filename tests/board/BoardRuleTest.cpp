@@ -54,6 +54,7 @@ TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
     load(r);
     put({0, 0}, T::Ordinary, 3);
     board->eliminateTile({0, 0}, false, true, false);
+    step();
     EXPECT_EQ(board->getRule()->getNumber(12), 2);
     EXPECT_FALSE(board->hooks().has("collect 1"));
     for (int i = 0; i < 3; ++i) {
@@ -61,6 +62,8 @@ TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
         board->eliminateTile({0, 0}, false, true, false);
     }
     EXPECT_EQ(board->getRule()->getNumber(12), 0);
+    EXPECT_EQ(board->hooks().count("collect 12"), 0);  // the flights start 0.1 s later
+    step();
     EXPECT_EQ(board->hooks().count("collect 12"), 2);
     EXPECT_TRUE(board->isComplete());
 }
