@@ -166,13 +166,13 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
             dragging_ = false;
             break;
         case TouchEventType::MOVED:
-            if (!dragging_ && touch->getLocation().distance(touch->getStartLocation()) > touchThreshold_) {
+            if (dragging_) {
+                dragBy(touch->getDelta());
+            } else if (touch->getLocation().distance(touch->getStartLocation()) > touchThreshold_) {
+                // Taking over: the view catches up with the whole drag so far.
                 dragging_ = true;
                 sender->cancelHighlight();
-            }
-            if (dragging_) {
-                sender->cancelHighlight();
-                dragBy(touch->getDelta());
+                dragBy(touch->getLocation() - touch->getStartLocation());
             }
             break;
         case TouchEventType::ENDED:
