@@ -5,6 +5,7 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/ui/Button.h"
 #include "engine/media/ui/CheckBox.h"
+#include "engine/media/ui/Helper.h"
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/ListView.h"
 #include "engine/media/ui/LoadingBar.h"
@@ -102,6 +103,13 @@ TEST_F(LayoutReaderTest, EveryWidgetKindIsBuiltAndFoundByName) {
     ASSERT_NE(list->getItem(2)->getChildByName("get"), nullptr);  // the nested document's content
     EXPECT_FALSE(list->getItem(0)->isSwallowTouches());
     EXPECT_EQ(root->findChildByName("nothing_by_this_name"), nullptr);
+
+    // The widget searches skip plain nodes of the same name and see through them.
+    EXPECT_EQ(Helper::seekWidgetByName(root, "CheckBox_star_2"), s2);
+    EXPECT_EQ(Helper::seekWidgetByName(root, "stars"), nullptr);  // a plain node
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 7), close);
+    EXPECT_EQ(Helper::seekWidgetByTag(root, 12345), nullptr);
+    EXPECT_EQ(Helper::seekWidgetByName(nullptr, "x"), nullptr);
 }
 
 TEST_F(LayoutReaderTest, LoadingAtAnotherSizeLaysOutAgain) {
