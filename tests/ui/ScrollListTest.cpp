@@ -173,6 +173,42 @@ TEST_F(ScrollListTest, ListStacksItemsAndKeepsThemInOrder) {
     EXPECT_EQ(list->getInnerContainer()->getChildrenCount(), 0u);
 }
 
+// A row that does not swallow lets the list claim the same touch; the drag
+// must move the list once, not once per listener, and the row gets no click.
+TEST_F(ScrollListTest, NonSwallowingRowDragsTheListOnce) {
+    ListView* list = ListView::create();
+    list->setContentSize(Size(200, 100));
+    int rowClicks = 0;
+    for (int i = 0; i < 6; ++i) {
+        Layout* row = Layout::create();
+        row->setContentSize(Size(200, 50));
+        row->setTouchEnabled(true);
+        row->setSwallowTouches(false);
+        row->addClickEventListener([&](Ref*) { ++rowClicks; });
+        list->pushBackCustomItem(row);
+    }
+    run(list);
+    ASSERT_FLOAT_EQ(list->getInnerContainerPosition().y, -200);
+    // y 50 is the edge between two rows: both claim the touch, and the list too.
+    touch(Code::Began, 100, 50);
+    touch(Code::Moved, 100, 70);
+    touch(Code::Moved, 100, 90);
+    touch(Code::Ended, 100, 90);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -160);
+    EXPECT_EQ(rowClicks, 0);
+    tap(100, 60);
+    EXPECT_EQ(rowClicks, 1);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -160);  // a tap moves nothing
+
+    // The same with the list not taking touches itself: the rows' reports move it, once.
+    list->setTouchEnabled(false);
+    touch(Code::Began, 100, 40);  // the edge between two rows again
+    touch(Code::Moved, 100, 70);
+    touch(Code::Ended, 100, 70);
+    EXPECT_FLOAT_EQ(list->getInnerContainerPosition().y, -130);
+    EXPECT_EQ(rowClicks, 1);
+}
+
 TEST_F(ScrollListTest, ScrollToItemIsTimed) {
     ListView* list = ListView::create();
     list->setContentSize(Size(200, 100));
