@@ -42,6 +42,10 @@ void SdlAudioBackend::freeMusic() {
         Mix_FreeMusic(music_);
         music_ = nullptr;
     }
+    if (musicSource_) {
+        SDL_RWclose(musicSource_);
+        musicSource_ = nullptr;
+    }
     musicBytes_.clear();
 }
 
@@ -49,11 +53,13 @@ void SdlAudioBackend::playMusic(const std::string&, const Data& bytes, bool loop
     freeMusic();
     if (bytes.empty()) return;
     musicBytes_ = bytes;
-    SDL_RWops* rw = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
-    if (!rw) return;
-    music_ = Mix_LoadMUS_RW(rw, 1);
+    // The source is closed here, not by the mixer: the mixer's loader does not
+    // close it on every failure.
+    musicSource_ = SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size()));
+    if (!musicSource_) return;
+    music_ = Mix_LoadMUS_RW(musicSource_, 0);
     if (!music_) {  // not a sound the mixer knows: stay quiet
-        musicBytes_.clear();
+        freeMusic();
         return;
     }
     Mix_VolumeMusic(mixVolume(volume));
@@ -72,7 +78,8 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path, const Data& bytes)
     if (bytes.empty()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return nullptr;
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);  // decodes into its own buffer
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 0);  // decodes into its own buffer
+    SDL_RWclose(rw);
     if (chunk) chunks_[path] = chunk;
     return chunk;
 }

@@ -11,6 +11,7 @@
 
 struct _Mix_Music;
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace eng {
 
@@ -50,6 +51,7 @@ private:
 
     _Mix_Music* music_ = nullptr;
     Data musicBytes_;  // the stream decodes from these while it plays
+    SDL_RWops* musicSource_ = nullptr;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::vector<unsigned> channelIds_;  // effect id last started on each channel
 };
