@@ -17,7 +17,8 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
-#include "archive/ArchiveTools.h"
+#include "archive/MPQDiffer.h"
+#include "archive/MPQPatcher.h"
 #include "archive/MPQPackage.h"
 #include "archive/MpqHash.h"
 #include "archive/NameTable.h"

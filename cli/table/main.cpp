@@ -2,6 +2,7 @@
 //   larder-table build IN.csv OUT.dbc [--signed]
 //   larder-table dump IN.dbc
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -50,6 +51,9 @@ int main(int argc, char** argv) {
             std::cerr << r.error << '\n';
             return 1;
         }
+        std::error_code ec;
+        std::filesystem::path parent = std::filesystem::path(out).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
         if (!eng::FileUtils::getInstance()->writeDataToFile(r.bytes, out)) {
             std::cerr << out << ": cannot write\n";
             return 1;

@@ -187,14 +187,17 @@ void Scheduler::fire(Timer& t, float dt) {
 void Scheduler::update(float dt) {
     dt *= timeScale_;
     updating_ = true;
+    // Timers scheduled by any callback of this frame, per-frame updates
+    // included, wait for the next frame: none of this frame's time passed
+    // while they existed.
+    const std::size_t timerCount = timers_.size();
 
     for (std::size_t i = 0, n = updates_.size(); i < n; ++i) {
         UpdateEntry& u = *updates_[i];
         if (!u.dead && !u.owner->paused) u.callback(dt);
     }
 
-    // Timers scheduled by a callback wait for the next frame.
-    for (std::size_t i = 0, n = timers_.size(); i < n; ++i) {
+    for (std::size_t i = 0; i < timerCount; ++i) {
         Timer& t = *timers_[i];
         if (t.dead || t.owner->paused) continue;
         // The common case: a running interval that does not fire this frame.

@@ -211,7 +211,9 @@ void Label::relayout() {
         const int texW = static_cast<int>(std::ceil(textW));
         const int rowH = std::max(1, static_cast<int>(std::lround(lh)));
         const int texH = rowH * static_cast<int>(lines_.size());
-        if (texW <= 0 || texH <= 0) return;
+        // Lines and metrics stay; a text too big to be a sane texture is not rendered.
+        constexpr long long kMaxTexturePixels = 16LL << 20;
+        if (texW <= 0 || texH <= 0 || static_cast<long long>(texW) * texH > kMaxTexturePixels) return;
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(texW) * texH * 4, 0);
         for (std::size_t px = 0; px < rgba.size(); px += 4) rgba[px] = rgba[px + 1] = rgba[px + 2] = 255;
         for (std::size_t i = 0; i < lines_.size(); ++i) {

@@ -111,14 +111,14 @@ bool SpriteFrameCache::addSheet(const std::string& text, const std::string& key,
         }
         made.emplace_back(frame);
     }
-    std::vector<std::string>& names = sheets_[key];
+    auto& names = sheets_[key];
     for (std::size_t i = 0; i < made.size(); ++i) {
         const SpriteSheetFrame& f = sheet.frames[i];
         frames_[f.name] = made[i];
-        names.push_back(f.name);
+        names.emplace_back(f.name, made[i].get());
         for (const std::string& alias : f.aliases) {
             frames_[alias] = made[i];
-            names.push_back(alias);
+            names.emplace_back(alias, made[i].get());
         }
     }
     return true;
@@ -142,7 +142,11 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames
 void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     auto it = sheets_.find(keyFor(plist));
     if (it == sheets_.end()) return;
-    for (const std::string& n : it->second) frames_.erase(n);
+    // A name a later sheet took over stays with that sheet.
+    for (const auto& [name, frame] : it->second) {
+        auto f = frames_.find(name);
+        if (f != frames_.end() && f->second == frame) frames_.erase(f);
+    }
     sheets_.erase(it);
 }
 

@@ -4,6 +4,7 @@
 // frame leaves the texture, nothing of it is added and the reason is kept.
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -46,7 +47,8 @@ private:
     std::string keyFor(const std::string& plist) const;
 
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::unordered_map<std::string, std::vector<std::string>> sheets_;  // key -> frame names
+    // Sheet key -> the names it added and the frames it added under them.
+    std::unordered_map<std::string, std::vector<std::pair<std::string, const SpriteFrame*>>> sheets_;
     std::string lastError_;
 };
 

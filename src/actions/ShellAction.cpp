@@ -32,7 +32,10 @@ void ShellAction::update(float) {
         runStarted_ = true;
         target_->runAction(action_);
     }
-    if (action_->isDone()) setDone();
+    // An engine action stopped from elsewhere (its node cleaned up or its
+    // actions stopped) will never be done; waiting for it would stall the
+    // list for good, so the shell counts it as over.
+    if (action_->isDone() || !action_->getTarget()) setDone();
 }
 
 }  // namespace larder

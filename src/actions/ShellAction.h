@@ -1,5 +1,6 @@
 #pragma once
-// Runs an engine action on a node and finishes when the engine action does.
+// Runs an engine action on a node and finishes when the engine action does,
+// or when it was stopped from elsewhere before it could.
 #include "actions/ActionBase.h"
 
 namespace eng {

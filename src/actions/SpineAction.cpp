@@ -29,14 +29,17 @@ SpineAction::SpineAction(std::unique_ptr<Skeleton> skeleton, const std::string& 
 }
 
 SpineAction::~SpineAction() {
-    eng::Node* node = skeleton_->node();
+    dropListener();
+    skeleton_->node()->release();
+}
+
+void SpineAction::dropListener() {
     auto& owners = listenerOwners();
-    auto it = owners.find(node);
+    auto it = owners.find(skeleton_->node());
     if (it != owners.end() && it->second == this) {
         owners.erase(it);
         skeleton_->setCompleteListener({});
     }
-    node->release();
 }
 
 void SpineAction::onStart() {
@@ -53,7 +56,11 @@ void SpineAction::onStart() {
 }
 
 void SpineAction::update(float) {
-    if (*completed_) setDone();
+    if (isDone() || !*completed_) return;
+    setDone();
+    // Done for good: a finished action kept alive somewhere must not later
+    // clear a listener that whoever uses the skeleton next has set.
+    dropListener();
 }
 
 }  // namespace larder

@@ -75,6 +75,8 @@ private:
     };
 
     SpineAction(std::unique_ptr<Skeleton> skeleton, const std::string& name, bool loop, bool blocking, int track);
+    // Removes the completion listener while it is this action's own.
+    void dropListener();
 
     std::unique_ptr<Skeleton> skeleton_;
     std::string name_;

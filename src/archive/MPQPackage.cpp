@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -44,6 +45,35 @@ bool readAt(int fd, std::uint8_t* p, std::size_t n, std::uint64_t at, std::size_
     }
     if (got != nullptr) *got = done;
     return got != nullptr || done == n;
+}
+// Inflates into exactly `size` bytes. The buffer is sized from the block's
+// claim only up to kDirectInflate and then grows with what the data really
+// yields, so a damaged size cannot demand gigabytes up front.
+constexpr std::size_t kDirectInflate = 64u << 20;
+bool inflateBlock(const std::vector<std::uint8_t>& packed, std::uint32_t size, eng::Data* out) {
+    z_stream zs{};
+    if (::inflateInit(&zs) != Z_OK) return false;
+    zs.next_in = const_cast<Bytef*>(packed.data());
+    zs.avail_in = static_cast<uInt>(packed.size());
+    out->resize(std::min<std::size_t>(size, kDirectInflate));
+    std::size_t produced = 0;
+    bool ok = false;
+    for (;;) {
+        zs.next_out = out->data() + produced;
+        zs.avail_out = static_cast<uInt>(out->size() - produced);
+        int ret = ::inflate(&zs, Z_NO_FLUSH);
+        produced = out->size() - zs.avail_out;
+        if (ret == Z_STREAM_END) {
+            ok = produced == size;
+            break;
+        }
+        if (ret != Z_OK && ret != Z_BUF_ERROR) break;
+        if (zs.avail_out != 0) break;          // input ran out before the end
+        if (out->size() == size) break;        // more data than the block claims
+        out->resize(std::min<std::size_t>(size, out->size() * 2));
+    }
+    ::inflateEnd(&zs);
+    return ok;
 }
 }  // namespace
 
@@ -283,9 +313,7 @@ bool MPQPackage::read_block(const _mpq_block_* block, eng::Data* out, std::uint3
             return false;
         std::vector<std::uint8_t> packed(block->storedSize);
         if (!readAt(fd_, packed.data(), packed.size(), block->offset)) return false;
-        out->resize(block->size);
-        uLongf length = block->size;
-        if (::uncompress(out->data(), &length, packed.data(), block->storedSize) != Z_OK || length != block->size) {
+        if (!inflateBlock(packed, block->size, out)) {
             out->clear();
             return false;
         }
@@ -348,13 +376,15 @@ int MPQPackage::append_data(const std::uint8_t* bytes, std::uint32_t size, bool 
     return static_cast<int>(blocks_.size() - 1);
 }
 
-int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) {
+int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start,
+                                     _mpq_hash_node_* previous) {
     if (hashTable_.empty() || hashA == _mpq_hash_node_::kEmpty || hashB == _mpq_hash_node_::kEmpty) return -1;
     start %= kHashTableCount;
     std::uint32_t i = start;
     do {
         _mpq_hash_node_& e = hashTable_[i];
         if (!e.inUse()) {
+            if (previous != nullptr) *previous = e;
             e.hashA = hashA;
             e.hashB = hashB;
             e.blockIndex = _mpq_hash_node_::kEmpty;
@@ -365,10 +395,10 @@ int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, s
     return -1;
 }
 
-int MPQPackage::get_hash_node_new(std::string_view name) {
+int MPQPackage::get_hash_node_new(std::string_view name, _mpq_hash_node_* previous) {
     std::uint32_t home = BlizzardHash(name);
     if (home == _mpq_hash_node_::kEmpty) return -1;
-    return get_hash_node_new_at(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount);
+    return get_hash_node_new_at(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount, previous);
 }
 
 int MPQPackage::get_hash_node_new_for_diff(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) {
@@ -393,12 +423,13 @@ bool MPQPackage::append_bytes(const std::string& name, const std::uint8_t* bytes
     if (fd_ < 0 || !writable_) return fail(fmt::format("{}: archive not open for writing", path_));
     if (size == 0) return fail(fmt::format("{}: empty files cannot be stored", name));
     if (has_file(name)) return fail(fmt::format("{}: already in the archive", name));
-    int entry = get_hash_node_new(name);
+    _mpq_hash_node_ previous;
+    int entry = get_hash_node_new(name, &previous);
     if (entry < 0) return fail("no free hash node found!");
     _mpq_hash_node_& node = hashTable_[static_cast<std::size_t>(entry)];
     int index = append_data(bytes, size, compress, false);
     if (index < 0) {
-        node.clear();
+        node = previous;
         return false;
     }
     node.blockIndex = static_cast<std::uint32_t>(index);

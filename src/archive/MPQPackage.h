@@ -90,12 +90,15 @@ public:
     // kept only when it makes the data smaller. scramble is accepted for the
     // callers' sake but appended data is never scrambled.
     int append_data(const std::uint8_t* bytes, std::uint32_t size, bool compress, bool scramble);
-    int get_hash_node_new(std::string_view name);
+    // previous (optional) receives what the entry held before, so that a
+    // failed append can put a tombstone back.
+    int get_hash_node_new(std::string_view name, _mpq_hash_node_* previous = nullptr);
     // A free entry for given check values from a position; an entry with both
     // hashes set counts as taken.
     int get_hash_node_new_for_diff(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start);
     // A free (not in use) entry for given check values from a position.
-    int get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start);
+    int get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start,
+                             _mpq_hash_node_* previous = nullptr);
     // Adds a file under its own path as name, or under a given name.
     bool append_file(const std::string& path, bool compress, bool scramble);
     bool append_file(const std::string& path, const std::string& name, bool compress, bool scramble);

@@ -1,6 +1,8 @@
 #include "data/GameData.h"
 
 #include "data/DBCManage.h"
+#include "data/GameText.h"
+#include "profile/TicketRecoverManager.h"
 
 GameData* GameData::getInstance() {
     static GameData* instance = new GameData();
@@ -28,4 +30,9 @@ bool GameData::isStar4Level(int realId) {
 const std::vector<eng::Vec2>& GameData::getWinStarPositions() {
     if (winStarPositions.empty()) winStarPositions = {{200, 792}, {360, 807}, {520, 792}};
     return winStarPositions;
+}
+
+void GameData::sendEnergyAlert() const {
+    larder::TicketRecoverManager::getInstance()->sendEnergyAlert(getGameText(kEnergyAlertTitleText),
+                                                                 getGameText(kEnergyAlertBodyText));
 }

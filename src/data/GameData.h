@@ -31,6 +31,12 @@ public:
     void setFirstLoginFlag(bool flag) { firstLoginFlag = flag; }
     bool isFirstLogin() const { return firstLoginFlag; }
 
+    // Schedules the "tickets are full" notification (title text 13, body
+    // text 10) for when the tickets will be full; nothing when they are.
+    static constexpr int kEnergyAlertTitleText = 13;
+    static constexpr int kEnergyAlertBodyText = 10;
+    void sendEnergyAlert() const;
+
     int currentLevelId = 0;
     int tilesFirstGid = 0;
     int previousStars = 0;

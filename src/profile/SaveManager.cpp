@@ -6,6 +6,8 @@
 #include <cereal/types/vector.hpp>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/FileUtils.h"
@@ -49,8 +51,7 @@ void load_minimal(const Archive&, EncryptValue& v, const std::int32_t& value) {
 }
 
 void save(cereal::XMLOutputArchive& ar, const UserData& profile, std::uint32_t /*version*/) {
-    // Writing reads every member; the visitor is shared with loading.
-    const_cast<UserData&>(profile).visitMembers(
+    profile.visitMembers(
         [&ar](const char* name, auto& member) { ar(cereal::make_nvp(name, member)); });
 }
 
@@ -128,9 +129,15 @@ SaveManager::LoadResult SaveManager::load() { return load(*UserData::getInstance
 bool SaveManager::save() { return save(*UserData::getInstance()); }
 
 SaveManager::LoadResult SaveManager::load(UserData& into) const {
-    eng::Data bytes;
-    if (!eng::FileUtils::getInstance()->getContents(getDataPath(), &bytes)) return LoadResult::NoFile;
-    return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), into);
+    // Straight from the disk: the file utilities may be replaced by readers
+    // that look into the resource archive first, and the profile never lives there.
+    const std::string path = getDataPath();
+    if (!eng::FileUtils::isFileExistOnDisk(path)) return LoadResult::NoFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadResult::NoFile;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return LoadResult::BadDigest;  // a read error leaves a cut file
+    return decode(bytes, into);
 }
 
 bool SaveManager::save(const UserData& profile) const {
@@ -151,7 +158,36 @@ std::string SaveManager::writeDocument(const UserData& profile) {
     return out.str();
 }
 
+namespace {
+
+// The XML reader descends one call per element level, so a document nested
+// deeply enough would exhaust the stack. The profile is six levels deep; a
+// document past the limit is refused before it is parsed. The count errs on
+// the high side (markup inside comments counts too), never on the low side.
+constexpr int kMaxNesting = 64;
+
+bool nestingWithinLimit(std::string_view doc) {
+    int depth = 0;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i] != '<') continue;
+        const std::size_t end = doc.find('>', i + 1);
+        const char next = i + 1 < doc.size() ? doc[i + 1] : '\0';
+        if (next == '/') {
+            depth = depth > 0 ? depth - 1 : 0;
+        } else if (next != '?' && next != '!') {
+            const bool selfClosing = end != std::string_view::npos && doc[end - 1] == '/';
+            if (!selfClosing && ++depth > kMaxNesting) return false;
+        }
+        if (end == std::string_view::npos) break;
+        i = end;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool SaveManager::readDocument(std::string_view document, UserData& into) {
+    if (!nestingWithinLimit(document)) return false;
     // Read into a copy so that a document that breaks off half way changes nothing.
     UserData loaded = into;
     try {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "data/GameText.h"
 #include "engine/core/Scheduler.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
@@ -202,6 +203,12 @@ bool TicketRecoverManager::sendEnergyAlert(const std::string& title, const std::
     if (t < 1) return false;
     LocalNotificationManager::getInstance()->pushMessage(title, body, t);
     return true;
+}
+
+bool TicketRecoverManager::sendEnergyAlert() const {
+    constexpr int kTitleText = 13;
+    constexpr int kBodyText = 10;
+    return sendEnergyAlert(getGameText(kTitleText), getGameText(kBodyText));
 }
 
 void TicketRecoverManager::cancelEnergyAlert() { LocalNotificationManager::getInstance()->removeAllNotifications(); }

@@ -54,6 +54,8 @@ public:
     // Schedules the "tickets are full" notification when the game goes to
     // the background; false when the tickets are already full.
     bool sendEnergyAlert(const std::string& title, const std::string& body) const;
+    // The same with the game's texts (title 13, body 10).
+    bool sendEnergyAlert() const;
     // Coming back to the foreground clears scheduled notifications.
     static void cancelEnergyAlert();
 

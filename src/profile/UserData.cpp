@@ -35,7 +35,10 @@ int UserData::getNewestLevelId(bool sp) const {
 }
 
 LevelResult& UserData::getLevelResult(int levelId, bool sp) {
-    if (levelId < 0) {
+    // Lists are indexed by level id within a stage; an id outside any stage
+    // (negative, or a real id with its offset of 10000) must not grow the
+    // list by thousands of records or run out of memory.
+    if (levelId < 0 || levelId >= kMaxLevelRecords) {
         static LevelResult scratch;
         scratch = LevelResult{};
         return scratch;

@@ -60,6 +60,8 @@ public:
         } else {
             node = free_.back();
             free_.pop_back();
+            // Taken out of the tree while it waited: back under the pool.
+            if (!node->getParent()) addChild(node);
         }
         node->setVisible(true);
         resumePooledNodeTree(node);

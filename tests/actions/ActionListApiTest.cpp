@@ -16,8 +16,6 @@ using actions_test::CountedAction;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-int CountedAction::alive = 0;
-
 namespace {
 
 ActionBase* withId(ActionBase* a, int id) {
@@ -215,7 +213,7 @@ TEST_F(ActionListFixture, ActionsInsideCompositesHaveNoOwner) {
 }
 
 TEST_F(ActionListFixture, CallbacksMayEditTheListWhileItIsWalked) {
-    // Each of these used to leave the walk on a freed or unlinked entry.
+    // Each of these would leave a careless walk on a freed or unlinked entry.
     auto* victim = FunctionAction::create(noter("victim"));
     auto* selfRemover = CountedAction::create(-1, false);
     selfRemover->onUpdate = [this, selfRemover] { list->removeAction(selfRemover); };

@@ -53,7 +53,7 @@ public:
 // updates (never, when negative).
 class CountedAction : public larder::ActionBase {
 public:
-    static int alive;
+    inline static int alive = 0;
     static CountedAction* create(int updatesToFinish, bool blocking) {
         auto* a = new CountedAction(updatesToFinish, blocking);
         a->autorelease();

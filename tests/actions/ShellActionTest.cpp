@@ -1,6 +1,7 @@
 // Engine actions inside lists: they run on their node, and a shell that goes
 // away unfinished takes its engine action with it.
 #include "ActionTestSupport.h"
+#include "actions/FunctionAction.h"
 #include "actions/ShellAction.h"
 #include "engine/core/IntervalActions.h"
 
@@ -47,6 +48,21 @@ TEST_F(ActionListFixture, ShellHoldsItsNodeAndActionUntilItGoes) {
     step(3);
     EXPECT_TRUE(list->isEmpty());
     EXPECT_EQ(node->getReferenceCount(), 1u);
+}
+
+TEST_F(ActionListFixture, ShellWhoseEngineActionIsStoppedElsewhereEnds) {
+    // Stopped engine actions never report done; the list must not hang on them.
+    for (const char* how : {"stopAllActions", "removeFromParent"}) {
+        auto* node = eng::Node::create();
+        scene->addChild(node);
+        auto* shell = ShellAction::create(node, eng::MoveBy::create(5.0f, {8, 0}), true);
+        shell->onEndCallback = noter(how);
+        *list << shell << FunctionAction::create(noter("next"));
+        step();
+        if (std::string(how) == "stopAllActions") node->stopAllActions(); else node->removeFromParent();
+        step();
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"2:stopAllActions", "2:next", "4:removeFromParent", "4:next"}));
 }
 
 TEST(ShellAction, MissingNodeOrActionYieldsNoShell) {

@@ -136,9 +136,87 @@ TEST_F(SpineTest, SpawnedSpinesOnTwoSkeletonsEndEachOnItsOwnEvent) {
     EXPECT_THAT(log, ElementsAre("2:b", "3:a", "3:spawn"));
 }
 
+TEST_F(SpineTest, FinishedActionHeldElsewhereLeavesALaterListenerAlone) {
+    auto* spine = SpineAction::create(skeleton, "in", false, true);
+    spine->retain();
+    *list << spine;
+    step();
+    skeleton->complete("in");
+    step();
+    ASSERT_TRUE(list->isEmpty());
+    int heard = 0;
+    skeleton->setCompleteListener([&heard](FakeSkeleton::TrackEntry*) { ++heard; });  // the next user's own
+    spine->release();
+    skeleton->complete("x");
+    EXPECT_EQ(heard, 1);
+}
+
 TEST(SpineActionCreate, NoSkeletonNoAction) {
     EXPECT_EQ(SpineAction::create(static_cast<FakeSkeleton*>(nullptr), "x", false, true), nullptr);
     EXPECT_EQ(SpineAction::make(nullptr, "x", false, true, 0), nullptr);
+}
+
+}  // namespace
+
+// The same on the engine's skeleton node, with a real animation's timing.
+#include "engine/media/skeleton/SkeletonAnimation.h"
+#include "engine/media/skeleton/SkeletonJson.h"
+
+namespace {
+
+// The root turning by 90 degrees in half a second; a second animation of a
+// similar name that takes a quarter. The arm is never animated.
+constexpr const char* kSkeletonJson = R"({
+  "skeleton": { "spine": "4.1" },
+  "bones": [ { "name": "root" }, { "name": "arm", "parent": "root", "rotation": 5 } ],
+  "animations": {
+    "spin":     { "bones": { "root": { "rotate": [ { "time": 0, "value": 0 }, { "time": 0.5, "value": 90 } ] } } },
+    "spin_end": { "bones": { "root": { "rotate": [ { "time": 0, "value": 0 }, { "time": 0.25, "value": 10 } ] } } }
+  }
+})";
+
+class EngineSpineTest : public ActionListFixture {
+protected:
+    void SetUp() override {
+        ActionListFixture::SetUp();
+        eng::SkeletonJson reader(nullptr);
+        eng::SkeletonData* data = reader.readSkeletonData(kSkeletonJson);
+        ASSERT_NE(data, nullptr) << reader.getError();
+        skeleton = eng::SkeletonAnimation::createWithData(data);
+        skeleton->setVisible(false);
+        scene->addChild(skeleton);
+    }
+    eng::SkeletonAnimation* skeleton = nullptr;
+};
+
+TEST_F(EngineSpineTest, EndsInTheFrameAfterItsAnimationCompletes) {
+    for (bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        log.clear();
+        skeleton->findBone("arm")->rotation = 45;  // a pose left by earlier play
+        const int start = frame();
+        auto* spine = SpineAction::create(skeleton, "spin", loop, true, 0);
+        spine->onEndCallback = noter("end");
+        *list << spine;
+        step();
+        EXPECT_TRUE(skeleton->isVisible());
+        EXPECT_NEAR(skeleton->findBone("arm")->rotation, 5, 1e-4);  // back in the setup pose
+        step(4);
+        // The skeleton entered the scene after the list, so it updates after
+        // it: set in frame `start` and played 0.25 s in that frame, "spin"
+        // completes in start + 1 and the list sees it in start + 2.
+        EXPECT_EQ(log, std::vector<std::string>{std::to_string(start + 2) + ":end"});
+        EXPECT_TRUE(list->isEmpty());
+    }
+}
+
+TEST_F(EngineSpineTest, OtherAnimationCompletingDoesNotEndIt) {
+    skeleton->setAnimation(1, "spin_end", true);  // completes every quarter second
+    *list << SpineAction::create(skeleton, "spin", false, true, 0);
+    step(2);  // "spin_end" has completed twice, "spin" once, after the list's walk
+    EXPECT_FALSE(list->isEmpty());
+    step();
+    EXPECT_TRUE(list->isEmpty());
 }
 
 }  // namespace

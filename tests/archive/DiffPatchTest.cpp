@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "TempDir.h"
-#include "archive/ArchiveTools.h"
+#include "archive/MPQDiffer.h"
+#include "archive/MPQPatcher.h"
 #include "archive/AsyncJob.h"
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
@@ -38,7 +39,10 @@ void expectHolds(const std::string& path, const List& want) {
 class DiffPatch : public ::testing::Test {
 protected:
     DiffPatch() : dir("diff") {}
+public:
     std::string p(const std::string& name) const { return dir.str() + name; }
+
+protected:
     TempDir dir;
 };
 
@@ -161,6 +165,32 @@ TEST_F(DiffPatch, BadInputIsRefusedAndLeavesTheArchiveAlone) {
     EXPECT_FALSE(diffArchives(p("a.mpq"), p("missing.mpq"), p("q.mpq")).ok);
     EXPECT_FALSE(patchArchive(p("a.mpq"), p("missing.mpq"), p("a.bak"), false).ok);
     EXPECT_EQ(readText(p("a.mpq")), before);
+}
+
+TEST_F(DiffPatch, OutputsNeverOverwriteInputs) {
+    ASSERT_TRUE(writeArchive(p("a.mpq"), {{"a", textBytes(1000, 1)}}));
+    ASSERT_TRUE(writeArchive(p("b.mpq"), {{"a", textBytes(1000, 2)}}));
+    ASSERT_TRUE(diffArchives(p("a.mpq"), p("b.mpq"), p("p.mpq")).ok);
+    const std::string a = readText(p("a.mpq")), b = readText(p("b.mpq")), patch = readText(p("p.mpq"));
+    struct Case {
+        const char* what;
+        ArchiveToolResult (*run)(const DiffPatch&);
+    };
+    const Case cases[] = {
+        {"diff into the old archive", [](const DiffPatch& t) { return diffArchives(t.p("a.mpq"), t.p("b.mpq"), t.p("a.mpq")); }},
+        {"diff into the new archive", [](const DiffPatch& t) { return diffArchives(t.p("a.mpq"), t.p("b.mpq"), t.p("./b.mpq")); }},
+        {"backup over the archive", [](const DiffPatch& t) { return patchArchive(t.p("a.mpq"), t.p("p.mpq"), t.p("a.mpq"), true); }},
+        {"backup over the patch", [](const DiffPatch& t) { return patchArchive(t.p("a.mpq"), t.p("p.mpq"), t.p("p.mpq"), true); }},
+        {"archive is the patch", [](const DiffPatch& t) { return patchArchive(t.p("p.mpq"), t.p("p.mpq"), t.p("x.bak"), false); }},
+    };
+    for (const Case& c : cases) {
+        ArchiveToolResult r = c.run(*this);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.error.find("overwrite"), std::string::npos) << c.what << ": " << r.error;
+        EXPECT_EQ(readText(p("a.mpq")), a) << c.what;
+        EXPECT_EQ(readText(p("b.mpq")), b) << c.what;
+        EXPECT_EQ(readText(p("p.mpq")), patch) << c.what;
+    }
 }
 
 TEST_F(DiffPatch, JobsRunOnTheWorkerAndReportThroughTheirOwner) {

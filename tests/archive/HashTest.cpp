@@ -14,12 +14,12 @@ TEST(ArchiveHash, NamesAreHashedByteForByteWithoutCaseFolding) {
     EXPECT_EQ(BlizzardHash(""), 0x7FED7FEDu);
 }
 
-TEST(ArchiveHash, UpperCaseNamesMatchTheClassicTable) {
-    // For names without lower-case letters our hash is the well-known one.
+TEST(ArchiveHash, MatchesAnIndependentModel) {
+    // Values worked out apart from this code, from the table and the two
+    // running words the hash is defined by.
     EXPECT_EQ(BlizzardHash("(LISTFILE)", 0), 0x5F3DE859u);
     EXPECT_EQ(BlizzardHash("(LISTFILE)", 1), 0xFD657910u);
     EXPECT_EQ(BlizzardHash("(LISTFILE)", 2), 0x4E9B98A7u);
-    // And lower-case letters are hashed as they are.
     EXPECT_EQ(BlizzardHash("data/all.dbc", 0), 0xD42C3A72u);
     EXPECT_EQ(BlizzardHashA("data/all.dbc"), 0xA1E19D35u);
     EXPECT_EQ(BlizzardHashB("data/all.dbc"), 0x303EAC65u);

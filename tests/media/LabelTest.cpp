@@ -170,3 +170,14 @@ TEST_F(LabelTest, CloneKeepsTextAndFont) {
     EXPECT_EQ(c->getGlyphs().size(), 2u);
     EXPECT_EQ(c->getTextColor(), Color4B(1, 2, 3, 4));
 }
+
+TEST_F(LabelTest, HugeTextKeepsItsLayoutWithoutAHugeTexture) {
+    Label* l = Label::createWithTTF(std::string(200000, 'W'), font(), 64);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getStringNumLines(), 1u);
+    EXPECT_GT(l->getContentSize().width, 1e6);
+    EXPECT_EQ(l->getTextTexture(), nullptr);
+    Renderer r;
+    l->visit(r, AffineTransform::IDENTITY);
+    EXPECT_TRUE(r.commands().empty());
+}

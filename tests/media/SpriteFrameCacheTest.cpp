@@ -151,3 +151,24 @@ TEST_F(SpriteFrameCacheTest, MissingSheetOrTextureIsReported) {
     EXPECT_EQ(cache()->size(), 0u);
     EXPECT_FALSE(cache()->isSpriteFramesWithFileLoaded("sheet.plist"));
 }
+
+TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsNamesALaterSheetTookOver) {
+    Texture2D* tex = TextureCache::getInstance()->addImage("sheet.png");
+    ASSERT_NE(tex, nullptr);
+    const std::string first = SHEET(FRAME("shared.png", "{{0,0},{8,8}}") FRAME("own.png", "{{8,0},{8,8}}"));
+    const std::string second = SHEET(FRAME("shared.png", "{{16,0},{4,4}}"));
+    ASSERT_TRUE(cache()->addSpriteFramesWithText(first, "first", tex));
+    ASSERT_TRUE(cache()->addSpriteFramesWithText(second, "second", tex));
+    cache()->removeSpriteFramesFromFile("first");
+    EXPECT_EQ(cache()->getSpriteFrameByName("own.png"), nullptr);
+    ASSERT_NE(cache()->getSpriteFrameByName("shared.png"), nullptr);
+    EXPECT_EQ(cache()->getSpriteFrameByName("shared.png")->getRect(), Rect(16, 0, 4, 4));
+}
+
+TEST_F(SpriteFrameCacheTest, TruncatedSheetFileIsRefusedWithItsName) {
+    EXPECT_FALSE(cache()->addSpriteFramesWithFile("truncated.plist"));
+    EXPECT_NE(cache()->getLastError().find("malformed XML"), std::string::npos) << cache()->getLastError();
+    EXPECT_NE(cache()->getLastError().find("truncated.plist"), std::string::npos) << cache()->getLastError();
+    EXPECT_EQ(cache()->size(), 0u);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("plain.png"), nullptr);
+}

@@ -123,6 +123,16 @@ TEST_F(DPPoolTest, NodeWhoseParentIsDestroyedSurvivesUntilDetached) {
     EXPECT_EQ(pool->attachNode(), t);
 }
 
+TEST_F(DPPoolTest, NodeTakenOutOfTheTreeWhileWaitingIsHandedOutUnderThePool) {
+    pool->removeAllChildren();
+    step();
+    EXPECT_EQ(Tracked::alive, 3);
+    Tracked* t = pool->attachNode();
+    EXPECT_EQ(t->getParent(), pool);
+    Tracked* u = pool->attachNode(board);
+    EXPECT_EQ(u->getParent(), board);
+}
+
 TEST_F(DPPoolTest, EmptyPoolMakesMore) {
     for (int i = 0; i < 3; ++i) pool->attachNode(board);
     Tracked* extra = pool->attachNode(board);

@@ -139,6 +139,16 @@ TEST_F(PoolTest, NodeRemovedElsewhereWhileInUseSurvivesAndComesBack) {
     EXPECT_EQ(pool->getNode(), t);
 }
 
+TEST_F(PoolTest, NodeTakenOutOfTheTreeWhileWaitingIsHandedOutUnderThePool) {
+    auto* pool = makePool(2);
+    pool->removeAllChildren();
+    step();
+    EXPECT_EQ(Ticker::alive, 2);
+    Ticker* t = pool->getNode();
+    EXPECT_EQ(t->getParent(), pool);
+    EXPECT_TRUE(t->isRunning());
+}
+
 TEST_F(PoolTest, WaitingNodesStayAsleepWhenTheSceneIsEntered) {
     auto* pool = NodeFreeList<Ticker>::create([] { return Ticker::create(); }, 2);
     for (Ticker* t : pool->getFreeNodes()) {

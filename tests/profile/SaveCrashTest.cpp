@@ -32,9 +32,10 @@ UserData generation(std::int32_t g) {
 // byte on the pipe.
 [[noreturn]] void saveForever(std::int32_t from, int reportFd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
-    SaveManager sm;
+    // The way the game saves: the process-wide profile through the process-wide manager.
     for (std::int32_t g = from;; ++g) {
-        if (!sm.save(generation(g))) ::_exit(3);
+        *UserData::getInstance() = generation(g);
+        if (!SaveManager::getInstance()->save()) ::_exit(3);
         const char done = 'd';
         if (::write(reportFd, &done, 1) != 1) ::_exit(4);
     }

@@ -224,6 +224,17 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
         {"an empty boolean", replaced("<bPlayMusic_>false</bPlayMusic_>", "<bPlayMusic_/>")},
         {"a word for a boolean", replaced("<bPlayMusic_>false<", "<bPlayMusic_>yes<")},
         {"an empty mission flag", replaced("<value8>true</value8>", "<value8/>")},
+        {"nested too deep", "<?xml version=\"1.0\"?><cereal><value0>" + [] {
+             std::string s;
+             for (int i = 0; i < 200000; ++i) s += "<a>";
+             return s;
+         }()},
+        {"nested too deep, closed", "<?xml version=\"1.0\"?><cereal><value0>" + [] {
+             std::string s;
+             for (int i = 0; i < 100; ++i) s += "<a x=\"/\">";
+             for (int i = 0; i < 100; ++i) s += "</a>";
+             return s + "</value0></cereal>";
+         }()},
         {"no class version", replaced("<cereal_class_version>1</cereal_class_version>", "")},
         {"an element left open", replaced("<ticket_>17</ticket_>", "<ticket_>17")},
     };
@@ -355,6 +366,45 @@ TEST_F(SaveManagerTest, WithoutScramblingTheFileIsTheBareDocument) {
     UserData back;
     ASSERT_EQ(sm.load(back), LoadResult::Loaded);
     EXPECT_EQ(back, u);
+}
+
+}  // namespace
+}  // namespace larder::test
+
+namespace larder::test {
+namespace {
+
+// File utilities that answer every read from somewhere else (as the archive does).
+class ArchiveFirstFiles : public eng::FileUtils {
+public:
+    bool getContents(const std::string&, eng::Data* out) const override {
+        *out = eng::Data{'n', 'o', 't', ' ', 'i', 't'};
+        return true;
+    }
+    bool isFileExist(const std::string&) const override { return true; }
+};
+
+class SaveManagerFilesTest : public ProfileFixture {};
+
+TEST_F(SaveManagerFilesTest, TheProfileIsReadFromTheDiskWhateverReadersAreInstalled) {
+    SaveManager sm;
+    UserData saved;
+    saved.setItem(6, 77);
+    ASSERT_TRUE(sm.save(saved));
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+    eng::FileUtils::setInstance(std::make_unique<ArchiveFirstFiles>());
+    eng::FileUtils::getInstance()->setWritablePath(writable);
+    UserData u;
+    const auto result = sm.load(u);
+    std::filesystem::remove(sm.getDataPath());
+    UserData none;
+    const UserData before = none;
+    const auto missing = sm.load(none);
+    eng::FileUtils::setInstance(nullptr);
+    EXPECT_EQ(result, SaveManager::LoadResult::Loaded);
+    EXPECT_EQ(u.getItemCount(6), 77);
+    EXPECT_EQ(missing, SaveManager::LoadResult::NoFile);
+    EXPECT_EQ(none, before);
 }
 
 }  // namespace

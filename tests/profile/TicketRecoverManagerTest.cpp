@@ -259,3 +259,29 @@ TEST_F(TicketRecoverTest, TheTimeTextsAndTheFullTicketNotification) {
 
 }  // namespace
 }  // namespace larder::test
+
+#include "ProfileTables.h"
+
+namespace larder::test {
+namespace {
+
+TEST_F(TicketRecoverTest, TheNotificationUsesTheGameTexts) {
+    ProfileTables tables;
+    tables.table("all.dbc", "id:integer,file:string\n2,text.dbc\n");
+    tables.table("text.dbc", "id:integer,note:string,text:string\n10,,Tickets are full\n13,,Kitchen\n");
+    tables.open();
+    manager->start();
+    manager->change(29);
+    recorder->clear();
+    ASSERT_TRUE(manager->sendEnergyAlert());
+    ASSERT_EQ(recorder->calls().size(), 1u);
+    const auto& args = recorder->calls()[0].args;
+    ASSERT_EQ(args.size(), 4u);
+    EXPECT_EQ(args[0], HostValue(1));
+    EXPECT_EQ(args[1], HostValue(std::string("Kitchen")));
+    EXPECT_EQ(args[2], HostValue(std::string("Tickets are full")));
+    EXPECT_EQ(args[3], HostValue(300000));
+}
+
+}  // namespace
+}  // namespace larder::test

@@ -137,14 +137,20 @@ TEST_F(UserDataTest, ReadingAResultBeyondTheListExtendsItWithZeroRecords) {
     EXPECT_EQ(u.getTotalStar(), 5);
 }
 
-TEST_F(UserDataTest, ANegativeLevelIdTouchesNoList) {
+TEST_F(UserDataTest, ALevelIdOutsideAnyStageTouchesNoList) {
+    for (int id : {-1, INT_MIN, 10000, 10003, INT_MAX}) {
+        UserData u;
+        u.setNewestLevelId(false, 3);
+        u.setLevelResult(id, false, 3, 500);
+        EXPECT_EQ(u.getStar(id, false), 0) << id;
+        EXPECT_TRUE(u.getLevelResultList(false).empty()) << id;
+        EXPECT_EQ(u.getTotalStar(), 0) << id;
+        EXPECT_EQ(u.getNewestLevelId(false), 3) << id;
+    }
     UserData u;
-    u.setNewestLevelId(false, 3);
-    u.setLevelResult(-1, false, 3, 500);
-    EXPECT_EQ(u.getStar(-1, false), 0);
-    EXPECT_TRUE(u.getLevelResultList(false).empty());
-    EXPECT_EQ(u.getTotalStar(), 0);
-    EXPECT_EQ(u.getNewestLevelId(false), 3);
+    u.setLevelResult(9999, true, 1, 5);  // the last id a list may hold
+    EXPECT_EQ(u.getLevelResultList(true).size(), 10000u);
+    EXPECT_EQ(u.getStar(9999, true), 1);
 }
 
 TEST_F(UserDataTest, CheckInRunsAThirtyDayCycle) {

@@ -1,5 +1,7 @@
 #include "TableFixture.h"
+#include "app/HostInterface.h"
 #include "data/GameData.h"
+#include "profile/UserData.h"
 
 class GameDataTest : public TableFixture {
 protected:
@@ -12,11 +14,13 @@ protected:
             for (int c = 1; c < 15; ++c) row += ",0";
             return row + "," + std::to_string(star4) + "\n";
         };
-        table("all.dbc", "id:integer,file:string\n4,level.dbc\n17,guide.dbc\n");
+        table("all.dbc", "id:integer,file:string\n4,level.dbc\n17,guide.dbc\n9,text.dbc\n");
+        table("text.dbc", "id:integer,note:string,text:string\n10,,Tickets are full\n13,,Soup is ready\n");
         table("level.dbc", levelHeader + "\n" + level(1, 0) + level(2, 1) + level(3, -4) + level(10002, 5) +
                                level(4, 0x100000000LL));
         table("guide.dbc", "id:integer,level:integer\n1,1\n2,3\n3,3\n");
         DBCManage::getInstance()->openAllDBC("all.dbc");
+        initGameText("text.dbc");
         GameData* g = GameData::getInstance();
         g->guideLevels.clear();
         g->spMode = false;
@@ -69,4 +73,30 @@ TEST_F(GameDataTest, WinStarPositions) {
     EXPECT_EQ(p[1].y, 807);
     EXPECT_EQ(p[2].x, 520);
     EXPECT_EQ(p[2].y, 792);
+}
+
+TEST_F(GameDataTest, EnergyAlertIsScheduledOnlyWhileTicketsAreShort) {
+    auto host = std::make_unique<larder::RecordingHost>();
+    larder::RecordingHost* calls = host.get();
+    larder::HostInterface::install(std::move(host));
+    larder::UserData* profile = larder::UserData::getInstance();
+    const int before = profile->getTicket();
+
+    profile->setTicket(0, false);
+    GameData::getInstance()->sendEnergyAlert();
+    ASSERT_EQ(calls->calls().size(), 1u);
+    const auto& push = calls->calls()[0];
+    EXPECT_EQ(push.method, "pushNotification");
+    ASSERT_EQ(push.args.size(), 4u);
+    EXPECT_EQ(std::get<std::string>(push.args[1]), "Soup is ready");
+    EXPECT_EQ(std::get<std::string>(push.args[2]), "Tickets are full");
+    EXPECT_GT(std::get<int>(push.args[3]), 0);
+
+    calls->clear();
+    profile->setTicket(profile->getMaxTicket(), false);
+    GameData::getInstance()->sendEnergyAlert();
+    EXPECT_TRUE(calls->calls().empty());
+
+    profile->setTicket(before, false);
+    larder::HostInterface::install(nullptr);
 }

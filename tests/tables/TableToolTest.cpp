@@ -31,11 +31,12 @@ TEST(TableTool, BuildThenDumpGivesTheSameCsv) {
     dir.write("all.csv", csv);
     for (const char* flag : {"", " --signed"}) {
         std::string d = dir.str();
-        ASSERT_EQ(run("build " + d + "all.csv " + d + "all.dbc" + flag, d + "o", d + "e"), 0) << readText(d + "e");
-        ASSERT_EQ(run("dump " + d + "all.dbc", d + "dump.csv", d + "e"), 0) << readText(d + "e");
+        ASSERT_EQ(run("build " + d + "all.csv " + d + "out/data/all.dbc" + flag, d + "o", d + "e"), 0)
+            << readText(d + "e");
+        ASSERT_EQ(run("dump " + d + "out/data/all.dbc", d + "dump.csv", d + "e"), 0) << readText(d + "e");
         EXPECT_EQ(readText(d + "dump.csv"), csv) << flag;
         DBC t;
-        auto bytes = readText(d + "all.dbc");
+        auto bytes = readText(d + "out/data/all.dbc");
         ASSERT_TRUE(t.readDataFromBytes(bytes.data(), bytes.size()));
         EXPECT_EQ(t.isSigned(), std::string(flag) == " --signed");
     }

@@ -64,7 +64,7 @@ std::size_t Timeline::frameAt(float time) const {
 }
 
 float Timeline::valueAt(int channel, float time) const {
-    if (times_.empty()) return 0;
+    if (times_.empty() || channel < 0 || channel >= channels_) return 0;
     std::size_t n = times_.size();
     std::size_t i = frameAt(time);
     float v0 = values_[i * channels_ + channel];

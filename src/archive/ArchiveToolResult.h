@@ -1,0 +1,12 @@
+#pragma once
+// What the differ or the patcher did.
+#include <string>
+
+struct ArchiveToolResult {
+    bool ok = false;
+    int added = 0;
+    int modified = 0;
+    int deleted = 0;
+    std::string error;
+    int changes() const { return added + modified + deleted; }
+};

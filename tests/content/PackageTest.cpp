@@ -1,0 +1,47 @@
+// The built package: the archive mounts, the catalogue opens, and every
+// table the code reads so far has the rows and columns it reads.
+#include <gtest/gtest.h>
+
+#include "archive/MPQFileUtils.h"
+#include "data/DBCManage.h"
+#include "data/GameText.h"
+#include "data/MatchThreeData.h"
+#include "engine/core/FileUtils.h"
+
+namespace {
+
+class PackageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
+        eng::FileUtils::getInstance()->setPackagePath(package);
+        mounted = MPQFileUtils::initMPQFileUtils(package + "data.mpq");
+        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
+        DBCManage::getInstance()->openAllDBC("all.dbc");
+        initGameText("text.dbc");
+    }
+    static void TearDownTestSuite() {
+        DBCManage::release();
+        MPQFileUtils::uninstall();
+        eng::FileUtils::setInstance(nullptr);
+    }
+    static bool mounted;
+};
+bool PackageTest::mounted = false;
+
+TEST_F(PackageTest, TheArchiveMountsAndTheCatalogueListsTheTextTable) {
+    ASSERT_TRUE(mounted);
+    const DBC* text = DBCManage::getInstance()->getDataBase("text.dbc");
+    ASSERT_NE(text, nullptr);
+    EXPECT_GT(text->getRowCount(), 0);
+}
+
+TEST_F(PackageTest, TextsTheCodeAsksForExist) {
+    for (int id : {10, 13}) EXPECT_FALSE(getGameText(id).empty()) << "text " << id;
+}
+
+TEST_F(PackageTest, BoardParametersArePositive) {
+    for (int index : {1, 2, 3}) EXPECT_GT(MatchThreeData::getParaValue(index), 0.0f) << "parameter " << index;
+}
+
+}  // namespace
