@@ -80,7 +80,8 @@ struct GameLikeScene {
     std::unique_ptr<eng::SdlDisplay> display;
     std::unique_ptr<eng::SdlRenderBackend> backend;
 
-    bool open() {
+    // parts: which of background, tiles, skeletons, particles, labels, mask (bits 0..5).
+    bool open(unsigned parts = 0x3f) {
         eng::DisplayOptions o;
         o.offscreen = true;
         display = eng::SdlDisplay::open(o);
@@ -90,10 +91,10 @@ struct GameLikeScene {
         d->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
         d->setFrameSize(display->getFrameSize());
         eng::Scene* scene = eng::Scene::create();
-        scene->addChild(eng::LayerGradient::create({250, 240, 220, 255}, {230, 190, 150, 255}));
+        if (parts & 1) scene->addChild(eng::LayerGradient::create({250, 240, 220, 255}, {230, 190, 150, 255}));
 
         eng::Texture2D* sheet = picture(480, 80, 1);  // six tiles side by side
-        for (int row = 0; row < 9; ++row)
+        for (int row = 0; row < 9 * static_cast<int>((parts >> 1) & 1); ++row)
             for (int col = 0; col < 9; ++col) {
                 auto* tile = eng::Sprite::createWithSpriteFrame(eng::SpriteFrame::createWithTexture(
                     sheet, eng::Rect(static_cast<float>(((row * 9 + col) % 6) * 80), 0, 80, 80)));
@@ -106,7 +107,7 @@ struct GameLikeScene {
         eng::SkeletonJson reader(atlas);
         eng::SkeletonData* data = reader.readSkeletonData(kSkeleton);
         if (!data) return false;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < 40 * static_cast<int>((parts >> 2) & 1); ++i) {
             auto* s = eng::SkeletonAnimation::createWithData(data);
             s->setPosition(40.0f + 80.0f * static_cast<float>(i % 9), 320.0f + 80.0f * static_cast<float>(i / 9));
             s->setAnimation(0, "idle", true);
@@ -114,14 +115,14 @@ struct GameLikeScene {
         }
 
         eng::Texture2D* dot = picture(16, 16, 3);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4 * static_cast<int>((parts >> 3) & 1); ++i) {
             auto* p = eng::ParticleSystemQuad::createWithSettings(sparks());
             p->setTexture(dot);
             p->setPosition(120.0f + 160.0f * i, 700);
             scene->addChild(p, 3);
         }
 
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < 6 * static_cast<int>((parts >> 4) & 1); ++i) {
             auto* l = eng::Label::createWithTTF("Score " + std::to_string(1000 * i), eng::Label::getSystemFontFile(), 32);
             if (l) {
                 l->setPosition(360, 1240.0f - 40.0f * i);
@@ -141,7 +142,7 @@ struct GameLikeScene {
         clip->setInverted(true);
         clip->setAlphaThreshold(0.05f);
         clip->addChild(eng::LayerColor::create({0, 0, 0, 150}));
-        scene->addChild(clip, 5);
+        if (parts & 32) scene->addChild(clip, 5);
 
         d->runWithScene(scene);
         for (int i = 0; i < 60; ++i) d->step(1.0f / 60);  // particles fill up
@@ -181,11 +182,13 @@ void BM_GameLikeFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameLikeFrame)->Unit(benchmark::kMillisecond);
 
+// The drawing alone, of the whole scene (63) or of one part (1 background,
+// 2 tiles, 4 skeletons, 8 particles, 16 labels, 32 mask).
 void BM_GameLikeDrawOnly(benchmark::State& state) {
     SDL_Init(0);
     {
         GameLikeScene scene;
-        if (!scene.open()) {
+        if (!scene.open(static_cast<unsigned>(state.range(0)))) {
             state.SkipWithError("no offscreen renderer");
             return;
         }
@@ -194,6 +197,6 @@ void BM_GameLikeDrawOnly(benchmark::State& state) {
     }
     SDL_Quit();
 }
-BENCHMARK(BM_GameLikeDrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameLikeDrawOnly)->Arg(63)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(16)->Arg(32)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
