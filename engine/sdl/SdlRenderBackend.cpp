@@ -274,10 +274,10 @@ SDL_BlendMode SdlRenderBackend::plainIfOpaque(SDL_BlendMode blend, const RenderC
 }
 
 bool SdlRenderBackend::appendGradientBands(SDL_BlendMode blend, const RenderCommand& cmd) {
-    // An upright rectangle whose colour changes along one side only (a
-    // gradient layer): drawn as bands of one colour two pixels wide, which
-    // every renderer fills as plain rectangles. The software renderer would
-    // otherwise shade each pixel of it as a triangle, many times slower.
+    // An upright rectangle of one colour (a colour layer), or whose colour
+    // changes along one side only (a gradient layer, drawn as bands of one
+    // colour two pixels wide): filled as rectangles. The software renderer
+    // would otherwise shade each pixel of it as a triangle, many times slower.
     if (cmd.vertices.size() != 4 || cmd.grey) return false;
     const std::vector<std::uint16_t> quad = {0, 1, 2, 2, 1, 3};
     if (cmd.indices != quad) return false;
@@ -286,16 +286,15 @@ bool SdlRenderBackend::appendGradientBands(SDL_BlendMode blend, const RenderComm
     if (!same(bl.position.y, br.position.y) || !same(tl.position.y, tr.position.y) ||
         !same(bl.position.x, tl.position.x) || !same(br.position.x, tr.position.x))
         return false;
-    const bool vertical = bl.color == br.color && tl.color == tr.color && !(bl.color == tl.color);
-    const bool horizontal = bl.color == tl.color && br.color == tr.color && !(bl.color == br.color);
-    if (!vertical && !horizontal) return false;
+    const bool vertical = bl.color == br.color && tl.color == tr.color;
+    const bool horizontal = bl.color == tl.color && br.color == tr.color;
+    if (!vertical && !horizontal) return false;  // one plain colour is both
     const Vec2 a = bl.position, b = tr.position;
     const float spanPx = vertical ? std::fabs(b.y - a.y) * scaleY_ : std::fabs(b.x - a.x) * scaleX_;
-    const int bands = std::clamp(static_cast<int>(spanPx / 2), 1, 2048);
+    const int bands = (vertical && horizontal) ? 1 : std::clamp(static_cast<int>(spanPx / 2), 1, 2048);
     const Color4B from = bl.color, to = vertical ? tl.color : br.color;
-    RenderCommand band;
-    band.vertices.resize(4);
-    band.indices = quad;
+    flush();
+    const Target& t = targets_.back();
     for (int i = 0; i < bands; ++i) {
         const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
         const float tm = (t0 + t1) / 2;
@@ -311,12 +310,16 @@ bool SdlRenderBackend::appendGradientBands(SDL_BlendMode blend, const RenderComm
             p0.x = a.x + (b.x - a.x) * t0;
             p1.x = a.x + (b.x - a.x) * t1;
         }
-        band.vertices[0] = {{p0.x, p0.y}, c, {}};
-        band.vertices[1] = {{p1.x, p0.y}, c, {}};
-        band.vertices[2] = {{p0.x, p1.y}, c, {}};
-        band.vertices[3] = {{p1.x, p1.y}, c, {}};
-        append(nullptr, blend, band, nullptr);
+        // Filled as rectangles straight away: the software renderer's
+        // triangle path would shade every pixel.
+        const SDL_FPoint q0 = toCanvas(p0), q1 = toCanvas(p1);
+        const SDL_FRect r{std::min(q0.x, q1.x) - static_cast<float>(t.ox), std::min(q0.y, q1.y) - static_cast<float>(t.oy),
+                          std::fabs(q1.x - q0.x), std::fabs(q1.y - q0.y)};
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
     }
+    ++drawCalls_;
     return true;
 }
 
