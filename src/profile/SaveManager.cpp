@@ -6,6 +6,8 @@
 #include <cereal/types/vector.hpp>
 #include <cstring>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/FileUtils.h"
@@ -49,8 +51,7 @@ void load_minimal(const Archive&, EncryptValue& v, const std::int32_t& value) {
 }
 
 void save(cereal::XMLOutputArchive& ar, const UserData& profile, std::uint32_t /*version*/) {
-    // Writing reads every member; the visitor is shared with loading.
-    const_cast<UserData&>(profile).visitMembers(
+    profile.visitMembers(
         [&ar](const char* name, auto& member) { ar(cereal::make_nvp(name, member)); });
 }
 
@@ -128,9 +129,15 @@ SaveManager::LoadResult SaveManager::load() { return load(*UserData::getInstance
 bool SaveManager::save() { return save(*UserData::getInstance()); }
 
 SaveManager::LoadResult SaveManager::load(UserData& into) const {
-    eng::Data bytes;
-    if (!eng::FileUtils::getInstance()->getContents(getDataPath(), &bytes)) return LoadResult::NoFile;
-    return decode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), into);
+    // Straight from the disk: the file utilities may be replaced by readers
+    // that look into the resource archive first, and the profile never lives there.
+    const std::string path = getDataPath();
+    if (!eng::FileUtils::isFileExistOnDisk(path)) return LoadResult::NoFile;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return LoadResult::NoFile;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return LoadResult::BadDigest;  // a read error leaves a cut file
+    return decode(bytes, into);
 }
 
 bool SaveManager::save(const UserData& profile) const {

@@ -131,47 +131,20 @@ public:
     // written and read through this one list.
     template <class F>
     void visitMembers(F&& f) {
-        f("levelResultList_", levelResultList_);
-        f("spLevelResultList_", spLevelResultList_);
-        f("ticket_", ticket_);
-        f("maxTicket_", maxTicket_);
-        f("lastSlotTimeLeft_", lastSlotTimeLeft_);
-        f("lastUpdateTime_", lastUpdateTime_);
-        f("bPlayMusic_", bPlayMusic_);
-        f("bPlaySFX_", bPlaySFX_);
-        f("items_", items_);
-        f("lastInfinitiUpdateTime_", lastInfinitiUpdateTime_);
-        f("lastInfinitiSlotTimeLeft_", lastInfinitiSlotTimeLeft_);
-        f("bUseInfinitiTicket_", bUseInfinitiTicket_);
-        f("checkinDay_", checkinDay_);
-        f("bFirstCheckIn_", bFirstCheckIn_);
-        f("lastCheckinTime_", lastCheckinTime_);
-        f("newestLevelId_", newestLevelId_);
-        f("spNewestLevelId_", spNewestLevelId_);
-        f("lastTimeFishReward_", lastTimeFishReward_);
-        f("fishRewardCount_", fishRewardCount_);
-        f("starRewardIndex_", starRewardIndex_);
-        f("bUnlockSPLevel_", bUnlockSPLevel_);
-        f("recipeRewardIndexs_", recipeRewardIndexs_);
-        f("newestChapterIndex_", newestChapterIndex_);
-        f("recipeUnlockLevels_", recipeUnlockLevels_);
-        f("giftBagList_", giftBagList_);
-        f("firstLoginTime_", firstLoginTime_);
-        f("nextLoginTime_", nextLoginTime_);
-        f("playDay_", playDay_);
-        f("bFirstLogin_", bFirstLogin_);
-        f("bFirstLoginSPStage_", bFirstLoginSPStage_);
-        f("bShowFoodGiftBag_", bShowFoodGiftBag_);
-        f("buyEnergyLastDay_", buyEnergyLastDay_);
-        f("buyEnergyCount_", buyEnergyCount_);
-        f("userId_", userId_);
-        f("giftbagLastDay_", giftbagLastDay_);
-        f("missionLastDay_", missionLastDay_);
-        f("missionCompleteList_", missionCompleteList_);
-        f("missionRewardsGet_", missionRewardsGet_);
-        f("giftBagPaymentInfo_", giftBagPaymentInfo_);
-        f("levelFailInfo_", levelFailInfo_);
+        visit(*this, f);
     }
+    template <class F>
+    void visitMembers(F&& f) const {
+        visit(*this, f);
+    }
+
+    // Direct setters for what has no rule of its own in the game; used by
+    // tools, tests and the debug panel.
+    void setNewestLevelId(bool sp, int id) { (sp ? spNewestLevelId_ : newestLevelId_) = id; }
+    void setCheckinDay(int day) { checkinDay_ = day; }
+    void setPlayDay(int day) { playDay_ = day; }
+    void setNextLoginTime(std::time_t t) { nextLoginTime_ = t; }
+    void setFishRewardLastTime(std::time_t t) { lastTimeFishReward_ = t; }
 
     // Brings lists that the rest of the game indexes by position back to
     // their fixed length (after construction and after a load).
@@ -222,14 +195,50 @@ private:
     bool bFirstLoginSPStage_ = true;
     bool bShowFoodGiftBag_ = false;
 
-    // Direct setters for what has no rule of its own in the game; used by
-    // tools, tests and the debug panel.
-public:
-    void setNewestLevelId(bool sp, int id) { (sp ? spNewestLevelId_ : newestLevelId_) = id; }
-    void setCheckinDay(int day) { checkinDay_ = day; }
-    void setPlayDay(int day) { playDay_ = day; }
-    void setNextLoginTime(std::time_t t) { nextLoginTime_ = t; }
-    void setFishRewardLastTime(std::time_t t) { lastTimeFishReward_ = t; }
+    // The member list behind visitMembers, for const and non-const profiles.
+    template <class Self, class F>
+    static void visit(Self& self, F& f) {
+        f("levelResultList_", self.levelResultList_);
+        f("spLevelResultList_", self.spLevelResultList_);
+        f("ticket_", self.ticket_);
+        f("maxTicket_", self.maxTicket_);
+        f("lastSlotTimeLeft_", self.lastSlotTimeLeft_);
+        f("lastUpdateTime_", self.lastUpdateTime_);
+        f("bPlayMusic_", self.bPlayMusic_);
+        f("bPlaySFX_", self.bPlaySFX_);
+        f("items_", self.items_);
+        f("lastInfinitiUpdateTime_", self.lastInfinitiUpdateTime_);
+        f("lastInfinitiSlotTimeLeft_", self.lastInfinitiSlotTimeLeft_);
+        f("bUseInfinitiTicket_", self.bUseInfinitiTicket_);
+        f("checkinDay_", self.checkinDay_);
+        f("bFirstCheckIn_", self.bFirstCheckIn_);
+        f("lastCheckinTime_", self.lastCheckinTime_);
+        f("newestLevelId_", self.newestLevelId_);
+        f("spNewestLevelId_", self.spNewestLevelId_);
+        f("lastTimeFishReward_", self.lastTimeFishReward_);
+        f("fishRewardCount_", self.fishRewardCount_);
+        f("starRewardIndex_", self.starRewardIndex_);
+        f("bUnlockSPLevel_", self.bUnlockSPLevel_);
+        f("recipeRewardIndexs_", self.recipeRewardIndexs_);
+        f("newestChapterIndex_", self.newestChapterIndex_);
+        f("recipeUnlockLevels_", self.recipeUnlockLevels_);
+        f("giftBagList_", self.giftBagList_);
+        f("firstLoginTime_", self.firstLoginTime_);
+        f("nextLoginTime_", self.nextLoginTime_);
+        f("playDay_", self.playDay_);
+        f("bFirstLogin_", self.bFirstLogin_);
+        f("bFirstLoginSPStage_", self.bFirstLoginSPStage_);
+        f("bShowFoodGiftBag_", self.bShowFoodGiftBag_);
+        f("buyEnergyLastDay_", self.buyEnergyLastDay_);
+        f("buyEnergyCount_", self.buyEnergyCount_);
+        f("userId_", self.userId_);
+        f("giftbagLastDay_", self.giftbagLastDay_);
+        f("missionLastDay_", self.missionLastDay_);
+        f("missionCompleteList_", self.missionCompleteList_);
+        f("missionRewardsGet_", self.missionRewardsGet_);
+        f("giftBagPaymentInfo_", self.giftBagPaymentInfo_);
+        f("levelFailInfo_", self.levelFailInfo_);
+    }
 };
 
 }  // namespace larder

@@ -10,13 +10,15 @@ void resetPooledNodeForReuse(eng::Node* node) {
     if (auto* particles = dynamic_cast<eng::ParticleSystem*>(node)) {
         particles->resetSystem();
     } else if (auto* skeleton = dynamic_cast<eng::SkeletonAnimation*>(node)) {
-        skeleton->setToSetupPose();
-        skeleton->setTimeScale(1);
-        // Listeners of the last use would call into whoever used it then.
+        // Listeners of the last use would call into whoever used it then; they
+        // go first, so that ending the old tracks calls none of them.
         skeleton->setStartListener(nullptr);
         skeleton->setCompleteListener(nullptr);
         skeleton->setEndListener(nullptr);
         skeleton->setEventListener(nullptr);
+        skeleton->clearTracks();
+        skeleton->setTimeScale(1);
+        skeleton->setToSetupPose();
     }
 }
 

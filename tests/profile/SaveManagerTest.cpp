@@ -370,3 +370,42 @@ TEST_F(SaveManagerTest, WithoutScramblingTheFileIsTheBareDocument) {
 
 }  // namespace
 }  // namespace larder::test
+
+namespace larder::test {
+namespace {
+
+// File utilities that answer every read from somewhere else (as the archive does).
+class ArchiveFirstFiles : public eng::FileUtils {
+public:
+    bool getContents(const std::string&, eng::Data* out) const override {
+        *out = eng::Data{'n', 'o', 't', ' ', 'i', 't'};
+        return true;
+    }
+    bool isFileExist(const std::string&) const override { return true; }
+};
+
+class SaveManagerFilesTest : public ProfileFixture {};
+
+TEST_F(SaveManagerFilesTest, TheProfileIsReadFromTheDiskWhateverReadersAreInstalled) {
+    SaveManager sm;
+    UserData saved;
+    saved.setItem(6, 77);
+    ASSERT_TRUE(sm.save(saved));
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+    eng::FileUtils::setInstance(std::make_unique<ArchiveFirstFiles>());
+    eng::FileUtils::getInstance()->setWritablePath(writable);
+    UserData u;
+    const auto result = sm.load(u);
+    std::filesystem::remove(sm.getDataPath());
+    UserData none;
+    const UserData before = none;
+    const auto missing = sm.load(none);
+    eng::FileUtils::setInstance(nullptr);
+    EXPECT_EQ(result, SaveManager::LoadResult::Loaded);
+    EXPECT_EQ(u.getItemCount(6), 77);
+    EXPECT_EQ(missing, SaveManager::LoadResult::NoFile);
+    EXPECT_EQ(none, before);
+}
+
+}  // namespace
+}  // namespace larder::test

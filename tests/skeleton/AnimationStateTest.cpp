@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,20 @@ TEST_F(AnimationStateTest, OneLongStepFiresEveryLoopItCrosses) {
     }
     EXPECT_EQ(completes, 3);
     EXPECT_EQ(hits, 3);
+}
+
+TEST_F(AnimationStateTest, NonsenseStepsDoNotMoveTime) {
+    Player p(hero());
+    TrackEntry* walk = p.state.setAnimation(0, "walk", true);
+    p.steps(2);
+    p.step(std::numeric_limits<float>::quiet_NaN());
+    p.step(-1);
+    p.step(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(walk->getTrackTime(), 0.25f);
+    p.state.setTimeScale(std::numeric_limits<float>::infinity());
+    p.step(0.125f);
+    EXPECT_FLOAT_EQ(walk->getTrackTime(), 0.25f);
+    EXPECT_NEAR(p.bodyRotation(), 22.5f, 1e-3);
 }
 
 TEST_F(AnimationStateTest, ListenerMayReplaceTheAnimationThatCompleted) {

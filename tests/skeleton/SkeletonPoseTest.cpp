@@ -123,6 +123,24 @@ TEST_F(SkeletonPoseTest, SkinsReplaceDefaultAttachmentsByName) {
     EXPECT_EQ(regionOf("body"), "tile");
 }
 
+TEST_F(SkeletonPoseTest, AttachmentOnlyASkinDefinesAppearsWithTheFirstSkin) {
+    std::string error;
+    eng::SkeletonData* data = read(R"({"bones":[{"name":"root"}],
+        "slots":[{"name":"s","bone":"root","attachment":"hat"}],
+        "skins":[{"name":"party","attachments":{"s":{"hat":{"path":"tile"}}}},
+                 {"name":"party2","attachments":{"s":{"hat":{"path":"food_1_3"}}}}]})", &error);
+    ASSERT_NE(data, nullptr) << error;
+    Skeleton skeleton(data);
+    EXPECT_EQ(skeleton.findSlot("s")->getAttachment(), nullptr);
+    ASSERT_TRUE(skeleton.setSkin("party"));
+    ASSERT_NE(skeleton.findSlot("s")->getAttachment(), nullptr);
+    ASSERT_TRUE(skeleton.setSkin("party2"));
+    EXPECT_EQ(static_cast<const RegionAttachment*>(skeleton.findSlot("s")->getAttachment())->path, "food_1_3");
+    skeleton.setAttachment("s", "");
+    ASSERT_TRUE(skeleton.setSkin("party"));
+    EXPECT_EQ(skeleton.findSlot("s")->getAttachment(), nullptr);  // hidden on purpose stays hidden
+}
+
 TEST_F(SkeletonPoseTest, SwappingAttachmentsChecksSlotAndName) {
     struct Case {
         const char* slot;

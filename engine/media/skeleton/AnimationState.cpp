@@ -13,7 +13,7 @@ namespace {
 // track time counts as reached.
 constexpr double kEpsilon = 1e-5;
 // A huge step over a short loop fires at most this many loops' keys.
-constexpr long kMaxLoopsPerStep = 1000;
+constexpr double kMaxLoopsPerStep = 1000;
 constexpr double kNoCap = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -150,6 +150,7 @@ void AnimationState::clearTracks() {
 
 void AnimationState::advance(TrackEntry& entry, double dt, bool fire) {
     double d = dt * entry.timeScale_;
+    if (!std::isfinite(d) || d < 0) d = 0;  // time never runs backwards or to infinity
     if (entry.delayLeft_ > 0) {
         entry.delayLeft_ -= static_cast<float>(d);
         if (entry.delayLeft_ > kEpsilon) return;
@@ -195,11 +196,12 @@ void AnimationState::advance(TrackEntry& entry, double dt, bool fire) {
         if (first || d > 0) complete();
         return;
     }
-    long startLoop = first ? 0 : static_cast<long>(std::floor((prev + kEpsilon) / duration));
-    long endLoop = static_cast<long>(std::floor((now + kEpsilon) / duration));
+    // Loop numbers stay in double: a very long run must not overflow an integer.
+    double startLoop = first ? 0 : std::floor((prev + kEpsilon) / duration);
+    double endLoop = std::floor((now + kEpsilon) / duration);
     startLoop = std::max(startLoop, endLoop - kMaxLoopsPerStep);
-    for (long k = startLoop; k <= endLoop; ++k) {
-        double base = static_cast<double>(k) * duration;
+    for (double k = startLoop; k <= endLoop; ++k) {
+        double base = k * duration;
         if (base >= cap - kEpsilon && k > 0) break;  // that loop starts after the hand-over
         fireKeys(base);
         if (inWindow(base + duration)) complete();

@@ -107,13 +107,15 @@ bool Skeleton::setSkin(const std::string& name) {
 
 void Skeleton::setSkin(Skin* skin) {
     if (skin == skin_) return;
+    bool first = skin_ == nullptr;
     skin_ = skin;
     for (Slot& s : slots_) {
         int index = s.getData().index;
         if (Attachment* shown = s.getAttachment()) {
             if (Attachment* replacement = getAttachment(index, shown->getName())) s.setAttachment(replacement);
-        } else if (!s.getData().attachmentName.empty()) {
-            // A set-up attachment that only the new skin defines appears now.
+        } else if (first && !s.getData().attachmentName.empty()) {
+            // A set-up attachment that only a named skin defines appears with
+            // the first skin; a slot hidden on purpose stays hidden.
             s.setAttachment(getAttachment(index, s.getData().attachmentName));
         }
     }
