@@ -378,8 +378,8 @@ def build_skeletons():
     # front scenes
     cl = {"cloud_l": P.cloud(520, 700), "cloud_r": P.cloud(520, 700, "#f4f8ff")}
     s = K.Skel(regions_of(cl), [("left", (-200, 0), "cloud_l"), ("right", (200, 0), "cloud_r")], (720, 1280))
-    s.anim("sankai_he", [("left", K.close_in(-1, 0.7), "cloud_l"), ("right", K.close_in(1, 0.7), "cloud_r")])
-    s.anim("sankai_1", [("left", K.open_out(-1, 0.7), "cloud_l"), ("right", K.open_out(1, 0.7), "cloud_r")])
+    s.anim("sankai_he", [("left", K.close_in(-1, 0.5), "cloud_l"), ("right", K.close_in(1, 0.5), "cloud_r")])
+    s.anim("sankai_1", [("left", K.open_out(-1, 0.5), "cloud_l"), ("right", K.open_out(1, 0.5), "cloud_r")])
     # clouds are 520 wide; two of them must cover 720 when closed
     out[("ui_anim/yunduo", "ui_anim/yunduo")] = (s.to_json(), cl)
 
@@ -390,11 +390,11 @@ def build_skeletons():
              ("p", (-150, 1000), None), ("g", (150, 620), None)]
     s = K.Skel(regions_of(mh), slots, (720, 1280))
     s.anim("dongzuo", [("f0", K.fade_in(0.4), "frame_0"),
-                       ("p", K.enter_from(-300, 0, 1.0), "panda"),
-                       ("f1", ({}, {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.6, "ffffffff")])}, 1.6), "frame_1"),
-                       ("g", ({"translate": [{"time": 0, "x": 300, "y": 0}, {"time": 1.2, "x": 300, "y": 0}, {"time": 2.0, "x": 0, "y": 0}]},
-                              {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.6, "ffffffff")])}, 2.0), "girl"),
-                       ("f2", ({}, {"rgba": K._rgba([(0, "ffffff00"), (3.0, "ffffff00"), (3.4, "ffffffff"), (4.0, "ffffffff")])}, 4.0), "frame_2")])
+                       ("p", K.enter_from(-300, 0, 0.6), "panda"),
+                       ("f1", ({}, {"rgba": K._rgba([(0, "ffffff00"), (0.6, "ffffff00"), (0.9, "ffffffff")])}, 0.9), "frame_1"),
+                       ("g", ({"translate": [{"time": 0, "x": 300, "y": 0}, {"time": 0.6, "x": 300, "y": 0}, {"time": 1.2, "x": 0, "y": 0}]},
+                              {"rgba": K._rgba([(0, "ffffff00"), (0.6, "ffffff00"), (0.9, "ffffffff")])}, 1.2), "girl"),
+                       ("f2", ({}, {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.5, "ffffffff"), (2.0, "ffffffff")])}, 2.0), "frame_2")])
     out[("comics/manhua", "comics/manhua")] = (s.to_json(), mh)
 
     fm = {"sky": P.cover_sky(), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda("happy"),

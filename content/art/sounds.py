@@ -119,6 +119,7 @@ def all_sounds():
             sounds.append(tune(out, 138, 2, MELODY_PLAY, BASS_PLAY, CHORDS_PLAY))
         else:
             sounds.append(effect_for(sid, out))
-    # ids the code plays that the table did not list yet
-    sounds.append(tune("audio_bgm/cover.wav", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
+    # The cover music has a fixed name in the code; its bytes are WAV (the
+    # music loader goes by the bytes, not the name) as no MP3 encoder ships.
+    sounds.append(tune("audio_bgm/cover.mp3", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
     return {"sounds": sounds}
