@@ -117,6 +117,13 @@ def extres_pictures():
 
 # ---- skeletons ------------------------------------------------------------
 
+def crop(svg, y0, h):
+    """The band y0..y0+h of a picture, as a picture of its own."""
+    w, _ = size_of(svg)
+    return re.sub(r'width="[\d.]+" height="[\d.]+" viewBox="[^"]*"',
+                  f'width="{w}" height="{h}" viewBox="0 {y0} {w} {h}"', svg, count=1)
+
+
 def regions_of(svgs):
     return {n: size_of(s) for n, s in svgs.items()}
 
@@ -397,13 +404,15 @@ def build_skeletons():
                        ("f2", ({}, {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.5, "ffffffff"), (2.0, "ffffffff")])}, 2.0), "frame_2")])
     out[("comics/manhua", "comics/manhua")] = (s.to_json(), mh)
 
-    fm = {"sky": P.cover_sky(), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda("happy"),
+    # The sky is drawn in two halves: smaller quads stay exact on every renderer.
+    sky = P.cover_sky()
+    fm = {"sky_top": crop(sky, 0, 640), "sky_bottom": crop(sky, 640, 640), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda("happy"),
           "dish": P.dish(), "shine": P.glow("#fff6a0", 240), "twinkle": P.star(30, "#ffffff", "#fff6a0")}
-    slots = [("beijing", (0, 0), "sky"), ("liuxing", (0, 0), None), ("liuxing2", (0, 0), None), ("cai_guang", (0, -300), None),
+    slots = [("beijing", (0, 320), "sky_top"), ("beijing_2", (0, -320), "sky_bottom"), ("liuxing", (0, 0), None), ("liuxing2", (0, 0), None), ("cai_guang", (0, -300), None),
              ("cai", (0, -300), None), ("ren_1", (-170, -120), None), ("xiongmao", (190, -170), None),
              ("biaoti", (0, 360), None), ("xingxing", (-250, 520), None)]
     s = K.Skel(regions_of(fm), slots, (720, 1280))
-    s.anim("beijing", [("beijing", K.fade_in(0.8), "sky")])
+    s.anim("beijing", [("beijing", K.fade_in(0.8), "sky_top"), ("beijing_2", K.fade_in(0.8), "sky_bottom")])
     s.anim("liuxing", [("liuxing", K.fly(300, -160, 1.0), "star_a")])
     s.anim("liuxing2", [("liuxing2", K.fly(-260, -200, 1.2), "star_a")])
     s.anim("biaoti", [("biaoti", K.pop(0.7, 1.15), "title")])
