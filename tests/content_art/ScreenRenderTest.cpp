@@ -111,6 +111,22 @@ const FoodLook kFoods[] = {
     {6, [](const Rgba& c) { return c.r > c.b + 50 && c.g > c.b + 10 && c.r < 220 && c.g < 170; }},  // brown
 };
 
+struct Special {
+    int x, y;
+    const char* mark;
+    const char* backdrop;
+    float rotation;
+};
+const Special kSpecials[] = {
+    {4, 4, "hengshu", "FG_4", 0}, {6, 2, "baozha", "di", 0}, {1, 3, "wanneng", "di", 0}, {7, 6, "shandian", "FG_2", 0},
+    {2, 1, "hengshu", "FG_6", 90},
+};
+bool isSpecialCell(int x, int y) {
+    for (const Special& s : kSpecials)
+        if (s.x == x && s.y == y) return true;
+    return x == 2 && y == 6;  // under the selection frame
+}
+
 // The game screen of a level in play, from the shipped files: the three
 // layouts, the scene pictures, the lattice and a board of food skeletons.
 eng::Node* buildGameScreen(int colours[9][9]) {
@@ -163,15 +179,26 @@ eng::Node* buildGameScreen(int colours[9][9]) {
             eng::SkeletonAnimation* food =
                 SpineDataCache::getInstance()->createAnimationWithBinary("shicai.skel", "shicai.atlas", 1.0f);
             if (!food) return nullptr;
-            food->setSkin("1_" + std::to_string(colours[y][x]));
+            food->setSkin(x == 1 && y == 3 ? std::string("5_0") : "1_" + std::to_string(colours[y][x]));
             food->setAnimation(0, "tingzhi", true);
             food->setPosition(s->getPosition());
             board->addChild(food, 2);
         }
-    // A striped tile and the selection frame, as in play.
-    if (eng::SkeletonAnimation* mark = SpineDataCache::getInstance()->createAnimationWithBinary("icon.skel", "icon.atlas", 1)) {
-        mark->setAnimation(0, "hengshu", true);
-        mark->setPosition({4 * 80 + 40, 720 - 5 * 80 + 40});
+    // Special tiles with their marks, and the selection frame, as in play.
+    for (const Special& sp : kSpecials) {
+        const eng::Vec2 at{sp.x * 80.0f + 40, 720.0f - (sp.y + 1) * 80.0f + 40};
+        if (sp.backdrop) {
+            eng::SkeletonAnimation* back = SpineDataCache::getInstance()->createAnimationWithBinary("icon.skel", "icon.atlas", 1);
+            if (!back) return nullptr;
+            back->setAnimation(0, sp.backdrop, true);
+            back->setPosition(at);
+            board->addChild(back, 1);
+        }
+        eng::SkeletonAnimation* mark = SpineDataCache::getInstance()->createAnimationWithBinary("icon.skel", "icon.atlas", 1);
+        if (!mark) return nullptr;
+        mark->setAnimation(0, sp.mark, true);
+        mark->setPosition(at);
+        mark->setRotation(sp.rotation);
         board->addChild(mark, 3);
     }
     if (eng::SkeletonAnimation* sel =
@@ -199,7 +226,7 @@ TEST_F(ScreenRenderTest, EveryFoodShowsItsColourAtItsCellOnTheGameScreen) {
         int seen = 0, right = 0;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 9; ++x) {
-                if (colours[y][x] != food.colour || (x == 4 && y == 4) || (x == 2 && y == 6)) continue;
+                if (colours[y][x] != food.colour || isSpecialCell(x, y)) continue;
                 ++seen;
                 // Just below the centre: the body, clear of the highlight.
                 right += food.looks(at(x * 80.0f + 40, 220 + 720.0f - (y + 1) * 80.0f + 36));
