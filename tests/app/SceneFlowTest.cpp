@@ -7,6 +7,7 @@
 #include "scenes/LogoScene.h"
 #include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
+#include "util/SpineDataCache.h"
 
 namespace larder::test {
 namespace {
@@ -114,6 +115,13 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     const int opened = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; });
     EXPECT_GE(opened, 32 + 6);
     EXPECT_LE(opened, 32 + 8);
+
+    // The cover is gone with its skeleton data, and under the sanitizers
+    // nothing of it was touched after its release.
+    steps(2);
+    EXPECT_FALSE(SpineDataCache::getInstance()->hasSkeleton(CoverScene2::kSkeleton, 1.0f));
+    EXPECT_TRUE(SpineDataCache::getInstance()->hasSkeleton(SceneManager::kCloudSkeleton, 1.0f))
+        << "only the cover's own data is dropped";
 }
 
 TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
