@@ -18,6 +18,7 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
     OffscreenPlayReport report;
     report.started = startGame(options.start, &report.error);
     if (!report.started) return report;
+    if (options.started) options.started();
     FlowBot bot(options.start.level > 0 ? options.start.level : 1);
     eng::Director* director = eng::Director::getInstance();
     auto picture = [&](const char* name) {
@@ -30,7 +31,10 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
     bool coverTaken = false;
     report.firstFrame.emplace(runningScreenName(), 0);  // the first screen, before any frame
     for (int frame = 1; frame <= options.maxFrames; ++frame) {
-        director->step(kFrame);
+        if (options.frame)
+            options.frame(kFrame);
+        else
+            director->step(kFrame);
         // Offscreen frames run faster than real time: the archive copy on
         // the worker is given the time it would have had.
         waitForAsyncJobs();

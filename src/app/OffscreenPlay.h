@@ -20,6 +20,11 @@ struct OffscreenPlayOptions {
     // Draws the current frame into a PNG file; false when it could not.
     // Without one, no pictures are taken.
     std::function<bool(const std::string& file)> capture;
+    // Runs one frame of 1/60 s; by default the director's step alone (a
+    // drawing host also draws it).
+    std::function<void(float dt)> frame;
+    // Called once the game has started, before the first frame.
+    std::function<void()> started;
 };
 
 struct OffscreenPlayReport {
