@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
         if (!errors.empty()) ++failed;
     }
     eng::AutoreleasePool::current().clear();
+    std::cout.flush();
     if (failed) std::cerr << failed << " of " << files.size() << " level map(s) have problems\n";
     return failed ? 1 : 0;
 }
