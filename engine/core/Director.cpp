@@ -28,8 +28,10 @@ struct Holder {
         director = nullptr;
     }
 };
+// One director per thread: tools run independent games side by side, each
+// on its own thread with its own scene, scheduler and clock.
 Holder& holder() {
-    static Holder h;
+    thread_local Holder h;
     return h;
 }
 double steadySeconds() {

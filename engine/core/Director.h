@@ -20,6 +20,8 @@ class RandomSource;
 
 enum class ResolutionPolicy { ShowAll, NoBorder, ExactFit, FixedWidth, FixedHeight };
 
+// Each thread that runs a game has its own director (the main thread in the
+// game; worker threads of tools that play several games at once).
 class Director {
 public:
     static Director* getInstance();

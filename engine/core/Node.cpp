@@ -13,7 +13,7 @@ namespace eng {
 
 namespace {
 unsigned nextOrderOfArrival() {
-    static unsigned counter = 0;
+    thread_local unsigned counter = 0;
     return ++counter;
 }
 }  // namespace

@@ -40,6 +40,7 @@ public:
     // The map or vector held, or an empty one.
     const ValueMap& asValueMap() const;
     const ValueVector& asValueVector() const;
+    // For filling in: a value of another kind becomes an empty map / vector.
     ValueMap& asValueMap();
     ValueVector& asValueVector();
 

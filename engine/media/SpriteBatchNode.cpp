@@ -80,16 +80,17 @@ void bounds(const Node* node, const AffineTransform& t, bool* any, Rect* out) {
 }
 }  // namespace
 
-SpriteBatchNode* SpriteBatchNode::create(const std::string& filename) {
-    return createWithTexture(TextureCache::getInstance()->addImage(filename));
+SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, std::size_t capacity) {
+    return createWithTexture(TextureCache::getInstance()->addImage(filename), capacity);
 }
 
-SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture) {
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, std::size_t capacity) {
     auto* b = new SpriteBatchNode();
     if (!b->initWithTexture(texture)) {
         delete b;
         return nullptr;
     }
+    b->children_.reserve(capacity);
     b->autorelease();
     return b;
 }

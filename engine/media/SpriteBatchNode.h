@@ -11,8 +11,9 @@ namespace eng {
 class SpriteBatchNode : public Node {
 public:
     // Null when the picture does not load.
-    static SpriteBatchNode* create(const std::string& filename);
-    static SpriteBatchNode* createWithTexture(Texture2D* texture);
+    // The capacity is a hint of how many sprites will join; any number may.
+    static SpriteBatchNode* create(const std::string& filename, std::size_t capacity = 29);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture, std::size_t capacity = 29);
     bool initWithTexture(Texture2D* texture);
 
     Texture2D* getTexture() const { return texture_.get(); }

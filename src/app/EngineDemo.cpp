@@ -104,6 +104,13 @@ private:
 
 }  // namespace
 
+eng::Scene* createEngineDemoScene(std::uint32_t seed) {
+    eng::Director::getInstance()->getRandom()->seed(seed);
+    eng::Scene* scene = eng::Scene::create();
+    scene->addChild(DemoBoard::create());
+    return scene;
+}
+
 DemoRun runEngineDemo(std::uint32_t seed, int frames, const std::vector<DemoTap>& taps) {
     eng::Director* director = eng::Director::getInstance();
     director->getRandom()->seed(seed);

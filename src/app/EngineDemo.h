@@ -8,6 +8,10 @@
 
 #include "engine/core/Geometry.h"
 
+namespace eng {
+class Scene;
+}
+
 namespace larder {
 
 struct DemoTap {
@@ -19,6 +23,9 @@ struct DemoRun {
     std::vector<std::uint64_t> frameHashes;
     std::size_t tapsClaimed = 0;
 };
+
+// The demo's scene, seeded, for a host that runs the frames itself.
+eng::Scene* createEngineDemoScene(std::uint32_t seed);
 
 // Runs the demo on the director for `frames` steps of 1/60 s.
 DemoRun runEngineDemo(std::uint32_t seed, int frames, const std::vector<DemoTap>& taps);

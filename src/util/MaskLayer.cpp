@@ -178,9 +178,9 @@ bool MaskLayer::isInHole(const eng::Vec2& world) const {
         if (!hole->isVisible()) continue;  // a hidden hole shows no opening
         eng::Rect area;
         if (!holeArea(hole, &area)) continue;
-        const eng::Vec2 local =
-            containerToWorld.concat(hole->getNodeToParentTransform()).inverse().apply(world);
-        if (area.containsPoint(local)) return true;
+        const eng::AffineTransform toWorld = containerToWorld.concat(hole->getNodeToParentTransform());
+        if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;  // scaled to nothing: no opening
+        if (area.containsPoint(toWorld.inverse().apply(world))) return true;
     }
     return false;
 }

@@ -4,6 +4,11 @@
 
 namespace larder {
 
+ProcessBar* ProcessBar::create(eng::ui::LoadingBar* bar) {
+    if (!bar) return nullptr;
+    return create(bar, [bar](float percent) { bar->setPercent(percent); });
+}
+
 ProcessBar* ProcessBar::create(eng::Node* bar, ShowPercent show) {
     return eng::createAndInit<ProcessBar>(bar, std::move(show));
 }

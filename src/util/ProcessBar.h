@@ -2,11 +2,12 @@
 // A hero's energy bar: a progress bar that moves towards its target by a
 // step each frame and stops at 100.
 //
-// The bar is any node with a way to show a percentage (a loading bar widget,
-// a progress timer); `show` is called with the current percent every frame.
+// The bar is a loading bar widget, or any node with a way to show a
+// percentage (`show` is called with the current percent every frame).
 #include <functional>
 
 #include "engine/core/Node.h"
+#include "engine/media/ui/LoadingBar.h"
 
 namespace larder {
 
@@ -14,7 +15,8 @@ class ProcessBar : public eng::Node {
 public:
     using ShowPercent = std::function<void(float)>;
 
-    // The bar becomes this node's child. Null without a bar or a way to show.
+    // The bar becomes this node's child. Null without a bar (or a way to show).
+    static ProcessBar* create(eng::ui::LoadingBar* bar);
     static ProcessBar* create(eng::Node* bar, ShowPercent show);
     bool init(eng::Node* bar, ShowPercent show);
 

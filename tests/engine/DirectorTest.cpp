@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "EngineFixture.h"
 #include "engine/core/Actions.h"
 #include "engine/core/EventDispatcher.h"
@@ -196,6 +198,35 @@ TEST_F(DirectorTest, GradientLayersBlendAlongTheirVector) {
     // Default direction is downwards: the top corners have the start colour.
     EXPECT_EQ(cmds[0].vertices[2].color, (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(cmds[0].vertices[0].color, (Color4B{0, 0, 255, 255}));
+}
+
+}  // namespace
+
+namespace {
+
+// Two games on two threads: each thread has its own director and the runs
+// do not disturb each other.
+TEST(DirectorThreads, EachThreadRunsItsOwnDirector) {
+    auto run = [](float dx, float* out, eng::Director** seen) {
+        eng::Director* d = eng::Director::getInstance();
+        *seen = d;
+        eng::Scene* s = eng::Scene::create();
+        d->runWithScene(s);
+        eng::Node* n = eng::Node::create();
+        s->addChild(n);
+        n->runAction(eng::MoveBy::create(1, {dx, 0}));
+        for (int i = 0; i < 4; ++i) d->step(0.25f);
+        *out = n->getPositionX();
+        eng::Director::reset();
+    };
+    float a = 0, b = 0;
+    eng::Director *da = nullptr, *db = nullptr;
+    std::thread ta(run, 10.0f, &a, &da), tb(run, 20.0f, &b, &db);
+    ta.join();
+    tb.join();
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(b, 20);
+    EXPECT_NE(da, db);
 }
 
 }  // namespace

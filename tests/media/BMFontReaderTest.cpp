@@ -2,6 +2,7 @@
 
 #include "MediaTestSupport.h"
 #include "engine/media/BMFontReader.h"
+#include "engine/media/Label.h"
 
 using namespace eng;
 
@@ -75,4 +76,12 @@ TEST_F(BitmapFontTest, GlyphOutsideTheRealPageIsRefused) {
     EXPECT_NE(BitmapFont::get("font.fnt", &error), nullptr) << error;
     FileUtils::removeFile(dir + "big.fnt");
     ::rmdir(dir.c_str());
+}
+
+TEST_F(BitmapFontTest, MalformedFontFileIsRefusedWithItsName) {
+    std::string error;
+    EXPECT_EQ(BitmapFont::get("malformed.fnt", &error), nullptr);
+    EXPECT_NE(error.find("lineHeight=sixteen"), std::string::npos) << error;
+    EXPECT_NE(error.find("malformed.fnt"), std::string::npos) << error;
+    EXPECT_EQ(Label::createWithBMFont("malformed.fnt", "AB"), nullptr);
 }

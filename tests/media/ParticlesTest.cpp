@@ -178,7 +178,12 @@ TEST_F(ParticlesTest, FinishedSystemRemovesItselfWhenAsked) {
     scene->addChild(ps);
     scene->addChild(kept);
     RefPtr<ParticleSystemQuad> watch(ps);
-    int frames = 0;
+    // The scheduler advances it once a frame: active through 0.5 s, stopped after.
+    for (int i = 0; i < 4; ++i) Director::getInstance()->step(kDt);
+    EXPECT_TRUE(ps->isActive());
+    Director::getInstance()->step(kDt);
+    EXPECT_FALSE(ps->isActive());
+    int frames = 5;
     while (ps->getParent() && frames < 100) {
         Director::getInstance()->step(kDt);
         ++frames;

@@ -70,3 +70,14 @@ TEST_F(SpriteBatchNodeTest, ChildrenBoundsCoverTheSpritesThoughTheBatchHasNoSize
     EXPECT_EQ(b->getContentSize(), Size::ZERO);
     EXPECT_EQ(b->getChildrenBounds(), Rect(16, 28, 8, 4));
 }
+
+TEST_F(SpriteBatchNodeTest, SheetFramesOfTheSameTextureJoinABatchMadeFromThePicture) {
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    SpriteBatchNode* b = SpriteBatchNode::create("sheet.png", 81);
+    ASSERT_NE(b, nullptr);
+    for (const char* name : {"plain.png", "turned.png", "trimmed.png"}) b->addChild(Sprite::createWithSpriteFrameName(name));
+    EXPECT_EQ(b->getChildrenCount(), 3u);
+    Renderer r;
+    b->visit(r, AffineTransform::IDENTITY);
+    EXPECT_EQ(onlyCommand(r).vertices.size(), 12u);
+}

@@ -164,3 +164,11 @@ TEST_F(SpriteFrameCacheTest, RemovingASheetKeepsNamesALaterSheetTookOver) {
     ASSERT_NE(cache()->getSpriteFrameByName("shared.png"), nullptr);
     EXPECT_EQ(cache()->getSpriteFrameByName("shared.png")->getRect(), Rect(16, 0, 4, 4));
 }
+
+TEST_F(SpriteFrameCacheTest, TruncatedSheetFileIsRefusedWithItsName) {
+    EXPECT_FALSE(cache()->addSpriteFramesWithFile("truncated.plist"));
+    EXPECT_NE(cache()->getLastError().find("malformed XML"), std::string::npos) << cache()->getLastError();
+    EXPECT_NE(cache()->getLastError().find("truncated.plist"), std::string::npos) << cache()->getLastError();
+    EXPECT_EQ(cache()->size(), 0u);
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("plain.png"), nullptr);
+}

@@ -6,6 +6,9 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Renderer.h"
+#include "engine/media/Texture2D.h"
+#include "engine/media/TextureCache.h"
 #include "engine/media/tmx/TMXTiledMap.h"
 
 using namespace eng;
@@ -15,7 +18,10 @@ std::string fixture(const std::string& name) { return std::string(LARDER_TEST_DA
 
 class TMXTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::reset(); }
+    void TearDown() override {
+        Director::reset();
+        TextureCache::destroyInstance();
+    }
 };
 
 class TMXEncodingTest : public TMXTest, public ::testing::WithParamInterface<const char*> {};
@@ -191,4 +197,29 @@ TEST_F(TMXTest, CellPositionsCloningAndEdits) {
     EXPECT_FALSE(copy->getLayer("lock")->isVisible());
     copied->setTileGID(5, Vec2(7, 7));  // outside: ignored, no write past the end
     EXPECT_EQ(copied->getTileGIDAt(7, 7), 0);
+}
+
+// Cells of the "tiles_2" tileset draw its picture: gid 53 is local tile 1,
+// the second of the first row.
+TEST_F(TMXTest, CellsDrawTheirTilesetPicture) {
+    TMXTiledMap* map = TMXTiledMap::create(fixture("map_csv.tmx"));
+    ASSERT_NE(map, nullptr);
+    TMXLayer* tile = map->getLayer("tile");
+    Renderer r;
+    tile->visit(r, AffineTransform::IDENTITY);
+    // Only gids 52 and 53 belong to a tileset whose picture exists.
+    ASSERT_EQ(r.commands().size(), 2u);
+    const RenderCommand& cmd = r.commands()[1];
+    ASSERT_NE(cmd.texture, nullptr);
+    int w = cmd.texture->getPixelsWide(), h = cmd.texture->getPixelsHigh();
+    Vec2 mid = (cmd.vertices[0].uv + cmd.vertices[3].uv) / 2;
+    int x = static_cast<int>(mid.x * static_cast<float>(w)), y = static_cast<int>(mid.y * static_cast<float>(h));
+    EXPECT_EQ(cmd.texture->getPixels()[static_cast<std::size_t>((y * w + x) * 4)], 1);  // the texel names its tile
+    // Cell (3, 1): one row below the top, the last column.
+    EXPECT_EQ(cmd.vertices[0].position, Vec2(240, 80));
+    EXPECT_EQ(cmd.vertices[3].position, Vec2(320, 160));
+    map->getLayer("tile")->setVisible(false);
+    r.clear();
+    map->visit(r, AffineTransform::IDENTITY);
+    EXPECT_TRUE(r.commands().empty());  // hidden; the lock layer is hidden in the file too
 }

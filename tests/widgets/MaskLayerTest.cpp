@@ -121,6 +121,13 @@ TEST_F(MaskLayerTest, HolesOfEveryKindAreHitTestedWhereTheyAreDrawn) {
                  {{60, 620}, false},  {{205, 1005}, true}, {{220, 1000}, false}, {{600, 100}, false},
                  {{360, 640}, false}};
     for (const auto& c : cases) EXPECT_EQ(m->isInHole(c.at), c.hole) << c.at.x << "," << c.at.y;
+    // A hole scaled to nothing opens nothing (not the whole screen).
+    Sprite* flat = Sprite::create("nine.png");
+    flat->setPosition(360, 640);
+    flat->setScale(0);
+    m->addStencil(flat);
+    EXPECT_FALSE(m->isInHole({360, 640}));
+    EXPECT_FALSE(m->isInHole({3, 3}));
     // Moving the container (to line the holes up with a board) moves the holes.
     m->getStencilContainer()->setPosition(100, 0);
     EXPECT_TRUE(m->isInHole({130, 620}));

@@ -60,7 +60,24 @@ TEST_F(ProcessBarTest, StopsAtAHundredAndResets) {
     EXPECT_FLOAT_EQ(p->getCurrentPercent(), 2);
 }
 
+TEST_F(ProcessBarTest, DrivesALoadingBarWidget) {
+    eng::ui::LoadingBar* widget = eng::ui::LoadingBar::create("sheet.png");
+    ASSERT_NE(widget, nullptr);
+    ProcessBar* p = ProcessBar::create(widget);
+    ASSERT_NE(p, nullptr);
+    scene->addChild(p);
+    EXPECT_EQ(p->getBar(), widget);
+    EXPECT_EQ(p->getBarSize(), widget->getContentSize());
+    p->setTargetPercent(10);
+    p->setStep(4);
+    step(2);
+    EXPECT_FLOAT_EQ(widget->getPercent(), 8);
+    step();
+    EXPECT_FLOAT_EQ(widget->getPercent(), 10);
+}
+
 TEST_F(ProcessBarTest, NeedsABarAndAWayToShowIt) {
+    EXPECT_EQ(ProcessBar::create(static_cast<eng::ui::LoadingBar*>(nullptr)), nullptr);
     EXPECT_EQ(ProcessBar::create(nullptr, [](float) {}), nullptr);
     EXPECT_EQ(ProcessBar::create(eng::Node::create(), nullptr), nullptr);
 }

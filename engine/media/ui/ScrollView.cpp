@@ -132,6 +132,12 @@ float ScrollView::getScrolledPercentHorizontal() const {
     return lo < 0 ? inner_->getPositionX() / lo * 100 : 0;
 }
 
+void ScrollView::dragTo(const Vec2& location) {
+    Vec2 delta = location - lastDrag_;
+    lastDrag_ = location;
+    dragBy(delta);
+}
+
 void ScrollView::dragBy(const Vec2& delta) {
     Vec2 d = delta;
     if (direction_ == Direction::VERTICAL) d.x = 0;
@@ -145,40 +151,51 @@ void ScrollView::dragBy(const Vec2& delta) {
 bool ScrollView::onTouchBegan(Touch* touch, Event* event) {
     if (!Layout::onTouchBegan(touch, event)) return false;
     stopAutoScroll();
-    dragging_ = true;
+    ownTouch_ = true;
+    ownTouchId_ = touch->getId();
+    lastDrag_ = touch->getLocation();
     return true;
 }
 
 void ScrollView::onTouchMoved(Touch* touch, Event* event) {
     Layout::onTouchMoved(touch, event);
-    if (dragging_) dragBy(touch->getDelta());
+    if (ownTouch_ && touch->getId() == ownTouchId_) dragTo(touch->getLocation());
 }
 
 void ScrollView::onTouchEnded(Touch* touch, Event* event) {
     Layout::onTouchEnded(touch, event);
-    dragging_ = false;
+    if (touch->getId() == ownTouchId_) ownTouch_ = false;
 }
 
+void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
+    Layout::onTouchCancelled(touch, event);
+    if (touch->getId() == ownTouchId_) ownTouch_ = false;
+}
+
+// A child that does not swallow lets the view claim the same touch: then the
+// view's own handlers move it, and the child's report only decides when the
+// child loses the touch.
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
+    const bool own = ownTouch_ && touch->getId() == ownTouchId_;
     switch (type) {
         case TouchEventType::BEGAN:
             stopAutoScroll();
-            dragging_ = false;
+            takingOver_ = false;
+            lastDrag_ = touch->getLocation();
             break;
         case TouchEventType::MOVED:
-            if (!dragging_ && touch->getLocation().distance(touch->getStartLocation()) > touchThreshold_) {
-                dragging_ = true;
-                sender->cancelHighlight();
-            }
-            if (dragging_) {
-                sender->cancelHighlight();
-                dragBy(touch->getDelta());
+            if (!takingOver_ && touch->getLocation().distance(touch->getStartLocation()) > touchThreshold_)
+                takingOver_ = true;  // from here the drag is the view's
+            if (takingOver_) {
+                sender->cancelHighlight();  // every child holding this touch loses it
+                // Catches up with the whole drag at the take-over; several
+                // children reporting one move move the view once.
+                if (!own) dragTo(touch->getLocation());
             }
             break;
         case TouchEventType::ENDED:
         case TouchEventType::CANCELED:
-            if (dragging_) sender->cancelHighlight();
-            dragging_ = false;
+            takingOver_ = false;
             break;
     }
     Layout::interceptTouchEvent(type, sender, touch);

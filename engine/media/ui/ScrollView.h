@@ -72,6 +72,7 @@ public:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
     void update(float dt) override;
     Node* clone() const override;
@@ -89,6 +90,8 @@ protected:
     Vec2 positionForPercent(const Vec2& percent, bool vertical, bool horizontal) const;
     void startAutoScroll(const Vec2& target, float seconds, bool attenuated);
     void dragBy(const Vec2& delta);
+    // Drags by the way from the last drag location (world) to this one.
+    void dragTo(const Vec2& location);
     void notify(EventType type);
 
     Layout* inner_ = nullptr;  // a child, owned by the tree
@@ -101,7 +104,10 @@ protected:
     bool attenuated_ = false;
     float autoElapsed_ = 0, autoDuration_ = 0;
     Vec2 autoStart_, autoTarget_;
-    bool dragging_ = false;
+    bool ownTouch_ = false;     // the view's own listener holds a touch
+    int ownTouchId_ = -1;
+    bool takingOver_ = false;   // a child's touch became the view's drag
+    Vec2 lastDrag_;             // world location the container last followed
 };
 
 }  // namespace eng::ui

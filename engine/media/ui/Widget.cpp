@@ -109,6 +109,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
         !isClippingParentContainsPoint(p))
         return false;
     touchBegan_ = touchMoved_ = p;
+    takenOver_ = false;
     highlighted_ = true;
     onPressStateChanged();
     // Hold on to ourselves: a callback may remove the widget from the scene.
@@ -122,7 +123,7 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
 void Widget::onTouchMoved(Touch* touch, Event*) {
     touchMoved_ = touch->getLocation();
     RefPtr<Widget> self(this);
-    bool inside = hitTest(touchMoved_);
+    bool inside = !takenOver_ && hitTest(touchMoved_);
     if (highlighted_ != inside) {
         highlighted_ = inside;
         onPressStateChanged();
@@ -165,6 +166,7 @@ void Widget::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* tou
 }
 
 void Widget::cancelHighlight() {
+    takenOver_ = true;
     if (!highlighted_) return;
     highlighted_ = false;
     onPressStateChanged();

@@ -65,7 +65,8 @@ public:
     virtual void onTouchCancelled(Touch* touch, Event* event);
     // An ancestor's view of a descendant's touch; scroll views override.
     virtual void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch);
-    // Called by an ancestor that takes over the touch: no click follows.
+    // Called by an ancestor that takes over the touch: no highlight and no
+    // click follow for the rest of it.
     void cancelHighlight();
 
     void onEnter() override;
@@ -89,6 +90,7 @@ protected:
     bool bright_ = true;
     bool highlighted_ = false;
     bool propagateTouchEvents_ = true;
+    bool takenOver_ = false;
     ccWidgetTouchCallback touchCallback_;
     ccWidgetClickCallback clickCallback_;
     EventListenerTouchOneByOne* listener_ = nullptr;

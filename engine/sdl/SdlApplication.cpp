@@ -1,0 +1,100 @@
+#include "engine/sdl/SdlApplication.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
+#include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/SdlRenderBackend.h"
+
+namespace eng {
+
+SdlApplication::SdlApplication() = default;
+
+SdlApplication::~SdlApplication() {
+    // The mixer closes with the backend; the engine goes back to silence.
+    if (audio_) SimpleAudioEngine::getInstance()->setBackend(nullptr);
+    backend_.reset();
+    display_.reset();
+    if (sdlInit_) SDL_Quit();
+}
+
+bool SdlApplication::init(const ApplicationOptions& options, std::string* error) {
+    if (!sdlInit_) {
+        if (SDL_Init(0) != 0) {
+            if (error) *error = SDL_GetError();
+            return false;
+        }
+        sdlInit_ = true;
+    }
+    display_ = SdlDisplay::open(options.display, error);
+    if (!display_) return false;
+    backend_ = std::make_unique<SdlRenderBackend>(display_->getRenderer());
+    input_ = std::make_unique<SdlInput>();
+    if (options.audio) {
+        if (auto sound = SdlAudioBackend::open()) {
+            SimpleAudioEngine::getInstance()->setBackend(std::move(sound));
+            audio_ = true;
+        }
+    }
+    updateFrameSize();
+    return true;
+}
+
+void SdlApplication::updateFrameSize() {
+    Director::getInstance()->setFrameSize(display_->getFrameSize());
+    input_->setPixelRatio(display_->getPixelRatio());
+}
+
+void SdlApplication::frame(float dt) {
+    Director* director = Director::getInstance();
+    if (frameHook_) frameHook_();
+    if (!display_->isOffscreen()) input_->poll();
+    if (input_->takeResized()) updateFrameSize();
+    if (dt >= 0)
+        director->step(dt);
+    else
+        director->mainLoop();
+    const Rect vp = director->getViewportInFrame();
+    backend_->drawFrame(*director->getRenderer(), director->getWinSize(), director->getScaleX(),
+                        director->getScaleY());
+    const SDL_Rect viewport{static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
+                            backend_->getCanvasWidth(), backend_->getCanvasHeight()};
+    backend_->present(viewport);
+    display_->present();
+}
+
+long SdlApplication::run(long maxFrames) {
+    Director* director = Director::getInstance();
+    const bool offscreen = display_->isOffscreen();
+    const double period = director->getAnimationInterval();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    double next = static_cast<double>(SDL_GetPerformanceCounter()) / ticks;
+    long frames = 0;
+    while ((maxFrames <= 0 || frames < maxFrames) && !director->isEnding() && !input_->isQuitRequested()) {
+        frame(offscreen ? static_cast<float>(period) : -1.0f);
+        ++frames;
+        if (offscreen || display_->hasVsync()) continue;
+        // No vsync: sleep to the next 1/60 s tick, and do not try to catch up
+        // after a stall.
+        next += period;
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / ticks;
+        if (next > now)
+            SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+        else if (now - next > period)
+            next = now;
+    }
+    return frames;
+}
+
+bool SdlApplication::saveScreenshot(const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    int w = 0, h = 0;
+    return backend_->readCanvas(&rgba, &w, &h) && writePng(path, rgba, w, h);
+}
+
+}  // namespace eng

@@ -1,0 +1,61 @@
+#pragma once
+// The desktop frame loop: reads input, runs the director, draws its command
+// list and shows it, at 60 frames a second (the display's refresh paces it
+// where it offers vsync, a timer otherwise). Offscreen it steps a fixed 1/60 s
+// per frame, so runs are repeatable, and can save the design area as a PNG.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/SdlDisplay.h"
+
+namespace eng {
+
+class SdlInput;
+class SdlRenderBackend;
+
+struct ApplicationOptions {
+    DisplayOptions display;
+    bool audio = true;  // silent when false or when no device opens
+};
+
+class SdlApplication {
+public:
+    SdlApplication();
+    ~SdlApplication();
+    SdlApplication(const SdlApplication&) = delete;
+    SdlApplication& operator=(const SdlApplication&) = delete;
+
+    // Opens the display, the drawing and (if asked and possible) the sound,
+    // and tells the director the frame size. False with the reason in *error.
+    bool init(const ApplicationOptions& options, std::string* error = nullptr);
+
+    // Runs frames until the window is closed, the director is asked to end,
+    // or maxFrames (0: no limit) have run. The number of frames run.
+    long run(long maxFrames = 0);
+    // One frame of dt seconds (offscreen and tests) or of the clock (dt < 0).
+    void frame(float dt);
+
+    // Called at the start of every frame, before input and the director.
+    void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
+    // The design area of the last frame as a PNG.
+    bool saveScreenshot(const std::string& path);
+
+    SdlDisplay& getDisplay() { return *display_; }
+    SdlRenderBackend& getBackend() { return *backend_; }
+    SdlInput& getInput() { return *input_; }
+    bool hasAudio() const { return audio_; }
+
+private:
+    void updateFrameSize();
+
+    std::unique_ptr<SdlDisplay> display_;
+    std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<SdlInput> input_;
+    std::function<void()> frameHook_;
+    bool audio_ = false;
+    bool sdlInit_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// Stands in for the phone's payment services: every "pay" or
+// "payThridParty" is answered as the settings say, through the native
+// payment callback of the configured channel (or of another one), so that
+// every path of a purchase can be played by hand and tested.
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/desktop/DesktopSettings.h"
+
+namespace larder::desktop {
+
+class PaymentSandbox {
+public:
+    // payType: the channel whose callback answers (as the host's metadata says).
+    PaymentSandbox(PaymentSandboxSettings settings, std::string payType);
+    // Late answers not yet sent are dropped; their threads are joined.
+    ~PaymentSandbox();
+    PaymentSandbox(const PaymentSandbox&) = delete;
+    PaymentSandbox& operator=(const PaymentSandbox&) = delete;
+
+    // Answers one payment request. Returns what it did, for the host's log.
+    std::string answer();
+    // Callbacks sent so far (late ones count once sent).
+    int answersSent() const;
+
+private:
+    bool send(const std::string& channel, bool success);
+
+    PaymentSandboxSettings settings_;
+    std::string payType_;
+    mutable std::mutex mutex_;
+    std::condition_variable cancel_;
+    bool closing_ = false;
+    int sent_ = 0;
+    std::vector<std::thread> late_;
+};
+
+}  // namespace larder::desktop

@@ -1,0 +1,72 @@
+#include "app/GameAudioPlayer.h"
+
+#include <fmt/format.h>
+
+#include "data/DBCManage.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
+#include "profile/UserData.h"
+
+namespace {
+GameAudioPlayer*& slot() {
+    static GameAudioPlayer* instance = nullptr;
+    return instance;
+}
+}  // namespace
+
+GameAudioPlayer* GameAudioPlayer::getInstance() {
+    if (slot() == nullptr) slot() = new GameAudioPlayer();
+    return slot();
+}
+
+void GameAudioPlayer::destroyInstance() {
+    if (slot() != nullptr && eng::Director::peekInstance() != nullptr)
+        eng::Director::getInstance()->getScheduler()->unscheduleAllForTarget(slot());
+    delete slot();
+    slot() = nullptr;
+}
+
+std::string GameAudioPlayer::getAudioFilename(int id) {
+    const DBC* table = DBCManage::getInstance()->getDataBase(kAudioTable);
+    if (table == nullptr || table->getColumnCount() <= kFileColumn ||
+        table->getColumnType(kFileColumn) != DBC::kTypeString)
+        return {};
+    const DBC::DBC_FIELD* row = table->search(id);
+    if (row == nullptr) return {};
+    const char* file = row[kFileColumn].toString();
+    return file == nullptr ? std::string() : std::string(file);
+}
+
+void GameAudioPlayer::_playBGM(int id, float) {
+    if (id == currentMusicId_) return;
+    if (!larder::UserData::getInstance()->isPlayMusic()) return;
+    stopAll();
+    currentMusicId_ = id;
+    eng::SimpleAudioEngine::getInstance()->playBackgroundMusic(getAudioFilename(id), true);
+}
+
+void GameAudioPlayer::playCoverBGM() {
+    if (!larder::UserData::getInstance()->isPlayMusic()) return;
+    eng::SimpleAudioEngine::getInstance()->playBackgroundMusic(kCoverMusic, true);
+}
+
+void GameAudioPlayer::stopAll() {
+    eng::SimpleAudioEngine::getInstance()->stopBackgroundMusic(false);
+    currentMusicId_ = -1;
+}
+
+bool GameAudioPlayer::isPlaying(int id) const {
+    auto it = playing_.find(id);
+    return it != playing_.end() && it->second;
+}
+
+void GameAudioPlayer::playSFX(int id, const std::function<void(int, const std::string&)>&) {
+    if (!larder::UserData::getInstance()->isPlaySFX()) return;
+    if (isPlaying(id)) return;
+    playing_[id] = true;
+    eng::SimpleAudioEngine::getInstance()->playEffect(getAudioFilename(id), false, 1.0f, 0.0f, 1.0f);
+    // Keyed per id, so different effects never block each other.
+    eng::Director::getInstance()->getScheduler()->schedule([this, id](float) { playing_[id] = false; }, this, 0,
+                                                           0, kEffectLife, false, fmt::format("audiolife_{}", id));
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The one way the game plays sound: music and effects by their number in the
+// audio table, honouring the profile's switches. One table track plays at a
+// time; an effect started again within kEffectLife seconds is not repeated,
+// so a burst of identical events sounds once.
+#include <functional>
+#include <map>
+#include <string>
+
+class GameAudioPlayer {
+public:
+    static constexpr int kAudioTable = 15;
+    static constexpr int kKindColumn = 2;
+    static constexpr int kFileColumn = 3;
+    static constexpr int kPreloadKind = 2;
+    static constexpr float kEffectLife = 0.1f;
+    static constexpr const char* kCoverMusic = "audio/audio_bgm/cover.mp3";
+
+    static GameAudioPlayer* getInstance();
+    // Drops the instance (tests).
+    static void destroyInstance();
+
+    // Column 3 of the audio table's row for id, "" when there is none.
+    static std::string getAudioFilename(int id);
+
+    void playStageNormalBGM(float = 0) { _playBGM(2, 0); }
+    void playFightNormalBGM(float = 0) { _playBGM(3, 0); }
+    void playStageSpBGM(float = 0) { _playBGM(4, 0); }
+    void playFightSpBGM(float = 0) { _playBGM(5, 0); }
+    void _playBGM(int id, float);
+    void playCoverBGM();
+    void stopAll();
+    void playSFX(int id, const std::function<void(int, const std::string&)>& callback = {});
+
+    int getCurrentMusicId() const { return currentMusicId_; }
+    // Whether id was started less than kEffectLife seconds ago.
+    bool isPlaying(int id) const;
+
+private:
+    GameAudioPlayer() = default;
+    int currentMusicId_ = -1;
+    std::map<int, bool> playing_;
+};

@@ -1,0 +1,97 @@
+#include "app/GameStart.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/AppDelegate.h"
+#include "app/AppInit.h"
+#include "app/GameAudioPlayer.h"
+#include "app/SceneManager.h"
+#include "archive/ExtractResource.h"
+#include "archive/MPQFileUtils.h"
+#include "data/DBCManage.h"
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/RandomSource.h"
+#include "util/SpineDataCache.h"
+
+namespace larder {
+
+namespace {
+std::unique_ptr<AppDelegate>& delegateSlot() {
+    static std::unique_ptr<AppDelegate> delegate;
+    return delegate;
+}
+
+std::string withSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+// The developer entry skips the cover, so it copies the archive itself.
+bool extractNow() {
+    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+    for (const std::string& name : {std::string(kArchiveName), std::string(kArchiveVersionName)}) {
+        CProgressData progress;
+        const std::string from = packageSourceFor(name);
+        if (from.empty() || !extractFile(from, writable + name, &progress)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool startGame(const StartOptions& options, std::string* error) {
+    const std::string package = withSlash(options.packageDir);
+    if (!eng::FileUtils::isFileExistOnDisk(package + kArchiveName)) {
+        if (error) *error = "no " + std::string(kArchiveName) + " in the package folder " + options.packageDir;
+        return false;
+    }
+    const std::string writable = withSlash(options.writableDir);
+    if (!eng::FileUtils::createDirectory(writable)) {
+        if (error) *error = "cannot make the writable folder " + options.writableDir;
+        return false;
+    }
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    files->setDefaultResourceRootPath(package);
+    files->setPackagePath(package);
+    files->setWritablePath(writable);
+
+    eng::Director* director = eng::Director::getInstance();
+    director->getRandom()->seed(options.seed);
+    ::srand48(static_cast<long>(options.seed));
+
+    delegateSlot() = std::make_unique<AppDelegate>();
+    AppDelegate* app = delegateSlot().get();
+    app->initGLContextAttrs();
+    if (options.level <= 0) return app->applicationDidFinishLaunching();
+
+    director->setAnimationInterval(AppDelegate::kFrameInterval);
+    director->setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
+                                      eng::ResolutionPolicy::ShowAll);
+    if (shouldExtraResource() && !extractNow()) {
+        if (error) *error = "cannot copy the archive into " + options.writableDir;
+        return false;
+    }
+    appInit();
+    GameData* play = GameData::getInstance();
+    play->currentLevelId = options.level;
+    play->spMode = false;
+    SceneManager::getInstance()->goScene(Loading, false);
+    return true;
+}
+
+AppDelegate* getAppDelegate() { return delegateSlot().get(); }
+
+void stopGame() {
+    eng::Director::reset();
+    SceneManager::destroyInstance();
+    GameAudioPlayer::destroyInstance();
+    SpineDataCache::destroyInstance();
+    DBCManage::release();
+    MPQFileUtils::uninstall();
+    resetAppInit();
+    delegateSlot().reset();
+}
+
+}  // namespace larder

@@ -1,0 +1,31 @@
+#pragma once
+// Starting the game in a host: where the package and the writable files
+// are, then the launch (logo first) or, for developers, straight into a
+// level through the loading screen.
+#include <cstdint>
+#include <string>
+
+class AppDelegate;
+
+namespace larder {
+
+struct StartOptions {
+    std::string packageDir;   // holds data.mpq, data.ver and extres/
+    std::string writableDir;  // profile and the extracted archive
+    int level = 0;            // > 0: enter this normal level at once
+    std::uint32_t seed = 1;   // engine random source and C library generator
+};
+
+// Sets up the file utilities, seeds and the application delegate, and shows
+// the first screen. False (with a reason) when the package folder has no
+// archive.
+bool startGame(const StartOptions& options, std::string* error = nullptr);
+
+// The delegate startGame made (for the host's background and foreground calls).
+AppDelegate* getAppDelegate();
+
+// Ends the game's run: scenes, services and singletons (hosts and tests that
+// start again in the same process).
+void stopGame();
+
+}  // namespace larder

@@ -1,0 +1,437 @@
+// Lightning, same-colour sweeps, the all-tile clear, combinations of two
+// special tiles and conversion of tiles into specials.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "actions/ActionList.h"
+#include "actions/DelayedAction.h"
+#include "actions/FunctionAction.h"
+#include "actions/SyncAction.h"
+#include "actions/WaitAction.h"
+#include "actions/WrapAction.h"
+#include "board/MatchThreeChessBoard.h"
+#include "data/DBCManage.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+using T = MatchThreeTile;
+constexpr float kPulse = 0.16f + 0.13f;  // trigger pulse: to 2, then to 1.2
+constexpr float kShrink = 0.12f + 0.13f;
+constexpr float kSweepSpeed = 1200.0f;
+}  // namespace
+
+// ---- target getters (column by column, top to bottom) ----
+
+std::vector<MapLocation> MatchThreeChessBoard::getSameColorEliminateLocations(const MapLocation& location,
+                                                                             int colour) const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const T* t = grid_[x][y];
+            if (MapLocation{x, y} != location && t && t->getTileColor() == colour && t->canConvert())
+                out.push_back({x, y});
+        }
+    return out;
+}
+
+std::vector<MapLocation> MatchThreeChessBoard::getSameTypeLocations(int type) const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            if (grid_[x][y] && grid_[x][y]->getTileType() == type) out.push_back({x, y});
+    return out;
+}
+
+std::vector<MapLocation> MatchThreeChessBoard::getAllTileLocations() const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            if (grid_[x][y]) out.push_back({x, y});
+    return out;
+}
+
+std::vector<MapLocation> MatchThreeChessBoard::getAllOrdinaryLocations() const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y)
+            if (grid_[x][y] && grid_[x][y]->isOrdinaryTileBase()) out.push_back({x, y});
+    return out;
+}
+
+std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary, bool obstacles) const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const MapLocation l{x, y};
+            const T* t = grid_[x][y];
+            int weight = 0;
+            if (t && (t->isLocked() || t->isWooden() || t->isWater() || t->isBamboo())) {
+                weight = t->getCrabLevel() + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
+            } else if (t && ordinary && t->isOrdinaryTileBase()) {
+                out.push_back(l);
+            }
+            weight += getIceLevel(l);
+            if (obstacles)
+                for (int i = 0; i < weight; ++i) out.push_back(l);
+        }
+    return out;
+}
+
+int MatchThreeChessBoard::getLargestNumberColor() const {
+    int counts[7]{};
+    for (const auto& column : grid_)
+        for (const T* t : column)
+            if (t && !t->isActive() && t->getTileColor() >= 1 && t->getTileColor() <= 6) ++counts[t->getTileColor()];
+    int best = 0;
+    for (int c = 1; c <= 6; ++c)
+        if (counts[c] > counts[best]) best = c;
+    return counts[best] >= 5 ? best : 0;
+}
+
+std::vector<int> MatchThreeChessBoard::getCurrentColors() const {
+    bool seen[7]{};
+    for (const auto& column : grid_)
+        for (const T* t : column)
+            if (t && t->getTileColor() >= 1 && t->getTileColor() <= 6) seen[t->getTileColor()] = true;
+    std::vector<int> out;
+    for (int c = 1; c <= 6; ++c)
+        if (seen[c]) out.push_back(c);
+    return out;
+}
+
+// ---- lightning ----
+
+std::vector<MapLocation> MatchThreeChessBoard::getLightningAffectLocations(const MapLocation& origin,
+                                                                          const MapLocation& other, int count,
+                                                                          AffectType affect) {
+    std::vector<MapLocation> candidates;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const MapLocation l{x, y};
+            const T* t = grid_[x][y];
+            if (!t || l == origin || l == other) continue;
+            if (affect == Eliminate ? t->canBeLightingEliminate() : t->canBeLightingConvert()) candidates.push_back(l);
+        }
+    candidates = shuffled(std::move(candidates));
+    if (count <= 0) return {};
+    if (static_cast<int>(candidates.size()) <= count) return candidates;
+    // Spread the strikes: each next one more than 2 cells from the last.
+    std::vector<MapLocation> taken{candidates.front()};
+    std::vector<bool> used(candidates.size(), false);
+    used[0] = true;
+    for (int pass = 0; pass < 6 && static_cast<int>(taken.size()) < count; ++pass)
+        for (std::size_t i = 1; i < candidates.size() && static_cast<int>(taken.size()) < count; ++i) {
+            if (used[i]) continue;
+            const MapLocation& last = taken.back();
+            if (std::abs(candidates[i].x - last.x) + std::abs(candidates[i].y - last.y) > 2) {
+                taken.push_back(candidates[i]);
+                used[i] = true;
+            }
+        }
+    for (std::size_t i = 1; i < candidates.size() && static_cast<int>(taken.size()) < count; ++i)
+        if (!used[i]) {
+            taken.push_back(candidates[i]);
+            used[i] = true;
+        }
+    return taken;
+}
+
+void MatchThreeChessBoard::doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+                                                const std::vector<MapLocation>& targets) {
+    _doLightningEliminate(origin, other, targets, Eliminate, 0);
+}
+
+void MatchThreeChessBoard::doLightningConvert(const MapLocation& origin, const MapLocation& other,
+                                              const std::vector<MapLocation>& targets, int type) {
+    _doLightningEliminate(origin, other, targets, Convert, type);
+}
+
+void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+                                                 const std::vector<MapLocation>& targets, AffectType affect,
+                                                 int type) {
+    WrapAction* wrap = WrapAction::create();
+    bool oily = inOil(origin) || inOil(other);
+    for (const MapLocation& l : targets) oily = oily || inOil(l);
+    float delay = 0;
+    MapLocation previous = origin;
+    int strikes = 0;
+    for (const MapLocation& target : targets) {
+        if (!tileAt(target)) continue;
+        hooks_.call(fmt::format("getOneLighting {},{} {},{}", previous.x, previous.y, target.x, target.y));
+        previous = target;
+        auto strike = FunctionAction::create([this, target, affect, type, oily] {
+            hooks_.call("bolt animation");
+            hooks_.call("playEffect 61");
+            T* t = tileAt(target);
+            if (t) {
+                if (affect == Convert) {
+                    const int to = getConvertType(type);
+                    pushFront(FunctionAction::create([this, target, to] { convertTileType(target, to, false); }));
+                } else if (!t->isSpecialTile() || t->isLocked()) {
+                    eliminateTile(target, false, true, true);
+                } else {
+                    pushFront(_eliminateSpecialTile(target));
+                }
+            }
+            if (oily) collectOil(target);
+            hooks_.call("showCombo 1");
+        });
+        wrap->pushBack(DelayedAction::create(delay, strike, false));
+        delay += 0.1f;
+        ++strikes;
+    }
+    const float last = strikes > 0 ? delay - 0.1f : 0.0f;
+    wrap->pushBack(DelayedAction::create(
+        last, FunctionAction::create([this, origin] { eliminateTile(origin, false, true, true); }), false));
+    if (affect == Convert) {
+        wrap->pushBack(WaitAction::create(1.0f));
+        std::vector<MapLocation> all = targets;
+        all.push_back(other);
+        wrap->pushBack(FunctionAction::create([this, all] {
+            for (const MapLocation& l : all) {
+                T* t = tileAt(l);
+                if (!t) continue;
+                if (t->isLocked())
+                    pushFront(FunctionAction::create([this, l] { eliminateTile(l, false, true, true); }));
+                else
+                    pushFront(_eliminateSpecialTile(l));
+            }
+        }));
+    }
+    pushFront(wrap);
+}
+
+// ---- same-colour sweeps ----
+
+void MatchThreeChessBoard::runSameColorSweep(const MapLocation& location, int colour) {
+    if (colour == 0) colour = getLargestNumberColor();
+    if (colour == 8) {
+        doSameColorConvert(location, getSameTypeLocations(T::Soybean), T::Tofu);
+        return;
+    }
+    if (colour == 7) {
+        doSameColorEliminate(location, getSameTypeLocations(T::Tofu));
+        return;
+    }
+    if (colour == 0) {
+        if (T* t = tileAt(location)) t->active();
+        return;
+    }
+    doSameColorEliminate(location, getSameColorEliminateLocations(location, colour));
+}
+
+void MatchThreeChessBoard::doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets) {
+    _doSameColorEliminate(origin, targets, Eliminate, 0);
+}
+
+void MatchThreeChessBoard::doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets,
+                                              int type) {
+    _doSameColorEliminate(origin, targets, Convert, type);
+}
+
+void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
+                                                 AffectType affect, int type) {
+    if (T* o = tileAt(origin)) {
+        o->setLocalZOrder(1);
+        o->active();
+    }
+    hooks_.call(fmt::format("sweepGlow {},{}", origin.x, origin.y));
+    float c = kPulse + 0.3f;
+    float longest = 0;
+    std::vector<MapLocation> recorded;
+    const eng::Vec2 from = positionForMapLoction(origin);
+    for (const MapLocation& l : targets) {
+        const T* t = tileAt(l);
+        if (!t || (affect == Convert && t->isSpecialTile())) continue;
+        if (affect == Eliminate) c = 0;
+        recorded.push_back(l);
+        const eng::Vec2 to = positionForMapLoction(l);
+        const float flight = std::hypot(to.x - from.x, to.y - from.y) / kSweepSpeed;
+        longest = std::max(longest, c + kPulse + flight);
+        hooks_.call(fmt::format("sweepFly {},{}", l.x, l.y));
+        if (affect == Convert) c += 0.08f;
+    }
+    const float e = longest + (affect == Convert ? c : 0.5f);
+    WrapAction* wrap = WrapAction::create();
+    wrap->pushBack(WaitAction::create(e + 0.3f));
+    if (affect == Convert) {
+        wrap->pushBack(FunctionAction::create([this, origin, recorded, type] {
+            eliminateTile(origin, false, true, true);
+            for (const MapLocation& l : recorded) convertTileType(l, getConvertType(type), false);
+        }));
+        wrap->pushBack(WaitAction::create(1.0f));
+    }
+    if (affect == Convert && type == T::Tofu) {
+        wrap->pushBack(FunctionAction::create([this, recorded] {
+            for (const MapLocation& l : recorded) hooks_.call(fmt::format("liang {},{}", l.x, l.y));
+        }));
+    } else {
+        wrap->pushBack(FunctionAction::create([this, origin, targets] { recursiveEliminateTiles(origin, targets); }));
+        wrap->pushBack(WaitAction::create(0.25f));
+    }
+    pushFront(wrap);
+}
+
+void MatchThreeChessBoard::elminateSameColorTile(const MapLocation& a, const MapLocation& b) {
+    const T* ta = tileAt(a);
+    const T* tb = tileAt(b);
+    if (!ta || !tb) return;
+    const bool aIsSweep = ta->getTileType() == T::SameColor;
+    const MapLocation sweep = aIsSweep ? a : b;
+    const T* other = aIsSweep ? tb : ta;
+    int colour = other->getTileColor();
+    if (other->getTileType() == T::Tofu) colour = 7;
+    if (other->getTileType() == T::Soybean) colour = 8;
+    WrapAction* wrap = WrapAction::create();
+    wrap->pushBack(FunctionAction::create(
+        [this, sweep, colour] { doSpecialTileEliminate(T::SameColor, sweep, colour); }));
+    wrap->pushBack(SyncAction::create());
+    getActionEliminateSpecialTiles(wrap, {});
+    pushFront(wrap);
+}
+
+// ---- all-tile clear ----
+
+void MatchThreeChessBoard::doAllTileEliminate() {
+    WrapAction* wrap = WrapAction::create();
+    wrap->pushBack(FunctionAction::create([this] { hooks_.call("pulse all"); }));
+    wrap->pushBack(WaitAction::create(kPulse));
+    wrap->pushBack(SyncAction::create());
+    wrap->pushBack(FunctionAction::create([this] {
+        hooks_.call("wan_neng animation");
+        hooks_.call("playFullScreenLinearEffect");
+        hooks_.call("shrink non-special");
+    }));
+    wrap->pushBack(WaitAction::create(kShrink));
+    wrap->pushBack(SyncAction::create());
+    wrap->pushBack(FunctionAction::create([this] {
+        for (const auto& column : grid_)
+            for (T* t : column)
+                if (t && t->isSpecialTile()) t->setScale(1);
+        recursiveEliminateTiles(MapLocation::NullLocation, getAllTileLocations());
+    }));
+    hooks_.call("playEffect 66");
+    pushFront(wrap);
+}
+
+// ---- two specials ----
+
+int MatchThreeChessBoard::getCombineType(int typeA, int typeB) {
+    // Table rows are keyed by typeA * 10 + typeB (types 2..6), column 1 the kind.
+    DBC* table = DBCManage::getInstance()->getDataBase(kCombineTable);
+    if (!table || table->getColumnCount() < 2) return 0;
+    const DBC::DBC_FIELD* row = table->search(typeA * 10 + typeB);
+    if (!row) return 0;
+    return static_cast<int>(row[1].toInt64());
+}
+
+void MatchThreeChessBoard::elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b) {
+    const T* ta = tileAt(a);
+    const T* tb = tileAt(b);
+    if (!ta || !tb) return;
+    const int kind = getCombineType(ta->getTileType(), tb->getTileType());
+    const int colour = ta->getTileColor() != 0 ? ta->getTileColor() : tb->getTileColor();
+    WrapAction* wrap = WrapAction::create();
+    wrap->pushBack(
+        FunctionAction::create([this, kind, a, b, colour] { doTwoSpecialTilesEliminate(kind, a, b, colour); }));
+    wrap->pushBack(SyncAction::create());
+    getActionEliminateSpecialTiles(wrap, {});
+    pushFront(wrap);
+}
+
+void MatchThreeChessBoard::doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b,
+                                                      int colour) {
+    T* ta = tileAt(a);
+    T* tb = tileAt(b);
+    if (ta) ta->multipleScore();
+    if (tb) tb->multipleScore();
+    const int typeA = ta ? ta->getTileType() : 0;
+    const int typeB = tb ? tb->getTileType() : 0;
+    auto remove = [this](const MapLocation& l) {
+        if (T* t = tileAt(l)) {
+            t->triggered = true;
+            eliminateTile(l, true, true, true);
+        }
+    };
+    // A line centre holding a special lets that special go off first.
+    auto lineAt = [this](const MapLocation& centre, bool horizontal) {
+        if (!isValid(centre)) return;
+        if (T* t = tileAt(centre); t && t->isSpecialTile() && !t->triggered && !t->isLocked()) {
+            t->triggered = true;
+            doSpecialTileEliminate(t->getTileType(), centre, 0);
+        }
+        doLinearEliminate(centre, horizontal);
+    };
+    switch (kind) {
+        case 1:
+            remove(a);
+            remove(b);
+            doLinearEliminate(b, true);
+            doLinearEliminate(b, false);
+            break;
+        case 2:
+            remove(a);
+            remove(b);
+            for (int dy : {-1, 0, 1}) lineAt({b.x, b.y + dy}, true);
+            break;
+        case 3:
+            remove(a);
+            remove(b);
+            for (int dx : {-1, 0, 1}) lineAt({b.x + dx, b.y}, false);
+            break;
+        case 4: case 5: case 6: case 13: {
+            const bool bSweep = typeB == T::SameColor;
+            const MapLocation origin = bSweep ? b : a;
+            const int otherType = bSweep ? typeA : typeB;
+            doSameColorConvert(origin, getSameColorEliminateLocations(origin, colour), otherType);
+            break;
+        }
+        case 7:
+            remove(a);
+            doSuperSquareEliminate(b);
+            break;
+        case 8:
+            remove(a);
+            remove(b);
+            doAllTileEliminate();
+            break;
+        case 9: case 10: case 11: {
+            const bool bLightning = typeB == T::Lightning;
+            const MapLocation origin = bLightning ? b : a;
+            const MapLocation other = bLightning ? a : b;
+            const int otherType = bLightning ? typeA : typeB;
+            doLightningConvert(origin, other, getLightningAffectLocations(origin, other, 5, Convert), otherType);
+            break;
+        }
+        case 12:
+            remove(a);
+            doLightningEliminate(b, a, getLightningAffectLocations(b, a, 15, Eliminate));
+            break;
+        default:
+            remove(a);
+            break;
+    }
+}
+
+// ---- conversion ----
+
+void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type, bool raise) {
+    T* t = tileAt(location);
+    if (!t) return;
+    // The conversion animation ("feng", then "liang") belongs to the
+    // presentation; the type changes when "feng" ends, here at once.
+    ++pendingConversions_;
+    hooks_.call(fmt::format("convert feng {},{}", location.x, location.y));
+    t->setTileType(type, t->getTileColor());
+    t->changeType = true;
+    if (raise) t->setGlobalZOrder(1);
+    --pendingConversions_;
+    hooks_.call("playEffect 58");
+}
+
+}  // namespace larder

@@ -1,0 +1,27 @@
+#pragma once
+// The calls the board makes into the presentation, heroes, guide, boosters,
+// audio and statistics. Until those land they only record what was asked,
+// in order, so that the board's logic can be checked against them; they
+// change nothing in the game state.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace larder {
+
+using ProduceTypeKey = std::pair<int, int>;
+
+class BoardHooks {
+public:
+    void call(std::string what) { calls_.push_back(std::move(what)); }
+    const std::vector<std::string>& calls() const { return calls_; }
+    // How many recorded calls start with `prefix`.
+    int count(const std::string& prefix) const;
+    bool has(const std::string& prefix) const { return count(prefix) > 0; }
+    void clear() { calls_.clear(); }
+
+private:
+    std::vector<std::string> calls_;
+};
+
+}  // namespace larder

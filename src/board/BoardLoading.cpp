@@ -1,0 +1,251 @@
+// Level loading: the record's columns, the map's layers and groups, spawn
+// points, the background lattice and the fresh-board guarantee.
+#include <fmt/format.h>
+
+#include "board/CustomProduceManager.h"
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
+#include "data/GameData.h"
+#include "engine/media/tmx/TMXLayer.h"
+#include "engine/media/tmx/TMXMapInfo.h"
+#include "engine/media/tmx/TMXTiledMap.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+
+using T = MatchThreeTile;
+
+// Local ids of the "tiles_2" tileset.
+ProduceTypeKey tiles2Tile(int localId) {
+    switch (localId) {
+        case 2: return {T::Water, 1};
+        case 3: return {T::WaterJet, 0};
+        case 13: return {T::Bamboo, 1};
+        case 14: return {T::Bamboo, 2};
+        case 15: return {T::Bamboo, 3};
+        case 16: return {T::Soybean, 0};
+        case 17: return {T::Tofu, 0};
+        case 18: return {T::Shrimp, 0};
+        case 19: return {T::ShrimpInjector, 1};
+        case 20: return {T::Stockpot, 0};
+        default: return {0, 0};
+    }
+}
+
+}  // namespace
+
+int MatchThreeChessBoard::getFirstGid(const eng::TMXMapInfo* mapInfo, const std::string& name) {
+    return mapInfo ? mapInfo->getFirstGid(name) : -1;
+}
+
+void MatchThreeChessBoard::initRule() {
+    colors_.clear();
+    for (int c = 1; c <= 6; ++c)
+        if (record_.isSet(c)) colors_.push_back(c);
+    mapFileName_ = record_.mapFile;
+    steps_ = static_cast<int>(record_.column(LevelRecord::kStepColumn));
+    rule_ = MatchThreeRule::create(record_, this);
+    addChild(rule_);
+    complete_ = rule_->isComplete();
+}
+
+void MatchThreeChessBoard::initCaches() {
+    if (tilePool_) return;
+    tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
+    addChild(tilePool_, 7);
+    hooks_.call("initCaches");
+}
+
+void MatchThreeChessBoard::createMap() {
+    for (auto& column : grid_) column.fill(nullptr);
+    for (auto& column : cellCodes_) column.fill(0);
+    initCaches();
+    std::string error;
+    eng::TMXTiledMap* map = mapFileName_.empty() ? nullptr : eng::TMXTiledMap::create(mapFileName_, &error);
+    if (!map) {
+        mapError_ = fmt::format("map \"{}\" not read: {}", mapFileName_, error.empty() ? "no file" : error);
+    } else if (map->getMapSize().width < kColumns || map->getMapSize().height < kRows) {
+        mapError_ = fmt::format("map \"{}\" is {} x {}, smaller than 9 x 9; missing cells are holes", mapFileName_,
+                                map->getMapSize().width, map->getMapSize().height);
+    }
+    const eng::TMXMapInfo* info = map ? map->getMapInfo() : nullptr;
+    createCustomSpawnPoint(info);
+    setupTiles(map, info);
+    hooks_.call("createFlameres");
+    createBase(this);
+    hooks_.call("createBarriers");
+    hooks_.call("createPortals");
+    hooks_.call("createConveyorBelt");
+    hooks_.call("createSoup");
+    initChessBoardTiles();
+}
+
+void MatchThreeChessBoard::createCustomSpawnPoint(const eng::TMXMapInfo* mapInfo) {
+    produce_ = CustomProduceManager::create(rule_, mapInfo, random_);
+    addChild(produce_);
+    produce_->parseMap();
+}
+
+void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapInfo* mapInfo) {
+    eng::TMXLayer* tileLayer = map ? map->getLayer("tile") : nullptr;
+    eng::TMXLayer* lockLayer = map ? map->getLayer("lock") : nullptr;
+    eng::TMXLayer* spawnLayer = map ? map->getLayer("spawn") : nullptr;
+    eng::TMXLayer* iceLayer = map ? map->getLayer("ice") : nullptr;
+    const int tiles2 = getFirstGid(mapInfo, "tiles_2");
+    GameData::getInstance()->tilesFirstGid = tiles2;
+    if (!iceLayer_) {
+        iceLayer_ = eng::Node::create();
+        addChild(iceLayer_, 3);
+        markerLayer_ = eng::Node::create();
+        addChild(markerLayer_, 4);
+    }
+    int iceCells = 0;
+    for (int y = 0; y < kRows; ++y) {
+        for (int x = 0; x < kColumns; ++x) {
+            const MapLocation loc{x, y};
+            const int code = tileLayer ? tileLayer->getTileGIDAt(x, y) : 0;
+            cellCodes_[x][y] = code;
+            randomCell_[x][y] = false;
+            int type = 0, colour = 0;
+            if (code == 2) {
+                type = T::Ordinary;
+            } else if (code == 4 || code == 5 || code == 6 || code == 8) {
+                type = code == 4 ? T::Horizontal : code == 5 ? T::Vertical : code == 6 ? T::Square : T::Lightning;
+            } else if (code == 7) {
+                type = T::SameColor;
+            } else if (code >= 14 && code <= 19) {
+                type = T::Ordinary;
+                colour = code - 13;
+            } else if (code >= 20 && code <= 43) {
+                static constexpr int kKinds[] = {T::Horizontal, T::Vertical, T::Square, T::Lightning};
+                type = kKinds[(code - 20) / 6];
+                colour = (code - 20) % 6 + 1;
+            } else if (code >= 44 && code <= 46) {
+                type = T::Wooden;
+                colour = code - 43;
+            } else if (code == 47) {
+                type = T::Pepper;
+            } else if (code >= 52 && tiles2 > 0 && code >= tiles2) {
+                const ProduceTypeKey t = tiles2Tile(code - tiles2 + 1);
+                type = t.first;
+                colour = t.second;
+                if (type == T::Stockpot) hasStockpot_ = true;
+            }
+            if ((code == 2 || code == 4 || code == 5 || code == 6 || code == 8)) {
+                colour = randTileColor();
+                randomCell_[x][y] = true;
+            }
+            MatchThreeTile* tile = nullptr;
+            if (type != 0) {
+                tile = getFreeTile();
+                tile->setTileType(type, colour);
+                tile->setPosition(positionForMapLoction(loc));
+                setTileAt(loc, tile);
+            }
+            const int lock = lockLayer ? lockLayer->getTileGIDAt(x, y) : 0;
+            if (tile) {
+                if (lock == 12 || lock == 13) tile->setLockLevel(lock - 11);
+                if (lock == 49 || lock == 50) tile->setCrabLevel(lock - 48);
+            }
+            const int spawn = spawnLayer ? spawnLayer->getTileGIDAt(x, y) : 0;
+            if (spawn == 3) {
+                produce_->addNormalProduce(loc, record_);
+            } else if (spawn == 48) {
+                pepperExits_.push_back(loc);
+                hooks_.call(fmt::format("pepperExit {},{}", x, y));
+            }
+            const int ice = iceLayer ? iceLayer->getTileGIDAt(x, y) : 0;
+            if (ice >= 1 && ice <= 51) {
+                if (ice - 8 > 0) {
+                    setIceLevel(loc, ice - 8);
+                    ++iceCells;
+                }
+            } else if (ice >= 52) {
+                addOil(loc);
+            }
+        }
+    }
+    rule_->setNumber(ClearIce, iceCells);
+    complete_ = rule_->isComplete();
+    computeMapBounds();
+}
+
+void MatchThreeChessBoard::createBase(eng::Node*) {
+    // Corner codes of the 10 x 10 lattice: which of the four cells around a
+    // point exist (8 below-left, 4 below-right, 2 above-left, 1 above-right).
+    std::string codes;
+    for (int py = 0; py <= kRows; ++py)
+        for (int px = 0; px <= kColumns; ++px) {
+            auto exists = [this](int x, int y) { return isValidLocation({x, y}); };
+            const int code = (exists(px - 1, py) ? 8 : 0) | (exists(px, py) ? 4 : 0) |
+                             (exists(px - 1, py - 1) ? 2 : 0) | (exists(px, py - 1) ? 1 : 0);
+            codes += fmt::format("{}{}", codes.empty() ? "" : ",", code);
+        }
+    hooks_.call("createBase " + codes);
+}
+
+bool MatchThreeChessBoard::isFreshBoard() const {
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const MatchThreeTile* t = grid_[x][y];
+            if (!t || t->getTileColor() == T::ColorNone) continue;
+            std::vector<MapLocation> group;
+            getMatchTiles(group, {x, y});
+            if (group.size() >= 3) return false;
+        }
+    return !isDeadLock();
+}
+
+void MatchThreeChessBoard::initChessBoardTiles() {
+    freshAttempts_ = 0;
+    while (!isFreshBoard()) {
+        if (freshAttempts_ >= kFreshBoardAttempts) {
+            recolourFallback();
+            freshAttempts_ = -1;
+            break;
+        }
+        ++freshAttempts_;
+        for (int x = 0; x < kColumns; ++x)
+            for (int y = 0; y < kRows; ++y) {
+                MatchThreeTile* t = grid_[x][y];
+                const int code = cellCodes_[x][y];
+                if (!t || code < 1 || code > 8 || t->getTileColor() == T::ColorNone) continue;
+                t->setTileType(t->getTileType(), randTileColor());
+            }
+    }
+    searchPromptMatch();
+}
+
+// Colours the random cells one by one in location order, giving each the
+// first colour (from a random start) that closes no line with the cells
+// already coloured. Fixed tiles of the map keep theirs. A level whose fixed
+// tiles or colour count leave no choice keeps the least bad colouring; the
+// first fall step then clears what lines remain.
+void MatchThreeChessBoard::recolourFallback() {
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            MatchThreeTile* t = grid_[x][y];
+            const int code = cellCodes_[x][y];
+            if (!t || code < 1 || code > 8 || t->getTileColor() == T::ColorNone) continue;
+            const int n = static_cast<int>(colors_.size());
+            const int start = random_->randomIndex(n);
+            for (int i = 0; i < n; ++i) {
+                const int c = colors_[static_cast<std::size_t>((start + i) % n)];
+                auto same = [&](int dx, int dy) {
+                    const MatchThreeTile* o = tileAt({x + dx, y + dy});
+                    return o && o->getTileColor() == c && !o->hasCrab() && !o->isWater();
+                };
+                const bool line = (same(-1, 0) && same(-2, 0)) || (same(0, -1) && same(0, -2)) ||
+                                  (same(-1, 0) && same(1, 0)) || (same(0, -1) && same(0, 1)) ||
+                                  (same(1, 0) && same(2, 0)) || (same(0, 1) && same(0, 2));
+                t->setTileType(t->getTileType(), c);
+                if (!line) break;
+            }
+        }
+}
+
+void MatchThreeChessBoard::searchPromptMatch() { hooks_.call("searchPromptMatch"); }
+
+}  // namespace larder

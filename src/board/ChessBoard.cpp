@@ -1,0 +1,353 @@
+// Construction, the grid and its tiles, the start sequence.
+#include <ctime>
+
+#include <fmt/format.h>
+
+#include "actions/ActionList.h"
+#include "actions/FunctionAction.h"
+#include "actions/ShellAction.h"
+#include "actions/SpawnAction.h"
+#include "actions/SyncAction.h"
+#include "actions/WaitAction.h"
+#include "actions/WrapAction.h"
+#include "board/CustomProduceManager.h"
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
+#include "data/DBCManage.h"
+#include "data/GameData.h"
+#include "engine/core/Actions.h"
+#include "larder_settings.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+std::string& lastError() {
+    static std::string error;
+    return error;
+}
+}  // namespace
+
+const std::string& MatchThreeChessBoard::getLastError() { return lastError(); }
+
+MatchThreeChessBoard* MatchThreeChessBoard::create(eng::Node* baseLayer, eng::Node* heroLayer,
+                                                   eng::Node* ruleLayer) {
+    lastError().clear();
+    DBC* table = DBCManage::getInstance()->getDataBase(GameData::kLevelTable);
+    const int realId = GameData::getInstance()->getRealLevelId();
+    if (!table) {
+        lastError() = fmt::format("level {}: no level table", realId);
+        return nullptr;
+    }
+    LevelRecord record;
+    if (!LevelRecord::fromTable(*table, realId, record, &lastError())) return nullptr;
+    return eng::createAndInit<MatchThreeChessBoard>(baseLayer, heroLayer, ruleLayer, &record, 0);
+}
+
+MatchThreeChessBoard* MatchThreeChessBoard::create(eng::Node* baseLayer, eng::Node* heroLayer,
+                                                   eng::Node* ruleLayer, const LevelRecord& record, int seed) {
+    lastError().clear();
+    if (!record.validate(&lastError())) return nullptr;
+    return eng::createAndInit<MatchThreeChessBoard>(baseLayer, heroLayer, ruleLayer, &record, seed);
+}
+
+MatchThreeChessBoard::~MatchThreeChessBoard() = default;
+
+bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer,
+                                const LevelRecord* record, int seed) {
+    if (!record || !eng::Node::init()) return false;
+    record_ = *record;
+    // 1. The generator, seeded from the caller, else the setting, else the clock.
+    random_ = RandomFactory::create();
+    addChild(random_);
+    int s = seed;
+    if (s == 0) s = static_cast<int>(settings::kSeedBoard);
+    if (s == 0) s = static_cast<int>(std::time(nullptr));
+    random_->setSeed(s);
+    actionList_ = ActionList::create();
+    addChild(actionList_);
+    // 2.
+    round_ = 0;
+    turnScore_ = 0;
+    baseLayer_ = baseLayer;
+    heroLayer_ = heroLayer;
+    ruleLayer_ = ruleLayer;
+    // 3. Sprite sheets belong to the presentation.
+    hooks_.call("loadSpriteFrames elements.plist");
+    hooks_.call("loadSpriteFrames bases.plist");
+    // 4.
+    setContentSize({TileSize.width * kColumns, TileSize.height * kRows});
+    // 5.
+    initRule();
+    createMap();
+    hooks_.call("createEffects");
+    hooks_.call("initUI");
+    hooks_.call("initActor");
+    initJudger();
+    hooks_.call("initCombo");
+    // 6..8.
+    hooks_.call("setLastInputTime");
+    hooks_.call("listen ev_cancel_prompt");
+    hooks_.call("schedule updateCheckPrompt 0.5");
+    hooks_.call("stopAllAudio");
+    hooks_.call(GameData::getInstance()->spMode ? "playMusic special 0.5" : "playMusic normal 0.5");
+    hooks_.call("playEffect 28");
+    // 9. No touch before the start sequence ends.
+    moving_ = true;
+    return true;
+}
+
+void MatchThreeChessBoard::onEnterTransitionDidFinish() {
+    eng::Node::onEnterTransitionDidFinish();
+    scheduleOnce([this](float) { startSequence(); }, 0.01f, "start");
+}
+
+void MatchThreeChessBoard::onExit() {
+    hooks_.call("unlisten ev_cancel_prompt");
+    eng::Node::onExit();
+}
+
+void MatchThreeChessBoard::startSequence() {
+    hooks_.call("showOpening");
+    hooks_.call("playEffect 21");
+    ActionList& list = *actionList_;
+    list << FunctionAction::create([this] { hooks_.call("showGameTarget"); }) << WaitAction::create(1.5f)
+         << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
+         << FunctionAction::create([this] {
+                hooks_.call("startActors");
+                hooks_.call("recordStart");
+                pauseAllowed_ = true;
+            });
+    if (!GameData::getInstance()->selectedItems.empty()) {
+        list << WaitAction::create(0.8f) << FunctionAction::create([this] { hooks_.call("itemsShowAction"); })
+             << SyncAction::create();
+    }
+    list << FunctionAction::create([this] {
+        hooks_.call("panda kaishi");
+        const bool guide = GameData::getInstance()->isGuideLevel();
+        if (guide) {
+            guideLock_ = true;
+            hooks_.call("startGuide");
+        } else {
+            moving_ = false;
+        }
+    });
+}
+
+bool MatchThreeChessBoard::isValid(const eng::Vec2& p) const {
+    const eng::Size& s = getContentSize();
+    return p.x >= 0 && p.x < s.width && p.y >= 0 && p.y < s.height;
+}
+
+bool MatchThreeChessBoard::canTouchTile(const Grid& grid, const MapLocation& l) {
+    const MatchThreeTile* t = tileAt(grid, l);
+    return t && t->canTouch();
+}
+
+bool MatchThreeChessBoard::canFallDown(const MapLocation& l) const {
+    const MatchThreeTile* t = tileAt(l);
+    return t && t->canFallDown();
+}
+
+bool MatchThreeChessBoard::isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const {
+    const MatchThreeTile* ta = tileAt(a);
+    const MatchThreeTile* tb = tileAt(b);
+    if (!ta || !tb) return false;
+    auto plain = [](const MatchThreeTile* t) {
+        return t->getTileType() == MatchThreeTile::Ordinary || t->getTileType() == MatchThreeTile::Tofu ||
+               t->getTileType() == MatchThreeTile::Soybean;
+    };
+    const bool sa = ta->getTileType() == MatchThreeTile::SameColor;
+    const bool sb = tb->getTileType() == MatchThreeTile::SameColor;
+    return (sa && !sb && plain(tb)) || (sb && !sa && plain(ta));
+}
+
+void MatchThreeChessBoard::playCanNotTouchTile(const MapLocation& l) {
+    const MatchThreeTile* t = tileAt(l);
+    if (t && t->isShrimp()) hooks_.call(fmt::format("refuse {},{}", l.x, l.y));
+}
+
+eng::Vec2 MatchThreeChessBoard::positionForMapLoction(int column, int row) {
+    return {column * TileSize.width + TileSizeHalf.x,
+            kRows * TileSize.height - (row + 1) * TileSize.height + TileSizeHalf.y};
+}
+
+eng::Vec2 MatchThreeChessBoard::worldPositionForMapLoction(const MapLocation& l) const {
+    return convertToWorldSpace(positionForMapLoction(l));
+}
+
+MapLocation MatchThreeChessBoard::mapLocationForPosition(const eng::Vec2& p) {
+    return {static_cast<int>(p.x / TileSize.width), static_cast<int>((kRows * TileSize.height - p.y) / TileSize.height)};
+}
+
+void MatchThreeChessBoard::computeMapBounds() {
+    minX_ = minY_ = kColumns;
+    maxX_ = maxY_ = -1;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            if (cellCodes_[x][y] == 0) continue;
+            minX_ = std::min(minX_, x);
+            maxX_ = std::max(maxX_, x);
+            minY_ = std::min(minY_, y);
+            maxY_ = std::max(maxY_, y);
+        }
+    if (maxX_ < 0) {
+        minX_ = minY_ = 0;
+        maxX_ = maxY_ = 8;
+    }
+}
+
+void MatchThreeChessBoard::collectNeighbouringTiles(std::vector<MapLocation>& out, const MapLocation& start,
+                                                    const std::function<bool(const MatchThreeTile*)>& pred) const {
+    bool visited[kColumns][kRows]{};
+    if (!isValid(start)) return;
+    out.push_back(start);
+    visited[start.x][start.y] = true;
+    std::vector<MapLocation> stack{start};
+    while (!stack.empty()) {
+        const MapLocation cur = stack.back();
+        stack.pop_back();
+        for (int d = 0; d < 4; ++d) {
+            const MapLocation n = getNeighbouringLocation(cur, d);
+            if (!isValid(n) || visited[n.x][n.y]) continue;
+            const MatchThreeTile* t = tileAt(n);
+            if (!t || !pred(t)) continue;
+            visited[n.x][n.y] = true;
+            out.push_back(n);
+            stack.push_back(n);
+        }
+    }
+}
+
+int MatchThreeChessBoard::randTileColor() {
+    if (colors_.empty()) return MatchThreeTile::ColorNone;
+    return colors_[static_cast<std::size_t>(random_->randomIndex(static_cast<int>(colors_.size())))];
+}
+
+MatchThreeTile* MatchThreeChessBoard::getFreeTile() {
+    if (!tilePool_) initCaches();
+    MatchThreeTile* t = tilePool_->getNode();
+    if (t) t->resetTile();
+    return t;
+}
+
+void MatchThreeChessBoard::recycleTile(MatchThreeTile* tile) {
+    if (!tile) return;
+    tile->resetTile();
+    if (tilePool_) tilePool_->recycle(tile);
+}
+
+void MatchThreeChessBoard::recycleLocation(const MapLocation& l) {
+    MatchThreeTile* t = tileAt(l);
+    if (!t) return;
+    removeActionWithTile(t);
+    setTileAt(l, nullptr);
+    recycleTile(t);
+}
+
+void MatchThreeChessBoard::recycleLocationWithAnimation(const MapLocation& l, bool animate) {
+    MatchThreeTile* t = tileAt(l);
+    if (!t) return;
+    if (animate) hooks_.call(fmt::format("removeTile {},{}", l.x, l.y));
+    recycleLocation(l);
+}
+
+void MatchThreeChessBoard::removeActionWithTile(MatchThreeTile* tile) {
+    if (!tile) return;
+    for (ActionBase* a = actionList_->getFirst(); a; a = actionList_->getNext(a)) {
+        auto* shell = dynamic_cast<ShellAction*>(a);
+        if (shell && shell->getTarget() == tile) {
+            actionList_->removeAction(shell);
+            return;
+        }
+    }
+}
+
+ActionBase* MatchThreeChessBoard::moveTile(const std::map<MatchThreeTile*, MapLocation>& tileToLocation,
+                                           float duration) {
+    for (auto& [tile, l] : tileToLocation) setTileAt(l, tile);
+    WrapAction* wrap = WrapAction::create();
+    for (auto& [tile, l] : tileToLocation)
+        wrap->pushBack(ShellAction::create(tile, eng::MoveTo::create(duration, positionForMapLoction(l)), false));
+    return wrap;
+}
+
+void MatchThreeChessBoard::resetTilesFlag() {
+    for (auto& column : grid_)
+        for (MatchThreeTile* t : column)
+            if (t) t->resetFlag();
+    turnScore_ = 0;
+}
+
+void MatchThreeChessBoard::cleanTileFlag() {
+    resetTilesFlag();
+    for (auto& column : grid_)
+        for (MatchThreeTile* t : column) {
+            if (!t) continue;
+            t->shrimpJump = false;
+            if (t->isFlamer()) t->refreshImage();
+        }
+}
+
+void MatchThreeChessBoard::pushFront(ActionBase* action) {
+    if (action) actionList_->pushFront(action);
+}
+
+std::vector<MapLocation> MatchThreeChessBoard::shuffled(std::vector<MapLocation> v) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        std::swap(v[i], v[static_cast<std::size_t>(random_->randomIndex(static_cast<int>(i + 1)))]);
+    return v;
+}
+
+// ---- judges and stars ----
+
+void MatchThreeChessBoard::initJudger() {
+    judgeIds_.clear();
+    for (int c = 42; c <= 44; ++c)
+        if (record_.isSet(c)) judgeIds_.push_back(static_cast<int>(record_.column(c)));
+    judgeRounds_.assign(judgeIds_.size(), -1);
+    judgeReactions_.assign(judgeIds_.size(), 0);
+    for (std::size_t k = 0; k < judgeIds_.size(); ++k) {
+        // Judge 6 has no skeleton of its own and wears judge 4's.
+        const int skeleton = judgeIds_[k] == 6 ? 4 : judgeIds_[k];
+        hooks_.call(fmt::format("judge pw_{}.skel cai_pan_wei_zhi_{}_{}", skeleton, judgeIds_.size(), k + 1));
+    }
+}
+
+void MatchThreeChessBoard::judersPlayGameStart() {
+    for (std::size_t k = 0; k < judgeIds_.size(); ++k) hooks_.call(fmt::format("judge {} ruchang", k));
+}
+
+void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
+    if (goalIndex < 0 || static_cast<std::size_t>(goalIndex) >= judgeIds_.size()) return;
+    const auto k = static_cast<std::size_t>(goalIndex);
+    if (judgeRounds_[k] >= round_) return;
+    judgeRounds_[k] = round_;
+    ++judgeReactions_[k];
+    hooks_.call(fmt::format("judge {} manyi", k));
+}
+
+int MatchThreeChessBoard::getStarCount() const {
+    if (!rule_) return 0;
+    const int score = rule_->getScore();
+    int stars = 0;
+    // Thresholds: target score, then columns 13..15; the fourth only on
+    // levels that offer it.
+    const int thresholds = record_.isSet(LevelRecord::kStar4FullColumn) ? 4 : 3;
+    for (int k = 0; k < thresholds; ++k) {
+        const std::int64_t t = record_.column(12 + k);
+        if (t > 0 && score >= t) stars = k + 1;
+        else break;
+    }
+    return stars;
+}
+
+void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
+    hooks_.call(fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y)));
+}
+
+void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {
+    hooks_.call(fmt::format("collectEnergy {}", colour));
+}
+
+}  // namespace larder

@@ -1,0 +1,379 @@
+#pragma once
+// The board: a 9 x 9 grid of cells, the tiles standing in them, the level's
+// rule and the action list through which every step of a turn is ordered.
+// The grid always holds the final state; animations only follow it, so the
+// logic can be driven and checked without drawing anything.
+//
+// The board's concerns live in their own files: construction and the grid
+// (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
+// tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
+// refilling (BoardFalling.cpp), lightning, sweeps and combinations
+// (BoardEffects.cpp), element entry points (BoardElements.cpp) and the calls
+// into presentation, heroes and the guide (BoardHooks.cpp).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/BoardHooks.h"
+#include "board/LevelRecord.h"
+#include "board/MapLocation.h"
+#include "board/MatchThreeTile.h"
+#include "engine/core/Node.h"
+#include "util/NodeFreeList.h"
+
+namespace eng {
+class TMXMapInfo;
+class TMXTiledMap;
+}  // namespace eng
+
+namespace larder {
+
+class ActionBase;
+class ActionList;
+class WrapAction;
+class CustomProduceManager;
+class MatchThreeRule;
+class RandomFactory;
+
+// What the portals of a cell are (filled by the portal reader).
+struct PortalObjectData {
+    static constexpr int kExit = 1;
+    static constexpr int kEntrance = 2;
+    int kind = 0;
+    MapLocation source = MapLocation::NullLocation;  // an exit's entrance
+    MapLocation target = MapLocation::NullLocation;  // an entrance's exit
+};
+
+class MatchThreeChessBoard : public eng::Node {
+public:
+    static constexpr int kColumns = 9;
+    static constexpr int kRows = 9;
+    using Grid = std::array<std::array<MatchThreeTile*, kRows>, kColumns>;  // [column][row]
+    using IntGrid = std::array<std::array<int, kRows>, kColumns>;
+
+    enum AffectType : int { Eliminate = 0, Convert = 1 };
+
+    struct PathResult {
+        int startStep = 0;
+        bool upward = false;
+        std::vector<MapLocation> path;
+        std::vector<MapLocation> portalEntrances;
+    };
+    struct SplitPathResult {
+        bool portalJump = false;
+        std::vector<MapLocation> points;
+    };
+    using PathMap = std::map<MatchThreeTile*, PathResult>;
+
+    // Action ids used on the board's list.
+    static constexpr int kIdFallFunction = 1;
+    static constexpr int kIdFallStep = 4;
+    static constexpr int kIdSameColor = 5;
+    static constexpr int kIdSquareWait = 100;
+
+    // Random colours that the fresh-board loop may redraw before it falls
+    // back to colouring cell by cell.
+    static constexpr int kFreshBoardAttempts = 200;
+    // Redraws allowed per spawn point while a complete level avoids repeats.
+    static constexpr int kProduceRedraws = 16;
+
+    // The level comes from the play state and the level table. Null when the
+    // record is missing or refused (getLastError() says why).
+    static MatchThreeChessBoard* create(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer);
+    // The level from a record at hand, with a fixed seed (tests, bots,
+    // replays); seed 0 means "from the setting, else the time".
+    static MatchThreeChessBoard* create(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer,
+                                        const LevelRecord& record, int seed);
+    static const std::string& getLastError();
+
+    using eng::Node::init;
+    bool init(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer, const LevelRecord* record,
+              int seed);
+    ~MatchThreeChessBoard() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // ---- grid ----
+    static bool isValid(const MapLocation& l) { return l.x >= 0 && l.x < kColumns && l.y >= 0 && l.y < kRows; }
+    bool isValid(const eng::Vec2& point) const;
+    bool isValidLocation(const MapLocation& l) const { return isValid(l) && cellCodes_[l.x][l.y] != 0; }
+    MatchThreeTile* tileAt(const MapLocation& l) const { return tileAt(grid_, l); }
+    static MatchThreeTile* tileAt(const Grid& grid, const MapLocation& l) {
+        return isValid(l) ? grid[l.x][l.y] : nullptr;
+    }
+    void setTileAt(const MapLocation& l, MatchThreeTile* tile) {
+        if (isValid(l)) grid_[l.x][l.y] = tile;
+    }
+    const Grid& getGrid() const { return grid_; }
+    Grid& getGrid() { return grid_; }
+    int getCellCode(const MapLocation& l) const { return isValid(l) ? cellCodes_[l.x][l.y] : 0; }
+    bool isEmpty(const MapLocation& l) const { return tileAt(l) == nullptr; }
+    bool canTouchTile(const MapLocation& l) const { return canTouchTile(grid_, l); }
+    static bool canTouchTile(const Grid& grid, const MapLocation& l);
+    bool canFallDown(const MapLocation& l) const;
+    bool canMoveTo(const MapLocation& l) const { return isValidLocation(l) && isEmpty(l); }
+    bool isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const;
+    void playCanNotTouchTile(const MapLocation& l);
+
+    static eng::Vec2 positionForMapLoction(const MapLocation& l) { return positionForMapLoction(l.x, l.y); }
+    static eng::Vec2 positionForMapLoction(int column, int row);
+    eng::Vec2 worldPositionForMapLoction(const MapLocation& l) const;
+    static MapLocation mapLocationForPosition(const eng::Vec2& p);
+
+    int getMapMinX() const { return minX_; }
+    int getMapMaxX() const { return maxX_; }
+    int getMapMinY() const { return minY_; }
+    int getMapMaxY() const { return maxY_; }
+    int getMapCenterX() const { return (minX_ + maxX_) / 2; }
+    int getMapCenterY() const { return (minY_ + maxY_) / 2; }
+    void computeMapBounds();
+
+    // Flood fill over orthogonal neighbours whose tile satisfies `pred`.
+    void collectNeighbouringTiles(std::vector<MapLocation>& out, const MapLocation& start,
+                                  const std::function<bool(const MatchThreeTile*)>& pred) const;
+
+    // ---- tiles and pools ----
+    int randTileColor();
+    const std::vector<int>& getColors() const { return colors_; }
+    MatchThreeTile* getFreeTile();
+    void recycleTile(MatchThreeTile* tile);
+    void recycleLocation(const MapLocation& l);
+    void recycleLocationWithAnimation(const MapLocation& l, bool animate);
+    void removeActionWithTile(MatchThreeTile* tile);
+    ActionBase* moveTile(const std::map<MatchThreeTile*, MapLocation>& tileToLocation, float duration);
+    void resetTilesFlag();
+    void cleanTileFlag();
+    int getTurnScore() const { return turnScore_; }
+
+    // ---- state ----
+    bool isMoving() const { return moving_; }
+    void setMoving(bool m) { moving_ = m; }
+    bool isComplete() const { return complete_; }
+    void setComplete(bool c) { complete_ = c; }
+    bool canPause() const { return pauseAllowed_ && !complete_ && !guideLock_; }
+    int getRound() const { return round_; }
+    void setRound(int r) { round_ = r; }
+    int getSteps() const { return steps_; }
+    const std::string& getMapFileName() const { return mapFileName_; }
+    const LevelRecord& getLevelRecord() const { return record_; }
+    MatchThreeRule* getRule() const { return rule_; }
+    CustomProduceManager* getProduceManager() const { return produce_; }
+    RandomFactory* getRandom() const { return random_; }
+    ActionList* getActionList() const { return actionList_; }
+    BoardHooks& hooks() { return hooks_; }
+    const BoardHooks& hooks() const { return hooks_; }
+    // Why the map could not be read in full ("" when it was).
+    const std::string& getMapError() const { return mapError_; }
+    bool hasStockpot() const { return hasStockpot_; }
+    void setBonusRelease(bool on) { bonusRelease_ = on; }
+    int getPendingConversions() const { return pendingConversions_; }
+    void resetPendingConversions() { pendingConversions_ = 0; }
+
+    // ---- level loading ----
+    static int getFirstGid(const eng::TMXMapInfo* mapInfo, const std::string& name);
+    void initRule();
+    void createMap();
+    void initCaches();
+    void createCustomSpawnPoint(const eng::TMXMapInfo* mapInfo);
+    void setupTiles(eng::TMXTiledMap* map, const eng::TMXMapInfo* mapInfo);
+    void createBase(eng::Node* node);
+    void initChessBoardTiles();
+    // True when the board holds no group of 3 and is not dead-locked.
+    bool isFreshBoard() const;
+    const std::vector<MapLocation>& getPepperExits() const { return pepperExits_; }
+    bool isPepperExit(const MapLocation& l) const { return inMapLocationList(pepperExits_, l); }
+    // How many random recolourings the fresh-board loop needed; -1 when it
+    // fell back to colouring cell by cell.
+    int getFreshBoardAttempts() const { return freshAttempts_; }
+
+    // ---- matching and special tiles ----
+    static void getMatchTiles(const Grid& grid, std::vector<MapLocation>& out, const MapLocation& location);
+    void getMatchTiles(std::vector<MapLocation>& out, const MapLocation& location) const {
+        getMatchTiles(grid_, out, location);
+    }
+    static void getSwapMatchTiles(Grid& grid, std::vector<MapLocation>& groupA, const MapLocation& a,
+                                  std::vector<MapLocation>& groupB, const MapLocation& b);
+    static int getGenerateSpecialTileType(const std::vector<MapLocation>& group);
+    MapLocation findSpecialTileGenLocation(const std::vector<MapLocation>& group, const MapLocation& excluded);
+    ActionBase* generateSpecialTile(const std::vector<MapLocation>& group, MapLocation& location);
+    void _generateSpecialTile(const MapLocation& location, int type, int colour);
+    std::vector<MapLocation> getSpecialTileLocations(const std::vector<MapLocation>& group,
+                                                     const MapLocation& exclude1, const MapLocation& exclude2) const;
+    int getConvertType(int type);
+    ActionBase* convertTileToSpecialType(const std::vector<MapLocation>& locations, int type);
+    bool isDeadLock(const Grid& grid) const;
+    bool isDeadLock() const { return isDeadLock(grid_); }
+
+    // ---- elimination ----
+    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
+    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);
+    void affectAdjacentTile(const MapLocation& location);
+    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
+    ActionBase* _eliminateSpecialTile(const MapLocation& location);
+    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
+    void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    void clearAllSpecialTiles();
+    void doSpecialTileEliminate(int type, const MapLocation& location, int value);
+    void doLinearEliminate(const MapLocation& location, bool horizontal);
+    void doSquareEliminate(const MapLocation& location);
+    void doSuperSquareEliminate(const MapLocation& location);
+    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location);
+    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location);
+    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius);
+    void delayRunCollectTargetTileAction(int kind, const eng::Vec2& point);
+
+    // ---- falling and refilling ----
+    bool inSoup(const MapLocation& l) const;
+    int getFallZoneBottom() const;
+    bool isConnect(const MapLocation& a, const MapLocation& b) const;
+    bool hasTileFallDown(const MapLocation& l) const;
+    void getFallDownAndFillPaths(PathMap& paths);
+    void insertFallPath(PathMap& paths, int step, const MapLocation& from, const MapLocation& to,
+                        bool throughPortal, bool upward);
+    void splitPath(std::vector<SplitPathResult>& pieces, const std::vector<MapLocation>& path,
+                   const std::vector<MapLocation>& portalEntrances) const;
+    void adjustTiles();
+    ActionBase* getActionAdjustTiles();
+    // Seconds a walking piece of `cells` cells takes.
+    static float walkDuration(std::size_t cells, bool upward);
+    const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return produced_; }
+    // The last fall step's paths and each tile's start delay (for tests and bots).
+    const PathMap& getLastPaths() const { return lastPaths_; }
+
+    // ---- lightning, sweeps and combinations ----
+    std::vector<MapLocation> getLightningAffectLocations(const MapLocation& origin, const MapLocation& other,
+                                                         int count, AffectType affect);
+    void doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+                              const std::vector<MapLocation>& targets);
+    void doLightningConvert(const MapLocation& origin, const MapLocation& other,
+                            const std::vector<MapLocation>& targets, int type);
+    void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+                               const std::vector<MapLocation>& targets, AffectType affect, int type);
+    void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets);
+    void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type);
+    void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
+                               AffectType affect, int type);
+    void runSameColorSweep(const MapLocation& location, int colour);
+    void doAllTileEliminate();
+    void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour);
+    void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b);
+    void elminateSameColorTile(const MapLocation& a, const MapLocation& b);
+    void convertTileType(const MapLocation& location, int type, bool raise);
+    std::vector<MapLocation> getSameColorEliminateLocations(const MapLocation& location, int colour) const;
+    std::vector<MapLocation> getSameTypeLocations(int type) const;
+    std::vector<MapLocation> getAllTileLocations() const;
+    std::vector<MapLocation> getAllOrdinaryLocations() const;
+    std::vector<MapLocation> getHarmfulLocations(bool ordinary, bool obstacles) const;
+    int getLargestNumberColor() const;
+    std::vector<int> getCurrentColors() const;
+    // The combination kind of two special types (table 2), 0 when unknown.
+    static int getCombineType(int typeA, int typeB);
+    static constexpr int kCombineTable = 2;
+
+    // ---- rules, goals and judges ----
+    int getStarCount() const;
+    void initJudger();
+    void judersPlayGameStart();
+    void juderPlayCollect(int goalIndex);
+    const std::vector<int>& getJudgeIds() const { return judgeIds_; }
+    // How many times each judge reacted, in goal order.
+    const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+
+    // ---- element entry points (filled by the element readers) ----
+    // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
+    int getAroundBarriers(const MapLocation& l) const;
+    void setAroundBarriers(const MapLocation& l, int bits);
+    const PortalObjectData* hasPortalAt(const MapLocation& l) const;
+    void addPortal(const MapLocation& entrance, const MapLocation& exit);
+    int getIceLevel(const MapLocation& l) const;
+    void setIceLevel(const MapLocation& l, int level);
+    void demoteIce(const MapLocation& l);
+    bool inOil(const MapLocation& l) const { return oil_.count(l) != 0; }
+    void addOil(const MapLocation& l) { oil_.insert(l); }
+    void collectOil(const MapLocation& l);
+    void collectOils(const std::vector<MapLocation>& ls);
+    bool hasOil() const { return !oil_.empty(); }
+    bool hasFireAt(const MapLocation& l) const { return fire_.count(l) != 0; }
+    void setFireAt(const MapLocation& l, bool on);
+    int getSoupRows() const { return soupRows_; }
+    void setSoupRows(int rows) { soupRows_ = rows < 0 ? 0 : rows; }
+    void generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
+    void collectEnergy(const eng::Vec2& point, int colour, bool force);
+
+    // ---- turn entry points used here ----
+    void searchPromptMatch();
+
+    MatchThreeChessBoard() = default;
+
+private:
+    void startSequence();
+    void fallStepCompute(ActionBase* self);
+    void cascadeScan(bool anyMoved);
+    void produceAt(PathMap& paths, int step, bool& any);
+    bool fallPass(PathMap& paths, int step, std::set<MatchThreeTile*>& moved);
+    bool risePass(PathMap& paths, int step, std::set<MatchThreeTile*>& moved);
+    bool diagonalAllowed(const MapLocation& target, bool upward) const;
+    bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
+    void queueSameColor(ActionBase* action, MatchThreeTile* tile);
+    void recolourFallback();
+    std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
+    void pushFront(ActionBase* action);
+
+    Grid grid_{};
+    IntGrid cellCodes_{};
+    bool randomCell_[kColumns][kRows]{};
+    std::vector<int> colors_;
+    std::string mapFileName_;
+    std::string mapError_;
+    LevelRecord record_;
+    int steps_ = 0;
+    int round_ = 0;
+    int minX_ = 0, maxX_ = 8, minY_ = 0, maxY_ = 8;
+    int turnScore_ = 0;
+    int freshAttempts_ = 0;
+    int pendingConversions_ = 0;
+
+    MatchThreeRule* rule_ = nullptr;
+    CustomProduceManager* produce_ = nullptr;
+    RandomFactory* random_ = nullptr;
+    ActionList* actionList_ = nullptr;
+    eng::Node* baseLayer_ = nullptr;
+    eng::Node* heroLayer_ = nullptr;
+    eng::Node* ruleLayer_ = nullptr;
+    eng::Node* iceLayer_ = nullptr;
+    eng::Node* markerLayer_ = nullptr;
+    NodeFreeList<MatchThreeTile>* tilePool_ = nullptr;
+
+    std::map<MapLocation, int> barriers_;
+    std::map<MapLocation, PortalObjectData> portals_;
+    std::map<MapLocation, int> ice_;
+    std::set<MapLocation> oil_;
+    std::set<MapLocation> fire_;
+    int soupRows_ = 0;
+    std::vector<MapLocation> pepperExits_;
+    std::vector<int> judgeIds_;
+    std::vector<int> judgeRounds_;
+    std::vector<int> judgeReactions_;
+
+    std::map<MapLocation, MatchThreeTile*> produced_;
+    std::map<int, ProduceTypeKey> lastProducedInColumn_;
+    ProduceTypeKey lastProduced_{-1, -1};
+    PathMap lastPaths_;
+    std::vector<MatchThreeTile*> leavingPeppers_;
+
+    BoardHooks hooks_;
+    bool complete_ = false;
+    bool moving_ = false;
+    bool pauseAllowed_ = false;
+    bool guideLock_ = false;
+    bool hasStockpot_ = false;
+    bool bonusRelease_ = false;
+};
+
+}  // namespace larder

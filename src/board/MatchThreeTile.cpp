@@ -1,0 +1,324 @@
+#include "board/MatchThreeTile.h"
+
+#include <fmt/format.h>
+
+#include "board/MatchThreeChessBoard.h"
+#include "engine/core/Renderer.h"
+
+namespace larder {
+
+MatchThreeTile* MatchThreeTile::create(MatchThreeChessBoard* board) {
+    return eng::createAndInit<MatchThreeTile>(board);
+}
+
+bool MatchThreeTile::init(MatchThreeChessBoard* board) {
+    if (!eng::Node::init()) return false;
+    board_ = board;
+    setContentSize(TileSize);
+    setAnchorPoint({0.5f, 0.5f});
+    resetTile();
+    return true;
+}
+
+void MatchThreeTile::resetTile() {
+    type_ = None;
+    color_ = ColorNone;
+    level_ = 0;
+    eliminateCount_ = 0;
+    maxEliminateCount_ = 0;
+    lockLevel_ = 0;
+    crabLevel_ = 0;
+    flamerDirs = -1;
+    flamerColdDown = 0;
+    roundStamp = 0;
+    hasAffected = triggered = superSquare = doubleScore = changeType = shrimpJump = false;
+    attachments_.clear();
+    clipping_ = false;
+    clipRect_ = {};
+    setLocalZOrder(0);
+    setGlobalZOrder(0);
+    setScale(1);
+    setRotation(0);
+}
+
+void MatchThreeTile::setTileType(int type, int value) {
+    if (type <= None || type > Stockpot) return;
+    type_ = static_cast<Type>(type);
+    if (isGetTypeLevel(type)) {
+        level_ = value;
+        color_ = ColorNone;
+    } else if (type == SameColor) {
+        color_ = ColorNone;
+        level_ = 0;
+    } else {
+        color_ = static_cast<Color>(value);
+        level_ = 0;
+    }
+    maxEliminateCount_ = eliminateCount_ = type == Square ? 2 : 1;
+    refreshImage();
+}
+
+void MatchThreeTile::setLockLevel(int level) {
+    lockLevel_ = level < 0 ? 0 : level;
+    if (lockLevel_ > 0)
+        attachAttachment(fmt::format("suo_{}", lockLevel_), 4, TagLock, false);
+    else
+        detachAttachment(TagLock);
+}
+
+void MatchThreeTile::setCrabLevel(int level) {
+    crabLevel_ = level < 0 ? 0 : level;
+    if (crabLevel_ > 0)
+        attachAttachment(fmt::format("pangxie_{}", crabLevel_), 5, TagCrab, true);
+    else
+        detachAttachment(TagCrab);
+}
+
+MapLocation MatchThreeTile::getLocation() const {
+    const eng::Vec2 p = getPosition();
+    if (p.x < 0 || p.y < 0) return MapLocation::NullLocation;
+    const int x = static_cast<int>(p.x / TileSize.width);
+    const int y = static_cast<int>((9 * TileSize.height - p.y) / TileSize.height);
+    return {x, y};
+}
+
+void MatchThreeTile::cloneFrom(const MatchThreeTile& other) {
+    setTileType(other.type_, other.isGetTypeLevel() ? other.level_ : other.color_);
+    if (other.isWater()) attachAttachment("shui", 1, TagWater, false);
+}
+
+bool MatchThreeTile::canFallDown() const {
+    switch (type_) {
+        case None: case Wooden: case ShrimpInjector: case WaterJet: case Flamer: case Bamboo: case Water:
+        case Stockpot:
+            return false;
+        default:
+            return lockLevel_ < 1;
+    }
+}
+
+bool MatchThreeTile::canBeLightingEliminate() const {
+    return (type_ >= Ordinary && type_ <= Lightning) || type_ == Tofu || type_ == Soybean || type_ == Shrimp ||
+           type_ == Stockpot;
+}
+
+bool MatchThreeTile::canBeLightingConvert() const {
+    return (type_ == Ordinary || type_ == Tofu || type_ == Soybean) && !hasCrab();
+}
+
+bool MatchThreeTile::isSolid() const {
+    return type_ == Pepper || type_ == ShrimpInjector || type_ == WaterJet || type_ == Flamer;
+}
+
+bool MatchThreeTile::canBeAffected() const {
+    if (isLocked()) return false;
+    return type_ == Wooden || type_ == Shrimp || type_ == ShrimpInjector || type_ == Bamboo || type_ == Water;
+}
+
+bool MatchThreeTile::isBlockedFlamer() const {
+    return type_ == Wooden || type_ == ShrimpInjector || type_ == WaterJet || type_ == Flamer || type_ == Bamboo;
+}
+
+bool MatchThreeTile::haveFunnyAnimation() const {
+    return (type_ >= Ordinary && type_ <= Lightning) || type_ == Tofu || type_ == Soybean || type_ == Shrimp;
+}
+
+bool MatchThreeTile::isMatch(const MatchThreeTile* other) const {
+    if (!other || hasCrab() || isWater()) return false;
+    if (color_ != ColorNone && color_ == other->color_) return true;
+    if (type_ == Tofu && other->type_ == Tofu) return true;
+    return type_ == Soybean && other->type_ == Soybean;
+}
+
+void MatchThreeTile::chargeInjector() {
+    // Charging past the top level is the injector's release, handled by
+    // its processor; the level stays at the top until then.
+    if (level_ < 4) ++level_;
+    attachAttachment("ju", 2, TagInjectorCharge, false);
+}
+
+bool MatchThreeTile::eliminate() {
+    if (hasCrab()) {
+        setCrabLevel(crabLevel_ - 1);
+        return false;
+    }
+    if (lockLevel_ > 0) {
+        setLockLevel(lockLevel_ - 1);
+        return false;
+    }
+    if (type_ == ShrimpInjector) {
+        chargeInjector();
+        return false;
+    }
+    if (isSolid()) return false;
+    if (type_ == Stockpot) attachAttachment("tangguo_kong", 0, TagStockpot, false);
+    if (type_ == Water) detachAttachment(TagWater);
+    --eliminateCount_;
+    if (type_ == Wooden || type_ == Bamboo) {
+        if (level_ > 0) --level_;
+        refreshImage();
+        return false;
+    }
+    return true;
+}
+
+bool MatchThreeTile::beAffected() {
+    if (type_ == Water) {
+        detachAttachment(TagWater);
+        return true;
+    }
+    if (type_ == Shrimp) return true;
+    if (type_ == ShrimpInjector) {
+        chargeInjector();
+        return false;
+    }
+    if (!isGetTypeLevel()) return false;
+    if (level_ > 0) --level_;
+    if (level_ > 0) refreshImage();
+    return level_ == 0;
+}
+
+int MatchThreeTile::getScore() const {
+    int score = 0;
+    switch (type_) {
+        case Ordinary: score = 100; break;
+        case Horizontal: case Vertical: score = 1000; break;
+        case Square: score = 3000; break;
+        case SameColor: score = 5000; break;
+        case Lightning: score = 2000; break;
+        default: return 0;
+    }
+    return doubleScore ? static_cast<int>(score * 2.5) : score;
+}
+
+void MatchThreeTile::active() { attachAttachment("ti_shi", 7, TagPrompt, true); }
+
+void MatchThreeTile::nonactive() { detachAttachment(TagPrompt); }
+
+void MatchThreeTile::attachAttachment(const std::string& animation, int z, int tag, bool loop) {
+    Attachment& a = attachments_[tag];
+    a.animation = animation;
+    a.z = z;
+    a.loop = loop;
+}
+
+void MatchThreeTile::detachAttachment(int tag) { attachments_.erase(tag); }
+
+const MatchThreeTile::Attachment* MatchThreeTile::getAttachment(int tag) const {
+    auto it = attachments_.find(tag);
+    return it == attachments_.end() ? nullptr : &it->second;
+}
+
+void MatchThreeTile::refreshImage() {
+    for (int tag : {TagBody, TagWooden, TagWaterJet, TagFlamerBase, TagFlamerTurret, TagFlamerDigits, TagBamboo,
+                    TagShrimp, TagInjector, TagCharred, TagStockpot})
+        detachAttachment(tag);
+    switch (type_) {
+        case None: break;
+        case Wooden: attachAttachment(fmt::format("tu_{}", level_), 1, TagWooden, false); break;
+        case Shrimp: attachAttachment("daiji", 0, TagShrimp, true); break;
+        case ShrimpInjector: attachAttachment(fmt::format("xiadai_{}_daiji", level_), 0, TagInjector, true); break;
+        case WaterJet: attachAttachment("pentou_ting", 0, TagWaterJet, false); break;
+        case Flamer:
+            attachAttachment("paotai_di", 0, TagFlamerBase, false);
+            attachAttachment("paotai_shang", 1, TagFlamerTurret, false);
+            attachAttachment("shuzi_1", 2, TagFlamerDigits, false);
+            break;
+        case Bamboo: attachAttachment(fmt::format("sun_{}", level_), 0, TagBamboo, false); break;
+        case Charred: attachAttachment("jiaotan1", 0, TagCharred, false); break;
+        case Water: attachAttachment("shui", 0, TagWater, false); break;
+        case Stockpot: attachAttachment("tangguo_daiji", 0, TagStockpot, true); break;
+        default: {
+            const bool colouredSpecial = type_ == Horizontal || type_ == Vertical || type_ == Square ||
+                                         type_ == Lightning;
+            const int skinType = colouredSpecial ? 1 : static_cast<int>(type_);
+            attachAttachment("tingzhi", 0, TagBody, false);
+            attachments_[TagBody].skin = fmt::format("{}_{}", skinType, static_cast<int>(color_));
+            break;
+        }
+    }
+    refreshSpecialAttachments();
+}
+
+void MatchThreeTile::refreshSpecialAttachments() {
+    detachAttachment(TagSpecialEffect);
+    detachAttachment(TagSpecialBackdrop);
+    switch (type_) {
+        case Horizontal:
+        case Vertical:
+            attachAttachment("hengshu", 3, TagSpecialEffect, true);
+            if (type_ == Vertical) attachments_[TagSpecialEffect].rotation = 90;
+            attachAttachment(fmt::format("FG_{}", static_cast<int>(color_)), -1, TagSpecialBackdrop, true);
+            break;
+        case Square:
+            attachAttachment("baozha", 3, TagSpecialEffect, true);
+            attachAttachment("di", -1, TagSpecialBackdrop, true);
+            break;
+        case SameColor:
+            attachAttachment("wanneng", 3, TagSpecialEffect, true);
+            attachAttachment("di", -1, TagSpecialBackdrop, true);
+            break;
+        case Lightning:
+            attachAttachment("shandian", 3, TagSpecialEffect, true);
+            attachAttachment(fmt::format("FG_{}", static_cast<int>(color_)), -1, TagSpecialBackdrop, true);
+            break;
+        default: break;
+    }
+}
+
+MatchThreeTileStorage MatchThreeTile::getStorageInfo() const {
+    MatchThreeTileStorage s;
+    s.type = type_;
+    s.colorOrLevel = isGetTypeLevel() ? level_ : color_;
+    s.lockLevel = lockLevel_;
+    s.flamerDirs = flamerDirs;
+    s.flamerColdDown = flamerColdDown;
+    s.roundStamp = roundStamp;
+    s.water = isWater();
+    return s;
+}
+
+void MatchThreeTile::restoreFrom(const MatchThreeTileStorage& s) {
+    setTileType(s.type, s.colorOrLevel);
+    setLockLevel(s.lockLevel);
+    if (s.water) attachAttachment("shui", 1, TagWater, false);
+    flamerColdDown = s.flamerColdDown;
+    roundStamp = s.roundStamp;
+    if (type_ == Flamer) {
+        flamerDirs = s.flamerDirs;
+        refreshImage();
+    }
+}
+
+void MatchThreeTile::setGlobalZOrder(float z) {
+    eng::Node::setGlobalZOrder(z);
+    for (eng::Node* child : getChildren()) child->setGlobalZOrder(z);
+}
+
+void MatchThreeTile::setVisible(bool visible) {
+    eng::Node::setVisible(visible);
+    for (eng::Node* child : getChildren()) {
+        if (visible)
+            child->resume();
+        else
+            child->pause();
+    }
+}
+
+void MatchThreeTile::visit(eng::Renderer& renderer, const eng::AffineTransform& parent) {
+    if (!clipping_) {
+        eng::Node::visit(renderer, parent);
+        return;
+    }
+    eng::RenderCommand push;
+    push.type = eng::RenderCommand::Type::PushScissor;
+    const eng::Vec2 o = getParent() ? getParent()->convertToWorldSpace(clipRect_.origin) : clipRect_.origin;
+    push.rect = eng::Rect(o.x, o.y, clipRect_.size.width, clipRect_.size.height);
+    renderer.add(std::move(push));
+    eng::Node::visit(renderer, parent);
+    eng::RenderCommand pop;
+    pop.type = eng::RenderCommand::Type::PopScissor;
+    renderer.add(std::move(pop));
+}
+
+}  // namespace larder

@@ -1,0 +1,203 @@
+#pragma once
+// One cell's content: a food tile, a special tile, an obstacle or a
+// mechanism. The type and colour vocabulary here is shared by every board
+// concern. What a tile shows is a set of attachments by tag (skeletal
+// animations once the presentation is wired; here the tag, animation name,
+// z-order and loop flag are what the logic decides and tests read).
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "board/MapLocation.h"
+#include "board/MatchThreeTileStorage.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Node.h"
+
+namespace larder {
+
+class MatchThreeChessBoard;
+
+inline constexpr eng::Size TileSize{80, 80};
+inline constexpr eng::Vec2 TileSizeHalf{40, 40};
+
+class MatchThreeTile : public eng::Node {
+public:
+    enum Type : int {
+        None = 0,
+        Ordinary = 1,
+        Horizontal = 2,
+        Vertical = 3,
+        Square = 4,
+        SameColor = 5,
+        Lightning = 6,
+        Wooden = 7,
+        Pepper = 8,
+        Tofu = 9,
+        Soybean = 10,
+        Shrimp = 11,
+        ShrimpInjector = 12,
+        WaterJet = 13,
+        Flamer = 14,
+        Bamboo = 15,
+        Charred = 16,
+        Water = 17,
+        Stockpot = 18,
+    };
+    enum Color : int { ColorNone = 0, Blue = 1, Yellow = 2, Red = 3, Purple = 4, Green = 5, Brown = 6 };
+
+    // Attachment tags.
+    enum Tag : int {
+        TagBody = 2,
+        TagWooden = 3,
+        TagLock = 4,
+        TagWater = 5,
+        TagWaterJet = 6,
+        TagFlamerBase = 7,
+        TagFlamerTurret = 8,
+        TagFlamerDigits = 9,
+        TagBamboo = 10,
+        TagShrimp = 11,
+        TagInjector = 12,
+        TagInjectorCharge = 13,
+        TagCharred = 14,
+        TagStockpot = 15,
+        TagSpecialEffect = 16,
+        TagSpecialBackdrop = 17,
+        TagPrompt = 18,
+        TagCrab = 20,
+    };
+
+    struct Attachment {
+        std::string animation;
+        std::string skin;
+        int z = 0;
+        bool loop = false;
+        float rotation = 0;
+    };
+
+    static MatchThreeTile* create(MatchThreeChessBoard* board);
+    using eng::Node::init;
+    bool init(MatchThreeChessBoard* board);
+
+    // The one way to change what a tile is; type 0 is ignored.
+    void setTileType(int type, int value);
+    Type getTileType() const { return type_; }
+    Color getTileColor() const { return color_; }
+    int getTileLevel() const { return level_; }
+    void setTileLevel(int level) { level_ = level; }
+    int getEliminateCount() const { return eliminateCount_; }
+    int getMaxEliminateCount() const { return maxEliminateCount_; }
+    int getLockLevel() const { return lockLevel_; }
+    void setLockLevel(int level);
+    int getCrabLevel() const { return crabLevel_; }
+    // A crab rides on the tile while its level is above 0.
+    void setCrabLevel(int level);
+    bool hasCrab() const { return crabLevel_ > 0; }
+    MapLocation getLocation() const;
+    MatchThreeChessBoard* getBoard() const { return board_; }
+
+    int flamerDirs = -1;
+    int flamerColdDown = 0;
+    int roundStamp = 0;
+    bool hasAffected = false;
+    bool triggered = false;
+    bool superSquare = false;
+    bool doubleScore = false;
+    bool changeType = false;
+    bool shrimpJump = false;
+
+    void cloneFrom(const MatchThreeTile& other);
+    void resetFlag() {
+        hasAffected = false;
+        triggered = false;
+    }
+    // Back to a blank tile, as a pool hands it out.
+    void resetTile();
+
+    // Predicates ("locked": a lock level above 0 or a crab).
+    bool isSpecialTile() const { return type_ >= Horizontal && type_ <= Lightning; }
+    bool isOrdinaryTileBase() const { return type_ == Ordinary && !isLocked(); }
+    bool isOrdinaryTileSpecial() const { return isSpecialTile() && !isLocked(); }
+    bool canFallDown() const;
+    bool canTouch() const { return canFallDown() && !hasCrab() && type_ != Shrimp; }
+    bool canShuffle() const { return type_ != Pepper && canTouch(); }
+    bool canConvert() const { return color_ != ColorNone && !hasCrab() && !isWater(); }
+    bool canBeLightingEliminate() const;
+    bool canBeLightingConvert() const;
+    bool isSolid() const;
+    bool canBeAffected() const;
+    bool canAffectAdjacent() const { return type_ != Wooden && type_ != Bamboo && !isWater(); }
+    bool isBlockedFlamer() const;
+    bool haveFunnyAnimation() const;
+    bool isLocked() const { return lockLevel_ > 0 || hasCrab(); }
+    bool isMatch(const MatchThreeTile* other) const;
+    bool isGetTypeLevel() const { return isGetTypeLevel(type_); }
+    static bool isGetTypeLevel(int type) { return type == Wooden || type == ShrimpInjector || type == Bamboo; }
+    bool isWooden() const { return type_ == Wooden; }
+    bool isPepper() const { return type_ == Pepper; }
+    bool isWaterJet() const { return type_ == WaterJet; }
+    bool isFlamer() const { return type_ == Flamer; }
+    bool isShrimp() const { return type_ == Shrimp; }
+    bool isShrimpInjector() const { return type_ == ShrimpInjector; }
+    bool isBamboo() const { return type_ == Bamboo; }
+    bool isStockpot() const { return type_ == Stockpot; }
+    bool isWater() const { return type_ == Water; }
+
+    // Takes one hit; true when the hit reached the tile itself (its ice
+    // then loses a level).
+    bool eliminate();
+    // A neighbour's elimination; true when the tile is to be removed.
+    bool beAffected();
+
+    int getScore() const;
+    void multipleScore() { doubleScore = true; }
+
+    // The prompt highlight; a released special waiting for a later wave wears it too.
+    void active();
+    void nonactive();
+    bool isActive() const { return hasAttachment(TagPrompt); }
+
+    void attachAttachment(const std::string& animation, int z, int tag, bool loop);
+    void detachAttachment(int tag);
+    const Attachment* getAttachment(int tag) const;
+    bool hasAttachment(int tag) const { return attachments_.count(tag) != 0; }
+    const std::map<int, Attachment>& getAttachments() const { return attachments_; }
+    void refreshImage();
+
+    MatchThreeTileStorage getStorageInfo() const;
+    void restoreFrom(const MatchThreeTileStorage& storage);
+
+    // Scissor clipping of the subtree (slides through portals and belts).
+    void setClippingEnabled(bool on) { clipping_ = on; }
+    bool isClippingEnabled() const { return clipping_; }
+    void setClippingRect(const eng::Rect& r) { clipRect_ = r; }
+    const eng::Rect& getClippingRect() const { return clipRect_; }
+
+    // How long the landing bounce lasts.
+    static float getBounceDuration() { return 0.2f; }
+
+    // Hides the node's setter: the tile's attachments share its global z.
+    void setGlobalZOrder(float z);
+    void setVisible(bool visible) override;
+    void visit(eng::Renderer& renderer, const eng::AffineTransform& parent) override;
+
+    MatchThreeTile() = default;
+
+private:
+    void refreshSpecialAttachments();
+    void chargeInjector();
+
+    MatchThreeChessBoard* board_ = nullptr;
+    Type type_ = None;
+    Color color_ = ColorNone;
+    int level_ = 0;
+    int eliminateCount_ = 0;
+    int maxEliminateCount_ = 0;
+    int lockLevel_ = 0;
+    int crabLevel_ = 0;
+    std::map<int, Attachment> attachments_;
+    bool clipping_ = false;
+    eng::Rect clipRect_;
+};
+
+}  // namespace larder

@@ -1,0 +1,79 @@
+#include "scenes/LoadingScene.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "app/GameAudioPlayer.h"
+#include "app/SceneManager.h"
+#include "data/DBCManage.h"
+#include "engine/core/Director.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
+
+LoadingScene* LoadingScene::create() { return eng::createAndInit<LoadingScene>(); }
+
+eng::Node* LoadingScene::loadLayout() {
+    // The three loading pictures, each filling the visible area.
+    const eng::Size size = eng::Director::getInstance()->getVisibleSize();
+    eng::Node* root = eng::Node::create();
+    root->setContentSize(size);
+    for (const char* name : {"1", "2", "3"}) {
+        const std::string file = std::string("ui/loading_") + name + ".png";
+        eng::Node* picture = eng::Sprite::create(file);
+        if (picture == nullptr) picture = eng::LayerColor::create(eng::Color4B(250, 236, 210, 255));
+        picture->setAnchorPoint({0.5f, 0.5f});
+        picture->setPosition(size.width / 2, size.height / 2);
+        root->addChild(picture, 0, name);
+    }
+    return root;
+}
+
+bool LoadingScene::init() {
+    if (!Layer::init()) return false;
+    layout_ = loadLayout();
+    if (layout_ != nullptr) {
+        addChild(layout_);
+        showOneLoadingPicture(layout_);
+    }
+    return true;
+}
+
+std::string LoadingScene::showOneLoadingPicture(eng::Node* root) {
+    std::vector<eng::Node*> pictures;
+    for (const char* name : {"1", "2", "3"}) {
+        if (eng::Node* n = root->getChildByName(name)) {
+            n->setVisible(false);
+            pictures.push_back(n);
+        }
+    }
+    if (pictures.empty()) return {};
+    for (std::size_t i = 1; i < pictures.size(); ++i) {
+        const std::size_t j = static_cast<std::size_t>(::lrand48()) % (i + 1);
+        std::swap(pictures[i], pictures[j]);
+    }
+    pictures.front()->setVisible(true);
+    return pictures.front()->getName();
+}
+
+int LoadingScene::preloadEffects() {
+    const DBC* table = DBCManage::getInstance()->getDataBase(GameAudioPlayer::kAudioTable);
+    if (table == nullptr || table->getColumnCount() <= GameAudioPlayer::kFileColumn ||
+        table->getColumnType(GameAudioPlayer::kFileColumn) != DBC::kTypeString)
+        return 0;
+    int count = 0;
+    for (int row = 0; row < table->getRowCount(); ++row) {
+        const DBC::DBC_FIELD* kind = table->search(row, GameAudioPlayer::kKindColumn);
+        const char* file = table->getString(row, GameAudioPlayer::kFileColumn);
+        if (kind == nullptr || kind->toInt() != GameAudioPlayer::kPreloadKind || file == nullptr) continue;
+        eng::SimpleAudioEngine::getInstance()->preloadEffect(file);
+        ++count;
+    }
+    return count;
+}
+
+void LoadingScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    preloadEffects();
+    scheduleOnce([](float) { SceneManager::getInstance()->goScene(Game, false); }, kGoDelay, "go");
+}

@@ -1,0 +1,20 @@
+#pragma once
+// TEMPORARY: stands in for the game-play layer until the board's controller
+// exists. Says which level was entered, plays the level music, and goes back
+// to the level map when tapped.
+#include "engine/core/Layer.h"
+
+class TemporaryGameScene : public eng::Layer {
+public:
+    static TemporaryGameScene* create();
+    bool init() override;
+    void onEnter() override;
+
+    int getLevelId() const { return level_; }
+    bool isSpecial() const { return special_; }
+
+private:
+    int level_ = 0;
+    bool special_ = false;
+    bool leaving_ = false;
+};

@@ -1,0 +1,117 @@
+// Music and effects by number, with the profile's switches and the 0.1 s
+// guard against repeated effects.
+#include "FlowTestSupport.h"
+#include "app/GameAudioPlayer.h"
+
+namespace larder::test {
+namespace {
+
+class AudioTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        extractBefore("1");
+        start();
+        appInit();
+        eng::SimpleAudioEngine::getInstance()->clearRequests();
+    }
+    GameAudioPlayer* audio() { return GameAudioPlayer::getInstance(); }
+    int count(eng::AudioRequest::Kind kind, const std::string& file = "") {
+        int n = 0;
+        for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
+            if (r.kind == kind && (file.empty() || r.file == file)) ++n;
+        return n;
+    }
+};
+
+TEST_F(AudioTest, TheTableNamesTheFiles) {
+    EXPECT_EQ(GameAudioPlayer::getAudioFilename(2), "audio/audio_bgm/map_normal.ogg");
+    EXPECT_EQ(GameAudioPlayer::getAudioFilename(31), "audio/audio_sfx/button.ogg");
+    EXPECT_EQ(GameAudioPlayer::getAudioFilename(999), "");
+}
+
+TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
+    audio()->playStageNormalBGM();
+    audio()->playStageNormalBGM();
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 1);
+    EXPECT_EQ(audio()->getCurrentMusicId(), 2);
+
+    audio()->playCoverBGM();
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::kCoverMusic), 1);
+    EXPECT_EQ(audio()->getCurrentMusicId(), 2) << "the cover music is outside the table";
+
+    audio()->stopAll();
+    EXPECT_EQ(audio()->getCurrentMusicId(), -1);
+    audio()->playStageNormalBGM();
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 2);
+}
+
+TEST_F(AudioTest, EachMusicPlaysItsTrack) {
+    struct Case {
+        void (GameAudioPlayer::*play)(float);
+        int id;
+        const char* file;
+    };
+    const Case cases[] = {
+        {&GameAudioPlayer::playStageNormalBGM, 2, "audio/audio_bgm/map_normal.ogg"},
+        {&GameAudioPlayer::playFightNormalBGM, 3, "audio/audio_bgm/play_normal.ogg"},
+        {&GameAudioPlayer::playStageSpBGM, 4, "audio/audio_bgm/map_special.ogg"},
+        {&GameAudioPlayer::playFightSpBGM, 5, "audio/audio_bgm/play_special.ogg"},
+    };
+    for (const Case& c : cases) {
+        (audio()->*c.play)(0);
+        EXPECT_EQ(audio()->getCurrentMusicId(), c.id);
+        const auto& requests = eng::SimpleAudioEngine::getInstance()->getRequests();
+        ASSERT_FALSE(requests.empty());
+        EXPECT_EQ(requests.back().kind, eng::AudioRequest::Kind::PlayMusic);
+        EXPECT_EQ(requests.back().file, c.file);
+        EXPECT_TRUE(requests.back().loop);
+    }
+}
+
+TEST_F(AudioTest, MusicSwitchedOffLeavesTheTrackAlone) {
+    UserData::getInstance()->setPlayMusic(false);
+    audio()->playStageNormalBGM();
+    audio()->playCoverBGM();
+    EXPECT_EQ(audio()->getCurrentMusicId(), -1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic), 0);
+}
+
+TEST_F(AudioTest, AnEffectIsNotRepeatedWithinATenthOfASecond) {
+    // Frames of 1/64 s between the two requests; 0.1 s is 6.4 frames.
+    struct Case {
+        int gapFrames;
+        int plays;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 1}, Case{6, 1}, Case{7, 2}, Case{13, 2}}) {
+        steps(20);  // whatever came before has expired
+        eng::SimpleAudioEngine::getInstance()->clearRequests();
+        audio()->playSFX(31);
+        steps(c.gapFrames);
+        audio()->playSFX(31);
+        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, "audio/audio_sfx/button.ogg"), c.plays)
+            << c.gapFrames << " frames apart";
+    }
+}
+
+TEST_F(AudioTest, DifferentEffectsDoNotBlockEachOther) {
+    audio()->playSFX(31);
+    audio()->playSFX(25);
+    audio()->playSFX(31);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect), 2);
+    EXPECT_TRUE(audio()->isPlaying(31));
+    EXPECT_TRUE(audio()->isPlaying(25));
+}
+
+TEST_F(AudioTest, EffectsSwitchedOffNeitherPlayNorMark) {
+    UserData::getInstance()->setPlaySFX(false);
+    audio()->playSFX(31);
+    EXPECT_FALSE(audio()->isPlaying(31));
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect), 0);
+    UserData::getInstance()->setPlaySFX(true);
+    audio()->playSFX(31);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect), 1);
+}
+
+}  // namespace
+}  // namespace larder::test

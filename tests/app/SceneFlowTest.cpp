@@ -1,0 +1,198 @@
+// The screens in the order a player meets them, on the headless director.
+#include "FlowTestSupport.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
+#include "engine/media/ui/LoadingBar.h"
+#include "scenes/CoverScene2.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/TemporaryGameScene.h"
+#include "scenes/TemporaryMapScene.h"
+
+namespace larder::test {
+namespace {
+
+eng::TransitionFade* fade(eng::Director* d) { return dynamic_cast<eng::TransitionFade*>(d->getRunningScene()); }
+
+int cloudsOn(eng::Node* layer) {
+    int n = 0;
+    for (eng::Node* child : layer->getParent()->getChildren())
+        if (dynamic_cast<eng::SkeletonAnimation*>(child) != nullptr) ++n;
+    return n;
+}
+
+TEST_F(FlowTest, TheLogoRunsWithoutTransitionAndHandsOverToTheCoverThroughWhite) {
+    start();
+    EXPECT_NE(running<LogoScene>(), nullptr);
+    EXPECT_FALSE(inTransition());
+    EXPECT_EQ(tag(), Logo);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), -1);
+
+    // Fade in, hold and fade out take 0.5 s each.
+    EXPECT_EQ(stepUntil([&] { return tag() == Cover; }), 96);
+    ASSERT_NE(fade(director()), nullptr);
+    EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade(director())->getDuration(), 1.0f);
+    EXPECT_EQ(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 64);
+    // No save file yet: a first start reports the logo.
+    EXPECT_EQ(countEvent("logo"), 1);
+}
+
+TEST_F(FlowTest, AFirstStartCopiesBothFilesWithAFullBarForEachAndStartsTheServicesOnce) {
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+    CoverScene2* cover = running<CoverScene2>();
+    ASSERT_TRUE(cover->isExtracting());
+    EXPECT_FALSE(isAppInitDone());
+    EXPECT_EQ(countEvent("start_extra_res"), 1);
+
+    std::vector<float> shown;
+    ASSERT_GT(stepUntil([&] {
+                  if (auto* bar = cover->getLoadingBar()) shown.push_back(bar->getPercent());
+                  return !cover->isExtracting();
+              }),
+              0);
+    // Each file's bar starts empty and ends full.
+    int filled = 0;
+    float last = -1;
+    for (float p : shown) {
+        if (p == 100 && last != 100) ++filled;
+        if (p < last) {
+            EXPECT_EQ(p, 0) << "the bar only falls back when the next file starts";
+        }
+        last = p;
+    }
+    EXPECT_EQ(filled, 2);
+    EXPECT_EQ(std::filesystem::file_size(writable / "data.mpq"), std::filesystem::file_size(package / "data.mpq"));
+    EXPECT_TRUE(std::filesystem::exists(writable / "data.ver"));
+    EXPECT_EQ(cover->getLoadingBar(), nullptr) << "the loading pictures leave with the copy";
+    EXPECT_EQ(countEvent("finish_extra_res"), 1);
+    EXPECT_TRUE(isAppInitDone());
+    EXPECT_EQ(countEvent("(statistics started)"), 1);
+    EXPECT_NE(cover->getStartButton(), nullptr);
+
+    // A later start finds the copy current.
+    EXPECT_FALSE(shouldExtraResource());
+}
+
+TEST_F(FlowTest, ALaterStartShowsTheStartButtonHalfASecondAfterTheCoverHasEntered) {
+    extractBefore("1");
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+    CoverScene2* cover = running<CoverScene2>();
+    EXPECT_FALSE(cover->isExtracting());
+    EXPECT_TRUE(isAppInitDone());
+    EXPECT_EQ(countEvent("start_extra_res"), 0);
+    EXPECT_EQ(cover->getStartButton(), nullptr);
+    EXPECT_EQ(stepUntil([&] { return cover->getStartButton() != nullptr; }), 32);
+    // It fades in after another 0.5 s, over 0.5 s.
+    EXPECT_EQ(cover->getStartButton()->getOpacity(), 0);
+    steps(64);
+    EXPECT_EQ(cover->getStartButton()->getOpacity(), 255);
+}
+
+TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) {
+    UserData::getInstance()->setFirstLogin();  // not a first run: no comic
+    extractBefore("1");
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    CoverScene2* cover = running<CoverScene2>();
+    tap({100, 100});
+    tap({500, 900});
+    EXPECT_TRUE(cover->hasStarted());
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, 2);
+    EXPECT_EQ(cloudsOn(cover), 1);
+    for (const auto& a : CoverScene2::coverAnimations()) EXPECT_NE(cover->getAnimation(a.name), nullptr) << a.name;
+    int clicks = 0;
+    for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
+        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == "audio/audio_sfx/button.ogg") ++clicks;
+    EXPECT_EQ(clicks, 1);
+
+    // Closing takes 0.5 s; the transition then waits 0.1 s and opens in 0.5 s.
+    EXPECT_EQ(tag(), Cover);
+    EXPECT_EQ(stepUntil([&] { return inTransition(); }), 32);
+    EXPECT_EQ(tag(), StageNormal);
+    const int opened = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; });
+    EXPECT_GE(opened, 32 + 6);
+    EXPECT_LE(opened, 32 + 8);
+}
+
+TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
+    extractBefore("1");
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    CoverScene2* cover = running<CoverScene2>();
+    ASSERT_NE(cover->getChildByTag(CoverScene2::kCompanyTag), nullptr);
+    tap({360, 640});
+    EXPECT_EQ(cover->getChildByTag(CoverScene2::kCompanyTag), nullptr);
+    ASSERT_NE(cover->getChildByTag(CoverScene2::kComicTag), nullptr);
+    steps(3 * kFramesPerSecond);
+    EXPECT_EQ(countEvent("comics_1") + countEvent("comics_2") + countEvent("comics_3"), 3);
+    EXPECT_EQ(tag(), Cover) << "the comic (2 s) and its hold (1 s) are not over";
+    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    // The map ends the first run, so the comic shows once.
+    EXPECT_FALSE(UserData::getInstance()->isFirstLogin());
+}
+
+TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
+    useSkeletons("bare");
+    extractBefore("1");
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    tap({360, 640});
+    EXPECT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond), 0);
+}
+
+TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
+    extractBefore("1");
+    start(3);
+    ASSERT_NE(running<LoadingScene>(), nullptr);
+    EXPECT_EQ(stepUntil([&] { return tag() == Game; }), 1) << "0.01 s after the loading screen has entered";
+    ASSERT_NE(fade(director()), nullptr);
+    EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade(director())->getDuration(), 1.0f);
+    ASSERT_GT(stepUntil([&] { return running<TemporaryGameScene>() != nullptr; }), 0);
+    EXPECT_EQ(running<TemporaryGameScene>()->getLevelId(), 3);
+
+    tap({360, 640});
+    EXPECT_EQ(tag(), StageNormal);
+    step();  // the director switches on its next frame
+    ASSERT_NE(fade(director()), nullptr);
+    EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::BLACK);
+    EXPECT_FLOAT_EQ(fade(director())->getDuration(), 0.5f);
+    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+
+    tap(TemporaryMapScene::levelButtonCentre(2));
+    EXPECT_EQ(tag(), Loading);
+    EXPECT_EQ(GameData::getInstance()->currentLevelId, 2);
+    step();
+    ASSERT_NE(fade(director()), nullptr);
+    EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);
+    EXPECT_FLOAT_EQ(fade(director())->getDuration(), 0.5f);
+}
+
+TEST_F(FlowTest, SwitchingToTheCurrentScreenIsRefused) {
+    extractBefore("1");
+    start();
+    eng::Scene* logo = director()->getRunningScene();
+    SceneManager::getInstance()->goScene(Logo, false);
+    step();
+    EXPECT_EQ(director()->getRunningScene(), logo);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), -1);
+
+    // With clouds, the clouds close and then leave again: the screen is not
+    // left covered.
+    SceneManager::getInstance()->goScene(Logo, true);
+    auto clouds = [&] {
+        int n = 0;
+        for (eng::Node* c : logo->getChildren()) n += dynamic_cast<eng::SkeletonAnimation*>(c) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(clouds(), 1);
+    steps(40);
+    EXPECT_EQ(clouds(), 0);
+    EXPECT_EQ(director()->getRunningScene(), logo);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), -1);
+}
+
+}  // namespace
+}  // namespace larder::test

@@ -1,0 +1,116 @@
+// Sound through the mixer on SDL's dummy audio device (tests run without
+// speakers): music and effects play from bytes, stop, and survive bad input.
+// The sounds are short sine tones made for these tests.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
+#include "engine/sdl/SdlAudioBackend.h"
+
+using namespace eng;
+
+namespace {
+Data bytesOf(const std::string& name) {
+    return FileUtils::getInstance()->getDataFromFile(std::string(LARDER_TEST_DATA) + "/sdl/" + name);
+}
+}  // namespace
+
+class AudioBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // the same silent device everywhere
+        ASSERT_EQ(SDL_Init(0), 0);
+        backend = SdlAudioBackend::open();
+        if (!backend) GTEST_SKIP() << "no audio driver at all: " << SDL_GetError();
+    }
+    void TearDown() override {
+        backend.reset();
+        SimpleAudioEngine::end();
+        Director::reset();
+        SDL_Quit();
+    }
+    std::unique_ptr<SdlAudioBackend> backend;
+};
+
+TEST_F(AudioBackendTest, MusicPlaysLoopedFromBytesAndStops) {
+    const Data ogg = bytesOf("tone.wav");
+    ASSERT_FALSE(ogg.empty());
+    backend->playMusic("tone.wav", ogg, true, 0.5f);
+    EXPECT_TRUE(backend->isMusicPlaying());
+    backend->pauseMusic();
+    EXPECT_FALSE(backend->isMusicPlaying());
+    backend->resumeMusic();
+    EXPECT_TRUE(backend->isMusicPlaying());
+    backend->stopMusic();
+    EXPECT_FALSE(backend->isMusicPlaying());
+}
+
+TEST_F(AudioBackendTest, EffectsPlayByIdAndStopOneByOne) {
+    const Data wav = bytesOf("beep.wav");
+    ASSERT_FALSE(wav.empty());
+    backend->playEffect(1, "beep.wav", wav, true, 1, -1, 1);
+    backend->playEffect(2, "beep.wav", wav, true, 2, 1, 0.3f);
+    EXPECT_EQ(backend->decodedEffects(), 1u);  // decoded once
+    EXPECT_TRUE(backend->isEffectPlaying(1));
+    EXPECT_TRUE(backend->isEffectPlaying(2));
+    backend->stopEffect(1);
+    EXPECT_FALSE(backend->isEffectPlaying(1));
+    EXPECT_TRUE(backend->isEffectPlaying(2));
+    backend->stopEffect(42);  // unknown ids are ignored
+    backend->unloadEffect("beep.wav");
+    EXPECT_FALSE(backend->isEffectPlaying(2));
+    EXPECT_EQ(backend->decodedEffects(), 0u);
+    backend->preloadEffect("beep.wav", wav);
+    EXPECT_EQ(backend->decodedEffects(), 1u);
+    backend->playEffect(3, "beep.wav", {}, false, 1, 0, 1);  // preloaded: no bytes needed
+    EXPECT_TRUE(backend->isEffectPlaying(3));
+    backend->stopAllEffects();
+    EXPECT_EQ(backend->playingEffects(), 0);
+}
+
+TEST_F(AudioBackendTest, BytesThatAreNoSoundStayQuiet) {
+    const Data junk = {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'};
+    const Data truncated = [] {
+        Data d = bytesOf("tone.wav");
+        d.resize(20);  // cut inside the header
+        return d;
+    }();
+    for (const Data& d : {junk, truncated, Data{}}) {
+        backend->playMusic("x", d, true, 1);
+        backend->playEffect(7, "x" + std::to_string(d.size()), d, false, 1, 0, 1);
+        EXPECT_FALSE(backend->isEffectPlaying(7));
+    }
+    // The engine over this backend plays from the archive's or disk's files as before.
+    FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LARDER_TEST_DATA) + "/sdl/");
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    audio->setBackend(std::move(backend));
+    EXPECT_TRUE(audio->playBackgroundMusic("tone.wav", true));
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+    const unsigned id = audio->playEffect("beep.wav", true);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(static_cast<SdlAudioBackend*>(audio->getBackend())->isEffectPlaying(id));
+}
+
+TEST(AudioWithoutDevice, OpeningFailsQuietlySoTheGameStaysSilent) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ASSERT_EQ(SDL_Init(0), 0);
+    EXPECT_EQ(SdlAudioBackend::open(), nullptr);
+    // The engine keeps its silent backend and answers as before.
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LARDER_TEST_DATA) + "/sdl/");
+    EXPECT_TRUE(audio->playBackgroundMusic("tone.wav"));
+    SimpleAudioEngine::end();
+    SDL_Quit();
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    Director::reset();
+}
