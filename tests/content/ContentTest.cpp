@@ -140,15 +140,15 @@ TEST_F(ContentTest, EveryPairOfSpecialTypesCombines) {
         {{5, 4}, 6}, {{5, 6}, 13}, {{6, 2}, 9}, {{6, 3}, 10}, {{6, 4}, 11}, {{2, 4}, 2}, {{3, 4}, 3}};
     for (int a = 2; a <= 6; ++a)
         for (int b = 2; b <= 6; ++b) {
-            const DBC::DBC_FIELD* row = t.search(a * 100 + b);
-            const DBC::DBC_FIELD* back = t.search(b * 100 + a);
+            const DBC::DBC_FIELD* row = t.search(a * 10 + b);
+            const DBC::DBC_FIELD* back = t.search(b * 10 + a);
             ASSERT_TRUE(row && back) << a << " + " << b;
-            EXPECT_EQ(row[1].toInt(), a);
-            EXPECT_EQ(row[2].toInt(), b);
-            const int kind = row[3].toInt();
+            EXPECT_EQ(row[2].toInt(), a);
+            EXPECT_EQ(row[3].toInt(), b);
+            const int kind = row[1].toInt();
             EXPECT_GE(kind, 1);
             EXPECT_LE(kind, 13);
-            EXPECT_EQ(kind, back[3].toInt()) << a << " + " << b;
+            EXPECT_EQ(kind, back[1].toInt()) << a << " + " << b;
             auto it = expected.find({a, b});
             if (it != expected.end()) {
                 EXPECT_EQ(kind, it->second) << a << " + " << b;
