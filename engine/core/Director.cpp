@@ -1,6 +1,7 @@
 #include "engine/core/Director.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 
@@ -16,6 +17,10 @@
 namespace eng {
 
 namespace {
+// The director of the thread that made the first one: the game's main thread,
+// which other threads hand their work to.
+std::atomic<Director*> mainDirector{nullptr};
+
 // The instance stays reachable while it shuts down: node destructors that
 // run then still find the scheduler and the action manager.
 struct Holder {
@@ -24,6 +29,8 @@ struct Holder {
     void destroy() {
         if (!director) return;
         director->purge();
+        Director* self = director;
+        mainDirector.compare_exchange_strong(self, nullptr);
         delete director;
         director = nullptr;
     }
@@ -42,8 +49,21 @@ double steadySeconds() {
 
 Director* Director::getInstance() {
     Holder& h = holder();
-    if (!h.director) h.director = new Director();
+    if (!h.director) {
+        h.director = new Director();
+        Director* none = nullptr;
+        mainDirector.compare_exchange_strong(none, h.director);
+    }
     return h.director;
+}
+
+Director* Director::getMainInstance() { return mainDirector.load(); }
+
+bool Director::performInMainThread(std::function<void()> fn) {
+    Director* d = mainDirector.load();
+    if (!d) return false;
+    d->getScheduler()->performFunctionInMainThread(std::move(fn));
+    return true;
 }
 
 Director* Director::peekInstance() { return holder().director; }

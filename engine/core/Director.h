@@ -27,6 +27,13 @@ public:
     static Director* getInstance();
     // The instance if one exists (for destructors that run at exit).
     static Director* peekInstance();
+    // The director of the game's main thread (the first thread that made one),
+    // for other threads that hand work over through its scheduler's
+    // performFunctionInMainThread; null when there is none.
+    static Director* getMainInstance();
+    // Queues work for the main thread's next frame, from any thread; false
+    // (and nothing queued) when no game runs.
+    static bool performInMainThread(std::function<void()> fn);
     // Ends the running scene and drops every engine service; the next
     // getInstance() starts afresh. Tests use it between cases.
     static void reset();

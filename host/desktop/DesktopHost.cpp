@@ -111,7 +111,7 @@ HostValue DesktopHost::answer(HostClass cls, const std::string& method, const st
         if (std::this_thread::get_id() == mainThread_)
             eng::Director::getInstance()->end();
         else
-            eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+            eng::Director::performInMainThread(
                 [] { eng::Director::getInstance()->end(); });
         return {};
     }

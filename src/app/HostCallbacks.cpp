@@ -28,7 +28,7 @@ const ChannelInfo& info(PaymentChannel c) {
 void handOver(PaymentChannel channel, int code) {
     const PaymentResult r{channel, code, isPaymentSuccess(channel, code)};
     // The scheduler's queue is the one thing the host's threads may touch.
-    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+    eng::Director::performInMainThread(
         [r] { HostCallbacks::getInstance()->deliver(r); });
 }
 
@@ -51,7 +51,7 @@ void liantongPaymentCallback(int code) { handOver(PaymentChannel::LianTong, code
 void oppoPaymentCallback(int code) { handOver(PaymentChannel::Oppo, code); }
 
 void nativeGameExit() {
-    eng::Director::getInstance()->getScheduler()->performFunctionInMainThread(
+    eng::Director::performInMainThread(
         [] { eng::Director::getInstance()->end(); });
 }
 

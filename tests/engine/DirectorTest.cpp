@@ -229,4 +229,21 @@ TEST(DirectorThreads, EachThreadRunsItsOwnDirector) {
     EXPECT_NE(da, db);
 }
 
+// Work handed over from another thread reaches the main thread's director,
+// not a director of its own.
+TEST(DirectorThreads, HandOversFromOtherThreadsReachTheMainDirector) {
+    eng::Director::reset();
+    EXPECT_FALSE(eng::Director::performInMainThread([] {}));  // no game runs
+    eng::Director* main = eng::Director::getInstance();
+    EXPECT_EQ(eng::Director::getMainInstance(), main);
+    int ran = 0;
+    std::thread other([&] { EXPECT_TRUE(eng::Director::performInMainThread([&] { ++ran; })); });
+    other.join();
+    EXPECT_EQ(ran, 0);
+    main->step(0);
+    EXPECT_EQ(ran, 1);
+    eng::Director::reset();
+    EXPECT_EQ(eng::Director::getMainInstance(), nullptr);
+}
+
 }  // namespace

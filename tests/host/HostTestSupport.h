@@ -9,7 +9,10 @@
 // recording host.
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override { larder::HostCallbacks::getInstance()->reset(); }
+    void SetUp() override {
+        larder::HostCallbacks::getInstance()->reset();
+        eng::Director::getInstance();  // the game's main thread has its director
+    }
     void TearDown() override {
         larder::HostInterface::install(nullptr);
         larder::HostCallbacks::getInstance()->reset();
