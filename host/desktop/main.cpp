@@ -1,6 +1,7 @@
 // larder-play, the desktop host: opens the window (or an offscreen surface),
-// installs the desktop host behind the host seam and runs the frames. Until
-// the game's scenes exist the engine demo is the scene shown.
+// installs the desktop host behind the host seam and runs the frames. With a
+// package folder that holds the archive the game starts (logo first, or with
+// --level straight into a level); without one the engine demo is shown.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
@@ -10,6 +11,8 @@
 #include <optional>
 
 #include "app/EngineDemo.h"
+#include "app/GameStart.h"
+#include "data/GameData.h"
 #include "app/Version.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -109,10 +112,23 @@ int main(int argc, char** argv) {
         });
         app.setFrameHook([host] { host->update(); });
 
-        if (level)
-            fmt::print("larder-play: the game scene is not built yet; --level {}{} waits for it\n", *level,
-                       special ? " --sp" : "");
-        director->runWithScene(larder::createEngineDemoScene(seed));
+        bool game = false;
+        if (!packageDir.empty()) {
+            larder::StartOptions start;
+            start.packageDir = packageDir;
+            start.writableDir = writableDir;
+            start.level = level ? *level : 0;
+            start.seed = seed;
+            std::string why;
+            game = larder::startGame(start, &why);
+            if (!game) fmt::print(stderr, "larder-play: the game cannot start ({}); showing the engine demo\n", why);
+            if (game && level && special) GameData::getInstance()->spMode = true;  // before the loading scene reads it
+        }
+        if (!game) {
+            if (level) fmt::print("larder-play: --level needs the game's package (--package-dir)\n");
+            director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
+            director->runWithScene(larder::createEngineDemoScene(seed));
+        }
         const long ran = app.run(frames);
         fmt::print("larder-play: {} frames{}\n", ran, app.hasAudio() ? "" : ", silent");
         if (!screenshot.empty()) {
@@ -124,7 +140,10 @@ int main(int argc, char** argv) {
             }
         }
         // Scenes and their pictures go while the drawing that holds them is alive.
-        eng::Director::reset();
+        if (game)
+            larder::stopGame();
+        else
+            eng::Director::reset();
     }
     larder::HostInterface::install(nullptr);
     return rc;

@@ -47,7 +47,7 @@ TEST_F(FlowTest, TheLoadingScreenPreloadsTheMarkedEffectsOnly) {
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
         if (r.kind == eng::AudioRequest::Kind::PreloadEffect) {
             ++preloads;
-            EXPECT_NE(r.file, "audio/audio_sfx/panel_close.ogg") << "kind 0 is not preloaded";
+            EXPECT_NE(r.file, "audio/audio_sfx/panel_close.wav") << "kind 0 is not preloaded";
         }
     EXPECT_EQ(preloads, marked);
 }

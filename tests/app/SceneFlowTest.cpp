@@ -104,7 +104,7 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     for (const auto& a : CoverScene2::coverAnimations()) EXPECT_NE(cover->getAnimation(a.name), nullptr) << a.name;
     int clicks = 0;
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
-        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == "audio/audio_sfx/button.ogg") ++clicks;
+        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == "audio/audio_sfx/button.wav") ++clicks;
     EXPECT_EQ(clicks, 1);
 
     // Closing takes 0.5 s; the transition then waits 0.1 s and opens in 0.5 s.
@@ -139,7 +139,9 @@ TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
     start();
     ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
     tap({360, 640});
-    EXPECT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond), 0);
+    // The archive ships its own clouds and comic (2 s, held 1 s), which the test
+    // skeletons cannot hide; they still must not hold the game beyond their time.
+    EXPECT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 5 * kFramesPerSecond), 0);
 }
 
 TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {

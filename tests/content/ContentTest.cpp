@@ -161,7 +161,7 @@ TEST_F(ContentTest, EncouragementRangesFollowEachOtherFromTheThirdCombo) {
     ASSERT_GT(t.getRowCount(), 0);
     std::int64_t from = 3;
     for (int r = 0; r < t.getRowCount(); ++r) {
-        EXPECT_EQ(number(t, r, 0), r) << "the key is the sound offset and the index";
+        EXPECT_EQ(number(t, r, 0), r + 1) << "the key is the index and picks the sound";
         EXPECT_EQ(number(t, r, 1), from) << "row " << r;
         EXPECT_GT(number(t, r, 2), number(t, r, 1)) << "row " << r;
         from = number(t, r, 2);

@@ -105,7 +105,8 @@ TEST_P(TMXEncodingTest, EveryEncodingReadsTheSameMap) {
     EXPECT_FLOAT_EQ(valueAt(belt, "y").asFloat(), 200);                  // 240 - 40 - 0
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, TMXEncodingTest, ::testing::Values("xml", "csv", "base64", "zlib", "gzip"));
+// "tsx": the CSV map with "tiles_2" kept in an external tileset file beside it.
+INSTANTIATE_TEST_SUITE_P(Encodings, TMXEncodingTest, ::testing::Values("xml", "csv", "base64", "zlib", "gzip", "tsx"));
 
 namespace {
 std::string mapWith(const std::string& layerData, const std::string& mapAttrs = R"(width="2" height="2")",

@@ -12,6 +12,7 @@
 #include "engine/media/ui/ScrollView.h"
 #include "engine/media/ui/Text.h"
 #include "engine/media/ui/TextAtlas.h"
+#include "engine/media/ui/TextBMFont.h"
 
 using namespace eng;
 using namespace eng::ui;
@@ -60,6 +61,13 @@ TEST_F(LayoutReaderTest, EveryWidgetKindIsBuiltAndFoundByName) {
     EXPECT_FLOAT_EQ(steps->getFontSize(), 32);
     EXPECT_EQ(steps->getTextColor(), Color4B(255, 255, 0, 255));
     EXPECT_GT(steps->getContentSize().width, 0);  // measured by its label
+
+    auto* score = find<TextBMFont>(root, "fen_shu");
+    EXPECT_EQ(score->getString(), "12");
+    EXPECT_EQ(score->getFntFile(), "score.fnt");
+    ASSERT_NE(score->getVirtualRenderer(), nullptr);  // the font loaded
+    EXPECT_EQ(score->getVirtualRenderer()->getGlyphs().size(), 2u);
+    EXPECT_GT(score->getContentSize().width, 0);
 
     auto* close = find<Button>(root, "Button_x");
     EXPECT_EQ(close->getTag(), 7);

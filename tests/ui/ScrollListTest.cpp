@@ -160,6 +160,15 @@ TEST_F(ScrollListTest, ListStacksItemsAndKeepsThemInOrder) {
     list->setGravity(ListView::Gravity::LEFT);
     EXPECT_FLOAT_EQ(a->getPositionX(), 25);
 
+    // Taken out behind the list's back: no item any more, and the rest restack.
+    c->removeFromParent();
+    EXPECT_EQ(list->getIndex(c), -1);
+    ASSERT_EQ(list->getItems().size(), 1u);
+    list->doLayout();
+    EXPECT_EQ(list->getInnerContainerSize(), Size(200, 100));
+    list->pushBackCustomItem(c);
+    ASSERT_EQ(list->getItems().size(), 2u);
+
     Button* model = Button::create("btn_n.png");
     model->setName("model");
     list->setItemModel(model);

@@ -19,6 +19,7 @@
 #include "engine/media/ui/ScrollView.h"
 #include "engine/media/ui/Text.h"
 #include "engine/media/ui/TextAtlas.h"
+#include "engine/media/ui/TextBMFont.h"
 
 namespace eng::ui {
 

@@ -10,7 +10,7 @@
 //
 // Document:
 //   { "version": 1, "size": [w, h], "root": NODE, "timeline": TIMELINE }
-// NODE (every key optional except "type"):
+// NODE (every key optional; "type" defaults to "Node"):
 //   "type": "Node" | "Sprite" | "ImageView" | "Button" | "CheckBox" |
 //           "LoadingBar" | "Text" | "TextAtlas" | "TextBMFont" | "Panel" |
 //           "ScrollView" | "ListView" | "Particle" | "ProjectNode"
@@ -43,7 +43,8 @@
 //   ListView: ScrollView keys, "itemsMargin", "gravity": "left"|"right"|
 //          "center"|"top"|"bottom"; widget children become its items
 //   Particle: "file" (a particle plist)
-//   ProjectNode: "file" (another layout, placed here as a subtree)
+//   ProjectNode: "file" (another layout by name, resolved as above, placed
+//          here as a subtree; this node's keys override its root's)
 // TIMELINE: { "fps": 60, "duration": frames,
 //   "animations": [ {"name", "start", "end"} ],
 //   "tracks": [ {"node": "path/of/names", "property": "position" | "scale" |
@@ -55,7 +56,7 @@
 // nests deeper than kMaxDepth or holds more than kMaxNodes nodes, is refused
 // as a whole with a message in getLastError(). Unknown keys are skipped. A
 // picture, font or particle file that cannot be loaded leaves its widget
-// without it (the screen still builds).
+// without it (the screen still builds). Main thread only.
 #include <memory>
 #include <string>
 #include <unordered_map>

@@ -128,6 +128,11 @@ bool TMXReader::readTileset(pugi::xml_node node) {
         if (text.empty() || !tsx.load_buffer(text.data(), text.size()) || !tsx.child("tileset"))
             return fail(fmt::format("external tileset \"{}\" is missing or unreadable", src.value()));
         if (!readTilesetBody(tsx.child("tileset"), ts.get())) return false;
+        // The tileset's picture is named relative to the tileset file.
+        std::string srcPath = src.value();
+        std::size_t slash = srcPath.find_last_of('/');
+        if (slash != std::string::npos && !ts->imageSource.empty() && !FileUtils::isAbsolutePath(ts->imageSource))
+            ts->imageSource = srcPath.substr(0, slash + 1) + ts->imageSource;
     } else if (!readTilesetBody(node, ts.get())) {
         return false;
     }

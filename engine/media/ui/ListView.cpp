@@ -29,7 +29,7 @@ void ListView::insertDefaultItem(std::size_t index) {
 void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, items_.size()); }
 
 void ListView::insertCustomItem(Widget* item, std::size_t index) {
-    if (!item || getIndex(item) >= 0) return;
+    if (!item || getIndex(item) >= 0) return;  // (getIndex drops strays first)
     if (item->getParent()) item->removeFromParentAndCleanup(false);
     item->retain();
     items_.insert(items_.begin() + static_cast<long>(std::min(index, items_.size())), item);
@@ -38,6 +38,7 @@ void ListView::insertCustomItem(Widget* item, std::size_t index) {
 }
 
 void ListView::removeItem(std::size_t index) {
+    dropStrayItems();
     if (index >= items_.size()) return;
     Widget* w = items_[index];
     items_.erase(items_.begin() + static_cast<long>(index));
@@ -59,9 +60,27 @@ void ListView::removeAllItems() {
     doLayout();
 }
 
-Widget* ListView::getItem(std::size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+void ListView::dropStrayItems() const {
+    auto stray = [this](Widget* w) {
+        if (w->getParent() == inner_) return false;
+        w->release();
+        return true;
+    };
+    items_.erase(std::remove_if(items_.begin(), items_.end(), stray), items_.end());
+}
+
+const std::vector<Widget*>& ListView::getItems() const {
+    dropStrayItems();
+    return items_;
+}
+
+Widget* ListView::getItem(std::size_t index) const {
+    dropStrayItems();
+    return index < items_.size() ? items_[index] : nullptr;
+}
 
 long ListView::getIndex(Widget* item) const {
+    dropStrayItems();
     auto it = std::find(items_.begin(), items_.end(), item);
     return it == items_.end() ? -1 : static_cast<long>(it - items_.begin());
 }
@@ -88,6 +107,7 @@ void ListView::setContentSize(const Size& size) {
 
 void ListView::doLayout() {
     if (!inner_) return;
+    dropStrayItems();
     const bool vertical = direction_ != Direction::HORIZONTAL;
     float total = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {

@@ -29,7 +29,9 @@ public:
     void removeLastItem();
     void removeAllItems();
     Widget* getItem(std::size_t index) const;
-    const std::vector<Widget*>& getItems() const { return items_; }
+    // An item taken out of the list by other means (removeFromParent) is
+    // no item any more.
+    const std::vector<Widget*>& getItems() const;
     // -1 when the widget is not an item.
     long getIndex(Widget* item) const;
 
@@ -58,7 +60,10 @@ protected:
     void afterClone(const ScrollView* original) override;
     Vec2 positionForItem(std::size_t index, const Vec2& ratio, const Vec2& anchor) const;
 
-    std::vector<Widget*> items_;  // retained
+    // Drops items that left the container behind the list's back.
+    void dropStrayItems() const;
+
+    mutable std::vector<Widget*> items_;  // retained
     Widget* model_ = nullptr;     // retained
     float margin_ = 0;
     Gravity gravity_ = Gravity::CENTER_HORIZONTAL;

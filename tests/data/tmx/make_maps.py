@@ -65,3 +65,4 @@ for enc in ["xml", "csv", "base64", "zlib", "gzip"]:
 {OBJECTS}
 </map>
 """)
+# map_tsx.tmx is map_csv.tmx with "tiles_2" moved into tiles_2.tsx (made by hand).
