@@ -25,15 +25,15 @@ protected:
 };
 
 TEST_F(AudioTest, TheTableNamesTheFiles) {
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(2), "audio/audio_bgm/map_normal.ogg");
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(31), "audio/audio_sfx/button.ogg");
+    EXPECT_EQ(GameAudioPlayer::getAudioFilename(2), "audio/audio_bgm/map_normal.wav");
+    EXPECT_EQ(GameAudioPlayer::getAudioFilename(31), "audio/audio_sfx/button.wav");
     EXPECT_EQ(GameAudioPlayer::getAudioFilename(999), "");
 }
 
 TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
     audio()->playStageNormalBGM();
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.wav"), 1);
     EXPECT_EQ(audio()->getCurrentMusicId(), 2);
 
     audio()->playCoverBGM();
@@ -43,7 +43,7 @@ TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
     audio()->stopAll();
     EXPECT_EQ(audio()->getCurrentMusicId(), -1);
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 2);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.wav"), 2);
 }
 
 TEST_F(AudioTest, EachMusicPlaysItsTrack) {
@@ -53,10 +53,10 @@ TEST_F(AudioTest, EachMusicPlaysItsTrack) {
         const char* file;
     };
     const Case cases[] = {
-        {&GameAudioPlayer::playStageNormalBGM, 2, "audio/audio_bgm/map_normal.ogg"},
-        {&GameAudioPlayer::playFightNormalBGM, 3, "audio/audio_bgm/play_normal.ogg"},
-        {&GameAudioPlayer::playStageSpBGM, 4, "audio/audio_bgm/map_special.ogg"},
-        {&GameAudioPlayer::playFightSpBGM, 5, "audio/audio_bgm/play_special.ogg"},
+        {&GameAudioPlayer::playStageNormalBGM, 2, "audio/audio_bgm/map_normal.wav"},
+        {&GameAudioPlayer::playFightNormalBGM, 3, "audio/audio_bgm/play_normal.wav"},
+        {&GameAudioPlayer::playStageSpBGM, 4, "audio/audio_bgm/map_special.wav"},
+        {&GameAudioPlayer::playFightSpBGM, 5, "audio/audio_bgm/play_special.wav"},
     };
     for (const Case& c : cases) {
         (audio()->*c.play)(0);
@@ -89,7 +89,7 @@ TEST_F(AudioTest, AnEffectIsNotRepeatedWithinATenthOfASecond) {
         audio()->playSFX(31);
         steps(c.gapFrames);
         audio()->playSFX(31);
-        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, "audio/audio_sfx/button.ogg"), c.plays)
+        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, "audio/audio_sfx/button.wav"), c.plays)
             << c.gapFrames << " frames apart";
     }
 }

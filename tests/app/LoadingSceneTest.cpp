@@ -47,9 +47,30 @@ TEST_F(FlowTest, TheLoadingScreenPreloadsTheMarkedEffectsOnly) {
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
         if (r.kind == eng::AudioRequest::Kind::PreloadEffect) {
             ++preloads;
-            EXPECT_NE(r.file, "audio/audio_sfx/panel_close.ogg") << "kind 0 is not preloaded";
+            EXPECT_NE(r.file, "audio/audio_sfx/panel_close.wav") << "kind 0 is not preloaded";
         }
     EXPECT_EQ(preloads, marked);
+}
+
+}  // namespace
+}  // namespace larder::test
+
+namespace larder::test {
+namespace {
+
+TEST_F(FlowTest, TheLoadingScreenIsBuiltFromItsLayoutDocument) {
+    start();
+    LoadingScene* loading = LoadingScene::create();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->getLayout(), nullptr);
+    EXPECT_EQ(loading->getLayout()->getName(), "Loading2");
+    int visible = 0;
+    for (const char* name : {"1", "2", "3"}) {
+        eng::Node* picture = loading->getLayout()->getChildByName(name);
+        ASSERT_NE(picture, nullptr) << name;
+        visible += picture->isVisible();
+    }
+    EXPECT_EQ(visible, 1);
 }
 
 }  // namespace
