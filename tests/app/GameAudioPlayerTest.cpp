@@ -25,38 +25,40 @@ protected:
 };
 
 TEST_F(AudioTest, TheTableNamesTheFiles) {
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(2), "audio/audio_bgm/map_normal.ogg");
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(31), "audio/audio_sfx/button.ogg");
+    // Column 3 of the row, whatever format the content ships.
+    EXPECT_TRUE(GameAudioPlayer::getAudioFilename(2).starts_with("audio/audio_bgm/map_normal."));
+    EXPECT_TRUE(GameAudioPlayer::getAudioFilename(31).starts_with("audio/audio_sfx/button."));
     EXPECT_EQ(GameAudioPlayer::getAudioFilename(999), "");
 }
 
 TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
     audio()->playStageNormalBGM();
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::getAudioFilename(2)), 1);
     EXPECT_EQ(audio()->getCurrentMusicId(), 2);
 
     audio()->playCoverBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::kCoverMusic), 1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/cover.ogg"), 1)
+        << "the content ships the cover music as OGG";
     EXPECT_EQ(audio()->getCurrentMusicId(), 2) << "the cover music is outside the table";
 
     audio()->stopAll();
     EXPECT_EQ(audio()->getCurrentMusicId(), -1);
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.ogg"), 2);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::getAudioFilename(2)), 2);
 }
 
 TEST_F(AudioTest, EachMusicPlaysItsTrack) {
     struct Case {
         void (GameAudioPlayer::*play)(float);
         int id;
-        const char* file;
+        std::string file;
     };
     const Case cases[] = {
-        {&GameAudioPlayer::playStageNormalBGM, 2, "audio/audio_bgm/map_normal.ogg"},
-        {&GameAudioPlayer::playFightNormalBGM, 3, "audio/audio_bgm/play_normal.ogg"},
-        {&GameAudioPlayer::playStageSpBGM, 4, "audio/audio_bgm/map_special.ogg"},
-        {&GameAudioPlayer::playFightSpBGM, 5, "audio/audio_bgm/play_special.ogg"},
+        {&GameAudioPlayer::playStageNormalBGM, 2, GameAudioPlayer::getAudioFilename(2)},
+        {&GameAudioPlayer::playFightNormalBGM, 3, GameAudioPlayer::getAudioFilename(3)},
+        {&GameAudioPlayer::playStageSpBGM, 4, GameAudioPlayer::getAudioFilename(4)},
+        {&GameAudioPlayer::playFightSpBGM, 5, GameAudioPlayer::getAudioFilename(5)},
     };
     for (const Case& c : cases) {
         (audio()->*c.play)(0);
@@ -89,7 +91,7 @@ TEST_F(AudioTest, AnEffectIsNotRepeatedWithinATenthOfASecond) {
         audio()->playSFX(31);
         steps(c.gapFrames);
         audio()->playSFX(31);
-        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, "audio/audio_sfx/button.ogg"), c.plays)
+        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, GameAudioPlayer::getAudioFilename(31)), c.plays)
             << c.gapFrames << " frames apart";
     }
 }

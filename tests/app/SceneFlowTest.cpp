@@ -2,6 +2,7 @@
 #include "FlowTestSupport.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
+#include "app/GameAudioPlayer.h"
 #include "engine/core/Layer.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameAdviceScene.h"
@@ -107,7 +108,7 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     for (const auto& a : CoverScene2::coverAnimations()) EXPECT_NE(cover->getAnimation(a.name), nullptr) << a.name;
     int clicks = 0;
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
-        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == "audio/audio_sfx/button.ogg") ++clicks;
+        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == GameAudioPlayer::getAudioFilename(31)) ++clicks;
     EXPECT_EQ(clicks, 1);
 
     // Closing takes 0.5 s; the transition then waits 0.1 s and opens in 0.5 s.
