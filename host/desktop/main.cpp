@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
     start.packageDir = packageDir;
     start.writableDir = writableDir;
     start.level = level.value_or(0);
+    start.special = special && start.level > 0;
     start.seed = seed;
     int rc = 0;
     {
@@ -129,7 +130,6 @@ int main(int argc, char** argv) {
         });
         app.setFrameHook([host] { host->update(); });
 
-        if (special) fmt::print("larder-play: --sp waits for the special stage; entering normal level {}\n", start.level);
         if (autoplay) {
             fmt::print("larder-play: no display; playing offscreen (cover, then level {} by the bot), pictures in {}\n",
                        start.level > 0 ? start.level : 1, pictureDir);
