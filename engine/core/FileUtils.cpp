@@ -1,5 +1,7 @@
 #include "engine/core/FileUtils.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,9 +98,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (isAbsolutePath(filename)) return isFileExistOnDisk(filename) ? filename : std::string();
     std::lock_guard lock(mutex_);
     if (auto it = fullPathCache_.find(filename); it != fullPathCache_.end()) return it->second;
-    // An empty list of search paths means the resource root alone.
+    // The resource root itself is looked at last: names given from the root
+    // ("extres/enter.png") keep resolving once the game's folders are set.
     std::vector<std::string> dirs = searchPaths_;
-    if (dirs.empty()) dirs.push_back("");
+    if (std::find(dirs.begin(), dirs.end(), std::string()) == dirs.end()) dirs.push_back("");
     for (const auto& dir : dirs) {
         std::string base = isAbsolutePath(dir) ? dir : defaultRoot_ + dir;
         std::string candidate = base + filename;

@@ -260,7 +260,67 @@ void SdlRenderBackend::addTriangles(const RenderCommand& cmd) {
         if (!tex) return;
     }
     const SDL_BlendMode blend = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (!tex && appendGradientBands(blend, cmd)) return;
     append(tex, blend, cmd, nullptr);
+}
+
+SDL_BlendMode SdlRenderBackend::plainIfOpaque(SDL_BlendMode blend, const RenderCommand& cmd) {
+    // Opaque plain colour replaces what is below: copying is the same as
+    // blending and much quicker on the software renderer.
+    if (blend != SDL_BLENDMODE_BLEND) return blend;
+    for (const Vertex& v : cmd.vertices)
+        if (v.color.a != 255) return blend;
+    return SDL_BLENDMODE_NONE;
+}
+
+bool SdlRenderBackend::appendGradientBands(SDL_BlendMode blend, const RenderCommand& cmd) {
+    // An upright rectangle of one colour (a colour layer), or whose colour
+    // changes along one side only (a gradient layer, drawn as bands of one
+    // colour two pixels wide): filled as rectangles. The software renderer
+    // would otherwise shade each pixel of it as a triangle, many times slower.
+    if (cmd.vertices.size() != 4 || cmd.grey) return false;
+    const std::vector<std::uint16_t> quad = {0, 1, 2, 2, 1, 3};
+    if (cmd.indices != quad) return false;
+    const Vertex &bl = cmd.vertices[0], &br = cmd.vertices[1], &tl = cmd.vertices[2], &tr = cmd.vertices[3];
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    if (!same(bl.position.y, br.position.y) || !same(tl.position.y, tr.position.y) ||
+        !same(bl.position.x, tl.position.x) || !same(br.position.x, tr.position.x))
+        return false;
+    const bool vertical = bl.color == br.color && tl.color == tr.color;
+    const bool horizontal = bl.color == tl.color && br.color == tr.color;
+    if (!vertical && !horizontal) return false;  // one plain colour is both
+    const Vec2 a = bl.position, b = tr.position;
+    const float spanPx = vertical ? std::fabs(b.y - a.y) * scaleY_ : std::fabs(b.x - a.x) * scaleX_;
+    const int bands = (vertical && horizontal) ? 1 : std::clamp(static_cast<int>(spanPx / 2), 1, 2048);
+    const Color4B from = bl.color, to = vertical ? tl.color : br.color;
+    flush();
+    const Target& t = targets_.back();
+    for (int i = 0; i < bands; ++i) {
+        const float t0 = static_cast<float>(i) / bands, t1 = static_cast<float>(i + 1) / bands;
+        const float tm = (t0 + t1) / 2;
+        auto mix = [tm](std::uint8_t x, std::uint8_t y) {
+            return static_cast<std::uint8_t>(std::lround(x + (y - x) * tm));
+        };
+        const Color4B c(mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a));
+        Vec2 p0 = a, p1 = b;
+        if (vertical) {
+            p0.y = a.y + (b.y - a.y) * t0;
+            p1.y = a.y + (b.y - a.y) * t1;
+        } else {
+            p0.x = a.x + (b.x - a.x) * t0;
+            p1.x = a.x + (b.x - a.x) * t1;
+        }
+        // Filled as rectangles straight away: the software renderer's
+        // triangle path would shade every pixel.
+        const SDL_FPoint q0 = toCanvas(p0), q1 = toCanvas(p1);
+        const SDL_FRect r{std::min(q0.x, q1.x) - static_cast<float>(t.ox), std::min(q0.y, q1.y) - static_cast<float>(t.oy),
+                          std::fabs(q1.x - q0.x), std::fabs(q1.y - q0.y)};
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 && blend == SDL_BLENDMODE_BLEND ? SDL_BLENDMODE_NONE : blend);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &r);
+    }
+    ++drawCalls_;
+    return true;
 }
 
 void SdlRenderBackend::addMaskTriangles(const RenderCommand& cmd, float alphaThreshold) {
@@ -290,6 +350,7 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     for (std::uint16_t ix : cmd.indices)
         if (ix >= n) return;  // a broken command draws nothing rather than reading astray
     if (cmd.indices.empty() && n % 3 != 0) return;
+    if (!texture && !forced) blend = plainIfOpaque(blend, cmd);
     if (texture != batchTexture_ || blend != batchBlend_) flush();
     batchTexture_ = texture;
     batchBlend_ = blend;

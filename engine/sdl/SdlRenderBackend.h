@@ -64,6 +64,8 @@ private:
     void drawStencil(std::size_t begin);
     void drawMask(std::size_t from, std::size_t to, float alphaThreshold);
     void addTriangles(const RenderCommand& cmd);
+    bool appendGradientBands(SDL_BlendMode blend, const RenderCommand& cmd);
+    static SDL_BlendMode plainIfOpaque(SDL_BlendMode blend, const RenderCommand& cmd);
     void addMaskTriangles(const RenderCommand& cmd, float alphaThreshold);
     void append(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced);
     void flush();

@@ -2,7 +2,8 @@
 // installs the desktop host behind the host seam and runs the game: the logo
 // first, or with --level straight through the loading screen into a level.
 // Without a display it plays the front of the game offscreen (the bot taps
-// its way into level 1) and writes pictures of the cover and the level.
+// its way into level 1) and writes pictures of the cover and the level. A
+// package folder without the archive shows the engine demo instead.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/EngineDemo.h"
 #include "app/GameStart.h"
 #include "app/OffscreenPlay.h"
 #include "app/Version.h"
@@ -154,10 +156,11 @@ int main(int argc, char** argv) {
             return rc;
         }
         std::string startError;
-        if (!larder::startGame(start, &startError)) {
-            fmt::print(stderr, "larder-play: {}\n", startError);
-            larder::HostInterface::install(nullptr);
-            return 1;
+        const bool game = larder::startGame(start, &startError);
+        if (!game) {
+            fmt::print(stderr, "larder-play: the game cannot start ({}); showing the engine demo\n", startError);
+            director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
+            director->runWithScene(larder::createEngineDemoScene(seed));
         }
         // Minimised, hidden or out of focus, the game goes to the background as on a phone.
         app.getInput().setActiveListener([](bool active) {
@@ -179,8 +182,10 @@ int main(int argc, char** argv) {
             }
         }
         // Scenes and their pictures go while the drawing that holds them is alive.
-        larder::stopGame();
-        eng::Director::reset();
+        if (game)
+            larder::stopGame();
+        else
+            eng::Director::reset();
     }
     larder::HostInterface::install(nullptr);
     return rc;

@@ -14,6 +14,7 @@
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "board/SeparateMoveBy.h"
 #include "data/MatchThreeData.h"
 #include "engine/core/Actions.h"
 #include "util/RandomFactory.h"
@@ -254,6 +255,17 @@ float MatchThreeChessBoard::walkDuration(std::size_t cells, bool upward) {
     return upward ? d * 1.5f : d;
 }
 
+SeparateMoveBy* MatchThreeChessBoard::createSeparateMove(T* tile, float duration, const eng::Vec2& destination,
+                                                         int directionOut, int directionIn) {
+    T* copy = getFreeTile();
+    if (copy && tile) {
+        copy->cloneFrom(*tile);
+        copy->setVisible(false);
+    }
+    return SeparateMoveBy::create(duration, copy, destination, directionOut, directionIn,
+                                  [this, copy] { recycleTile(copy); });
+}
+
 ActionBase* MatchThreeChessBoard::getActionAdjustTiles() {
     FunctionAction* a = FunctionAction::create([this] { adjustTiles(); });
     a->setId(kIdFallFunction);
@@ -291,10 +303,11 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         splitPath(pieces, r.path, r.portalEntrances);
         for (const SplitPathResult& p : pieces) {
             if (p.portalJump) {
-                const float d = MatchThreeData::getParaValue(DBC_PARA_FALL_TIME);
-                seq.push_back(eng::Place::create(positionForMapLoction(p.points.front())));
-                seq.push_back(eng::DelayTime::create(d));
-                seq.push_back(eng::Place::create(positionForMapLoction(p.points.back())));
+                const PortalObjectData* portal = hasPortalAt(p.points.front());
+                const bool down = portal && portal->target == p.points.back();
+                seq.push_back(createSeparateMove(tile, MatchThreeData::getParaValue(DBC_PARA_FALL_TIME),
+                                                 positionForMapLoction(p.points.back()),
+                                                 down ? larder::DirDown : larder::DirUp));
             } else {
                 std::vector<eng::Vec2> points;
                 for (const MapLocation& l : p.points) points.push_back(positionForMapLoction(l));

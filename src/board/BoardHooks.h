@@ -3,6 +3,7 @@
 // audio and statistics. Until those land they only record what was asked,
 // in order, so that the board's logic can be checked against them; they
 // change nothing in the game state.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,13 @@ using ProduceTypeKey = std::pair<int, int>;
 
 class BoardHooks {
 public:
-    void call(std::string what) { calls_.push_back(std::move(what)); }
+    // Only the most recent calls are kept, so that a long session or a bot
+    // run does not grow the record without bound.
+    static constexpr std::size_t kKept = 8192;
+    void call(std::string what) {
+        if (calls_.size() >= kKept) calls_.erase(calls_.begin(), calls_.begin() + kKept / 2);
+        calls_.push_back(std::move(what));
+    }
     const std::vector<std::string>& calls() const { return calls_; }
     // How many recorded calls start with `prefix`.
     int count(const std::string& prefix) const;

@@ -15,6 +15,7 @@
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "profile/UserData.h"
 #include "engine/core/Actions.h"
 #include "larder_settings.h"
 #include "util/RandomFactory.h"
@@ -327,13 +328,19 @@ void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
     hooks_.call(fmt::format("judge {} manyi", k));
 }
 
+int MatchThreeChessBoard::getStarBoxCount() const {
+    if (!record_.isSet(LevelRecord::kStar4FullColumn)) return 3;
+    GameData* g = GameData::getInstance();
+    return UserData::getInstance()->getStar(g->currentLevelId, g->spMode) > 0 ? 4 : 3;
+}
+
 int MatchThreeChessBoard::getStarCount() const {
     if (!rule_) return 0;
     const int score = rule_->getScore();
     int stars = 0;
     // Thresholds: target score, then columns 13..15; the fourth only on
-    // levels that offer it.
-    const int thresholds = record_.isSet(LevelRecord::kStar4FullColumn) ? 4 : 3;
+    // levels that offer it to a player who already holds a star there.
+    const int thresholds = getStarBoxCount();
     for (int k = 0; k < thresholds; ++k) {
         const std::int64_t t = record_.column(12 + k);
         if (t > 0 && score >= t) stars = k + 1;
@@ -342,8 +349,24 @@ int MatchThreeChessBoard::getStarCount() const {
     return stars;
 }
 
+void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
+    if (!node) return;
+    std::vector<eng::Vec2> positions;
+    for (int k = 1; k <= count; ++k) {
+        const eng::Node* star = node->findChildByName(fmt::format("star_pos_{}_{}", count, k));
+        // A layout without the marker keeps the default places.
+        if (!star) return;
+        positions.push_back(star->getParent() ? star->getParent()->convertToWorldSpace(star->getPosition())
+                                              : star->getPosition());
+    }
+    GameData::getInstance()->winStarPositions = positions;
+}
+
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
-    hooks_.call(fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y)));
+    // The flight itself (animation, trail, curve to the goal icon) belongs
+    // to the goal display; it starts 0.1 s after the tile went.
+    const std::string what = fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y));
+    scheduleOnce([this, what](float) { hooks_.call(what); }, 0.1f, fmt::format("collect{}", ++flights_));
 }
 
 void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {

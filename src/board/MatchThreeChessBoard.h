@@ -39,6 +39,7 @@ class WrapAction;
 class CustomProduceManager;
 class MatchThreeRule;
 class RandomFactory;
+class SeparateMoveBy;
 
 // What the portals of a cell are (filled by the portal reader).
 struct PortalObjectData {
@@ -240,6 +241,14 @@ public:
                    const std::vector<MapLocation>& portalEntrances) const;
     void adjustTiles();
     ActionBase* getActionAdjustTiles();
+    // A portal jump: the tile slides out one way while a pooled copy slides
+    // in at `destination`; the copy goes back to the pool at the end.
+    SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
+                                       int directionOut, int directionIn);
+    SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
+                                       int direction) {
+        return createSeparateMove(tile, duration, destination, direction, direction);
+    }
     // Seconds a walking piece of `cells` cells takes.
     static float walkDuration(std::size_t cells, bool upward);
     const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return produced_; }
@@ -278,6 +287,11 @@ public:
 
     // ---- rules, goals and judges ----
     int getStarCount() const;
+    // 3, or 4 on levels with a fourth star once the player holds one there.
+    int getStarBoxCount() const;
+    // Hands the victory sequence the world positions of the layout's
+    // "star_pos_<count>_<k>" markers.
+    void setWinStarPosition(eng::Node* node, int count);
     void initJudger();
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);
@@ -338,6 +352,7 @@ private:
     int turnScore_ = 0;
     int freshAttempts_ = 0;
     int pendingConversions_ = 0;
+    int flights_ = 0;
 
     MatchThreeRule* rule_ = nullptr;
     CustomProduceManager* produce_ = nullptr;

@@ -10,6 +10,7 @@
 #include "scenes/LogoScene.h"
 #include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
+#include "archive/MPQFileUtils.h"
 #include "util/SpineDataCache.h"
 
 namespace larder::test {
@@ -149,8 +150,17 @@ TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
     extractBefore("1");
     start();
     ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    // The archive ships the real clouds and comic: take it away (the tables
+    // are read already) so that only the bare test skeletons are found.
+    MPQFileUtils::uninstall();
+    SpineDataCache::getInstance()->clear();
+    ASSERT_TRUE(UserData::getInstance()->isFirstLogin()) << "the comic is due";
     tap({360, 640});
-    EXPECT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond), 0);
+    // Without clouds and comic nothing is waited for: the switch takes the
+    // transition's 0.1 s and its fade, well under the comic's 2 s.
+    const int frames = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, kFramesPerSecond);
 }
 
 TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {

@@ -195,3 +195,43 @@ TEST_F(EliminationTest, TargetLists) {
               (std::vector<MapLocation>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
     EXPECT_EQ(MatchThreeChessBoard::getSquareEliminateLocations({4, 4}, 2).size(), 25u);
 }
+
+TEST_F(EliminationTest, ClearAllSpecialTilesUntilNoneIsLeft) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) clearCell({x, y});
+    put({0, 8}, T::Horizontal, 1);
+    put({4, 8}, T::Vertical, 2);
+    put({4, 0}, T::Ordinary, 3);
+    board->clearAllSpecialTiles();
+    settle();
+    EXPECT_TRUE(board->getAllTileLocations().empty());
+    EXPECT_EQ(board->getRule()->getScore(), 1000 + 1000 + 100);
+}
+
+TEST_F(EliminationTest, HarmfulLocationsWeighObstacles) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) clearCell({x, y});
+    put({0, 0}, T::Ordinary, 1);
+    put({1, 0}, T::Wooden, 3);
+    put({2, 0}, T::Ordinary, 2)->setLockLevel(2);
+    put({3, 0}, T::Water, 1);
+    board->setIceLevel({3, 0}, 1);
+    board->setIceLevel({5, 5}, 2);
+    EXPECT_EQ(board->getHarmfulLocations(true, false), (std::vector<MapLocation>{{0, 0}}));
+    const auto all = board->getHarmfulLocations(true, true);
+    EXPECT_EQ(std::count(all.begin(), all.end(), MapLocation{1, 0}), 3);
+    EXPECT_EQ(std::count(all.begin(), all.end(), MapLocation{2, 0}), 2);
+    EXPECT_EQ(std::count(all.begin(), all.end(), MapLocation{3, 0}), 2);
+    EXPECT_EQ(std::count(all.begin(), all.end(), MapLocation{5, 5}), 2);
+    EXPECT_EQ(std::count(all.begin(), all.end(), MapLocation{0, 0}), 1);
+}
+
+TEST_F(EliminationTest, FloodFillOverMatchingNeighbours) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) clearCell({x, y});
+    for (MapLocation l : {MapLocation{1, 1}, MapLocation{1, 2}, MapLocation{2, 2}, MapLocation{4, 4}})
+        put(l, T::Water, 1);
+    std::vector<MapLocation> out;
+    board->collectNeighbouringTiles(out, {1, 1}, [](const T* t) { return t->isWater(); });
+    EXPECT_EQ(out, (std::vector<MapLocation>{{1, 1}, {1, 2}, {2, 2}}));
+}

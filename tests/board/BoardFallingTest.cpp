@@ -5,6 +5,7 @@
 #include "BoardTestSupport.h"
 
 #include "board/CustomProduceManager.h"
+#include "board/SeparateMoveBy.h"
 
 using namespace board_test;
 using PathMap = MatchThreeChessBoard::PathMap;
@@ -217,4 +218,72 @@ TEST_F(FallingTest, AStepWithNothingToDoQueuesNothing) {
     EXPECT_LE(frames, 6);
     EXPECT_FALSE(board->hooks().has("bounce"));
     EXPECT_TRUE(board->getLastPaths().empty());
+}
+
+TEST_F(FallingTest, PortalJumpSlidesOutAndIn) {
+    load({});
+    T* tile = board->tileAt({2, 4});
+    const eng::Vec2 from = tile->getPosition();
+    const eng::Vec2 to = MatchThreeChessBoard::positionForMapLoction({6, 0});
+    bool ended = false;
+    T* copy = board->getFreeTile();
+    copy->cloneFrom(*tile);
+    auto* move = larder::SeparateMoveBy::create(1.0f, copy, to, larder::DirDown, larder::DirDown,
+                                                [&ended] { ended = true; });
+    move->startWithTarget(tile);
+    EXPECT_TRUE(tile->isClippingEnabled());
+    EXPECT_TRUE(copy->isVisible());
+    move->update(0.25f);
+    // A quarter of the tile has left its cell; a quarter of the copy is in.
+    EXPECT_FLOAT_EQ(tile->getPosition().y, from.y - 20);
+    EXPECT_FLOAT_EQ(tile->getClippingRect().size.height, 60);
+    EXPECT_FLOAT_EQ(copy->getClippingRect().size.height, 20);
+    EXPECT_FLOAT_EQ(copy->getClippingRect().getMaxY(), to.y + 40);
+    move->stop();
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(tile->getPosition(), to);
+    EXPECT_FALSE(tile->isClippingEnabled());
+    EXPECT_FALSE(copy->isVisible());
+}
+
+TEST_F(FallingTest, FallStepThroughAPortalEndsOnTheExit) {
+    // Two short columns of fixed colours that can never line up.
+    makeBoard(colours({"000000_00", "000000300", "000000000", "000000000", "000000000", "000000000",
+                       "000000000", "001000000", "002000000"}));
+    board->addPortal({2, 8}, {6, 0});
+    T* entering = board->tileAt({2, 8});
+    T* above = board->tileAt({2, 7});
+    board->adjustTiles();
+    const int frames = settle();
+    EXPECT_EQ(board->tileAt({6, 0}), entering);
+    EXPECT_EQ(board->tileAt({2, 8}), above);
+    EXPECT_EQ(entering->getPosition(), MatchThreeChessBoard::positionForMapLoction({6, 0}));
+    EXPECT_FALSE(entering->isClippingEnabled());
+    EXPECT_TRUE(entering->isVisible());
+    EXPECT_GT(frames, 2);
+}
+
+TEST_F(FallingTest, WonLevelRefillAvoidsRepeatsWithinABound) {
+    // No goals: the level is complete, so spawn points avoid repeating the
+    // last draw of their column and the last draw anywhere. With two entries
+    // and two spawn columns that can be impossible; the redraws are bounded.
+    std::vector<SpawnObject> spawns{{2, 0, "", {{"t_1_lan", true}, {"t_2_huang", true}}},
+                                    {5, 0, "", {{"t_1_lan", true}, {"t_2_huang", true}}}};
+    load({}, {}, record("level.tmx"), spawns);
+    ASSERT_TRUE(board->isComplete());
+    for (int y = 0; y < 9; ++y) {
+        clearCell({2, y});
+        clearCell({5, y});
+    }
+    PathMap paths;
+    board->getFallDownAndFillPaths(paths);
+    for (int y = 0; y < 9; ++y) {
+        ASSERT_NE(board->tileAt({2, y}), nullptr) << y;
+        ASSERT_NE(board->tileAt({5, y}), nullptr) << y;
+    }
+    // Within one column the colours alternate wherever a choice existed.
+    int repeats = 0;
+    for (int y = 1; y < 9; ++y)
+        repeats += board->tileAt({2, y})->getTileColor() == board->tileAt({2, y - 1})->getTileColor() ? 1 : 0;
+    EXPECT_LT(repeats, 8);
 }

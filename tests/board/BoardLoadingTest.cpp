@@ -264,6 +264,13 @@ TEST_F(LoadingTest, LevelFromTheTable) {
     GameData::getInstance()->currentLevelId = 5;
     EXPECT_EQ(MatchThreeChessBoard::create(nullptr, nullptr, nullptr), nullptr);
     EXPECT_NE(MatchThreeChessBoard::getLastError().find("no row"), std::string::npos);
+    // A table too narrow to hold the map column is refused, not read past its end.
+    DBCManage::release();
+    table("level.dbc", "id:integer,c1:integer,c2:integer\n3,1,1\n");
+    DBCManage::getInstance()->openAllDBC("all.dbc");
+    GameData::getInstance()->currentLevelId = 3;
+    EXPECT_EQ(MatchThreeChessBoard::create(nullptr, nullptr, nullptr), nullptr);
+    EXPECT_NE(MatchThreeChessBoard::getLastError().find("columns"), std::string::npos);
     GameData::getInstance()->currentLevelId = 0;
 }
 
@@ -289,4 +296,53 @@ TEST_F(LoadingTest, InitOrderAndStartSequence) {
     EXPECT_LT(at("showGameTarget"), at("startActors"));
     EXPECT_FALSE(board->isMoving());
     EXPECT_TRUE(board->canPause());
+}
+
+TEST_F(LoadingTest, BackgroundCornerCodes) {
+    Layer tiles = filled(0);
+    tiles[0] = "1 0 0 0 0 0 0 0 0";
+    makeBoard(tiles);
+    std::string codes;
+    for (const std::string& c : board->hooks().calls())
+        if (c.rfind("createBase ", 0) == 0) codes = c.substr(11);
+    // Points (0,0) (1,0) of the first lattice row, then (0,1) (1,1).
+    std::vector<int> values;
+    std::istringstream in(codes);
+    for (std::string v; std::getline(in, v, ',');) values.push_back(std::stoi(v));
+    ASSERT_EQ(values.size(), 100u);
+    EXPECT_EQ(values[0], 4);
+    EXPECT_EQ(values[1], 8);
+    EXPECT_EQ(values[10], 1);
+    EXPECT_EQ(values[11], 2);
+    EXPECT_EQ(std::count(values.begin(), values.end(), 0), 96);
+}
+
+TEST_F(LoadingTest, StartSequenceWithBoostersAndGuide) {
+    GameData::getInstance()->selectedItems = {7};
+    GameData::getInstance()->guideLevels = {9};
+    GameData::getInstance()->currentLevelId = 9;
+    GameData::getInstance()->spMode = false;
+    larder::LevelRecord r = record("level.tmx");
+    r.set(30, 10);
+    makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, r);
+    EXPECT_TRUE(board->hooks().has("itemsShowAction"));
+    EXPECT_TRUE(board->hooks().has("startGuide"));
+    EXPECT_TRUE(board->isMoving());   // the guide takes over
+    EXPECT_FALSE(board->canPause());  // and locks pausing
+    GameData::getInstance()->selectedItems.clear();
+    GameData::getInstance()->guideLevels.clear();
+    GameData::getInstance()->currentLevelId = 0;
+}
+
+TEST_F(LoadingTest, MoveTileWritesTheGridAtOnce) {
+    makeBoard(filled(2));
+    T* a = board->tileAt({0, 0});
+    T* b = board->tileAt({1, 0});
+    larder::ActionBase* move = board->moveTile({{a, {1, 0}}, {b, {0, 0}}}, 0.25f);
+    EXPECT_EQ(board->tileAt({1, 0}), a);
+    EXPECT_EQ(board->tileAt({0, 0}), b);
+    board->getActionList()->pushBack(move);
+    settle();
+    EXPECT_EQ(a->getPosition(), MatchThreeChessBoard::positionForMapLoction({1, 0}));
+    EXPECT_EQ(b->getPosition(), MatchThreeChessBoard::positionForMapLoction({0, 0}));
 }

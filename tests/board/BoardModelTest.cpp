@@ -207,3 +207,12 @@ TEST_F(TileTest, GridGeometry) {
     EXPECT_EQ(MatchThreeChessBoard::mapLocationForPosition(p), (MapLocation{2, 0}));
     EXPECT_EQ(MatchThreeChessBoard::mapLocationForPosition({719, 1}), (MapLocation{8, 8}));
 }
+
+TEST(BoardHooksTest, KeepsTheRecentCallsOnly) {
+    larder::BoardHooks hooks;
+    for (std::size_t i = 0; i < larder::BoardHooks::kKept + 10; ++i) hooks.call("c" + std::to_string(i));
+    EXPECT_LE(hooks.calls().size(), larder::BoardHooks::kKept);
+    EXPECT_EQ(hooks.calls().back(), "c" + std::to_string(larder::BoardHooks::kKept + 9));
+    EXPECT_EQ(hooks.count("c8201"), 1);
+    EXPECT_FALSE(hooks.has("c0"));
+}

@@ -1,6 +1,8 @@
 // Goals, their counting, stars and judges.
 #include "BoardTestSupport.h"
 
+#include "profile/UserData.h"
+
 using namespace board_test;
 using larder::RuleInfo;
 
@@ -52,6 +54,7 @@ TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
     load(r);
     put({0, 0}, T::Ordinary, 3);
     board->eliminateTile({0, 0}, false, true, false);
+    step();
     EXPECT_EQ(board->getRule()->getNumber(12), 2);
     EXPECT_FALSE(board->hooks().has("collect 1"));
     for (int i = 0; i < 3; ++i) {
@@ -59,6 +62,8 @@ TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
         board->eliminateTile({0, 0}, false, true, false);
     }
     EXPECT_EQ(board->getRule()->getNumber(12), 0);
+    EXPECT_EQ(board->hooks().count("collect 12"), 0);  // the flights start 0.1 s later
+    step();
     EXPECT_EQ(board->hooks().count("collect 12"), 2);
     EXPECT_TRUE(board->isComplete());
 }
@@ -182,4 +187,44 @@ TEST_F(RuleTest, GoalDisplayTexts) {
     EXPECT_EQ(board->getRule()->getRuleAnim(12), "fly_blue");
     EXPECT_EQ(board->getRule()->getRuleAnimSkin(12), "3");
     EXPECT_EQ(board->getRule()->getRuleImage(13), "");
+}
+
+TEST_F(RuleTest, FourthStarOnceTheLevelHoldsAStar) {
+    larder::LevelRecord r = record("level.tmx");
+    r.set(12, 100);
+    r.set(13, 200);
+    r.set(14, 300);
+    r.set(15, 400);
+    r.set(17, 500);
+    GameData::getInstance()->currentLevelId = 57;
+    GameData::getInstance()->spMode = false;
+    larder::UserData::getInstance()->setLevelResult(57, false, 0, 0);
+    load(r);
+    board->getRule()->addScore(450);
+    EXPECT_EQ(board->getStarBoxCount(), 3);
+    EXPECT_EQ(board->getStarCount(), 3);
+    larder::UserData::getInstance()->setLevelResult(57, false, 1, 120);
+    EXPECT_EQ(board->getStarBoxCount(), 4);
+    EXPECT_EQ(board->getStarCount(), 4);
+    larder::UserData::getInstance()->setLevelResult(57, false, 0, 0);
+    GameData::getInstance()->currentLevelId = 0;
+}
+
+TEST_F(RuleTest, WinStarPositionsFromTheLayout) {
+    load(record("level.tmx"));
+    eng::Node* layout = eng::Node::create();
+    layout->setPosition({100, 50});
+    for (int k = 1; k <= 2; ++k) {
+        eng::Node* star = eng::Node::create();
+        star->setName("star_pos_2_" + std::to_string(k));
+        star->setPosition({10.0f * k, 5});
+        layout->addChild(star);
+    }
+    scene->addChild(layout);
+    board->setWinStarPosition(layout, 2);
+    EXPECT_EQ(GameData::getInstance()->winStarPositions, (std::vector<eng::Vec2>{{110, 55}, {120, 55}}));
+    GameData::getInstance()->winStarPositions = {{1, 1}};
+    board->setWinStarPosition(layout, 3);  // no markers for three: unchanged
+    EXPECT_EQ(GameData::getInstance()->winStarPositions, (std::vector<eng::Vec2>{{1, 1}}));
+    GameData::getInstance()->winStarPositions.clear();
 }

@@ -106,3 +106,49 @@ TEST_F(ScenarioTest, FixedSeedLevelIsPinned) {
               "o5 o2 o4 p0 o1 o1 o3 o2 o4\n"
               "o3 o1 o5 o1 o1 o5 o3 o5 o2\n");
 }
+
+TEST_F(ScenarioTest, RefillWithAFixedSeedRepeats) {
+    const std::string src = std::string(LARDER_TEST_DATA) + "/board/level_mixed.tmx";
+    std::ifstream in(src);
+    std::stringstream text;
+    text << in.rdbuf();
+    writeFile("level_mixed.tmx", text.str());
+    auto play = [&] {
+        larder::LevelRecord r = record("level_mixed.tmx", {1, 2, 3, 4, 5});
+        r.set(23, 1);  // the pepper
+        r.set(29, 1);  // ice
+        board = MatchThreeChessBoard::create(nullptr, nullptr, nullptr, r, 77);
+        scene->addChild(board);
+        settle();
+        // A line through row 6 (over the ice) that sets off a column line
+        // through the pepper's column, then the cascade they cause.
+        put({2, 6}, T::Horizontal, 1);
+        put({3, 6}, T::Vertical, 2);
+        board->eliminateSpecialTiles({{2, 6}});
+        settle();
+        std::string out = grid();
+        out += std::to_string(board->getRule()->getScore()) + " ice " +
+               std::to_string(board->getRule()->getNumber(larder::ClearIce)) + " pepper " +
+               std::to_string(board->getRule()->getNumber(larder::CollectPepper));
+        scene->removeChild(board);
+        return out;
+    };
+    const std::string first = play();
+    // Pinned: a change in the order of random draws or in any rule shows here.
+    EXPECT_EQ(first,
+              ".. o5 o3 o1 o5 o2 o1 o5 ..\n"
+              "o2 o1 o2 o3 o1 o1 o5 o3 o2\n"
+              "o3 o2 o5 o1 o2 o5 o4 o1 o4\n"
+              "o1 o2 o3 o3 o2 o5 o2 o2 o3\n"
+              "o5 o1 o4 o1 o4 o2 o2 o5 o3\n"
+              "o4 o3 o2 o2 o5 o2 o1 o2 o4\n"
+              "o3 o4 o1 o3 o5 o4 o5 o5 o1\n"
+              "o2 q1 o2 o5 o4 o3 o2 o2 o1\n"
+              "o2 o5 o3 o5 o5 o2 o1 o5 o2\n"
+              "8400 ice 0 pepper 0");
+    EXPECT_EQ(play(), first);
+    // The pepper on (3,7) fell onto its exit once the column went, and left.
+    EXPECT_NE(first.find("pepper 0"), std::string::npos) << first;
+    EXPECT_NE(first.find("ice 0"), std::string::npos) << first;
+    EXPECT_EQ(first.find("__"), std::string::npos) << first;  // every cell refilled
+}

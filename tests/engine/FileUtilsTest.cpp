@@ -36,6 +36,18 @@ TEST_F(FileUtilsTest, SearchPathsResolveInOrderRelativeToTheRoot) {
     EXPECT_FALSE(fu.isFileExist("first"));  // a directory is not a file
 }
 
+TEST_F(FileUtilsTest, NamesFromTheRootResolveAfterTheSearchPaths) {
+    write(root / "a.txt", "from the root");
+    fs::create_directories(root / "first" / "first");
+    write(root / "first" / "first" / "deep.txt", "deep");
+    fu.setSearchPaths({"first", "second"});
+    EXPECT_EQ(fu.getStringFromFile("a.txt"), "from first");  // a search path shadows the root
+    EXPECT_EQ(fu.getStringFromFile("empty.txt"), "");
+    EXPECT_TRUE(fu.isFileExist("empty.txt"));
+    EXPECT_EQ(fu.getStringFromFile("first/a.txt"), "from first");  // a folder named from the root
+    EXPECT_EQ(fu.getStringFromFile("first/deep.txt"), "deep");     // inside a search path first
+}
+
 TEST_F(FileUtilsTest, EmptyFileIsReadableButMissingFileIsNot) {
     eng::Data d{1, 2};
     EXPECT_TRUE(fu.getContents("empty.txt", &d));

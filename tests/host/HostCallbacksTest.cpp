@@ -45,11 +45,14 @@ TEST_F(HostTest, ResultsFromTheHostsThreadsAreHandledOnTheMainThreadInOrder) {
         allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
         codes.push_back(r.code);
     });
-    eng::Director::getInstance();  // exists before the host calls in
-    std::thread host([] {
+    bool hostThreadHasDirector = true;
+    std::thread host([&] {
         for (int code : {5, 6, 7}) oppoPaymentCallback(code);
+        // The host's thread must not get a game of its own (directors are per thread).
+        hostThreadHasDirector = eng::Director::peekInstance() != nullptr;
     });
     host.join();
+    EXPECT_FALSE(hostThreadHasDirector);
     EXPECT_TRUE(codes.empty());
     step();
     EXPECT_TRUE(allOnMain);
@@ -59,9 +62,13 @@ TEST_F(HostTest, ResultsFromTheHostsThreadsAreHandledOnTheMainThreadInOrder) {
 }
 
 TEST_F(HostTest, NativeGameExitEndsTheMainLoopOnTheMainThread) {
-    eng::Director::getInstance();
-    std::thread host([] { nativeGameExit(); });
+    bool hostThreadHasDirector = true;
+    std::thread host([&] {
+        nativeGameExit();
+        hostThreadHasDirector = eng::Director::peekInstance() != nullptr;
+    });
     host.join();
+    EXPECT_FALSE(hostThreadHasDirector);
     EXPECT_FALSE(eng::Director::getInstance()->isEnding());
     step();
     EXPECT_TRUE(eng::Director::getInstance()->isEnding());

@@ -2,6 +2,7 @@
 // draw order, cascaded opacity and colour, pictures the right way up.
 #include "SdlTestSupport.h"
 
+#include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/media/Label.h"
 #include "engine/media/Scale9Sprite.h"
@@ -301,4 +302,38 @@ TEST_F(RenderTest, ScreenshotIsThePngOfTheDesignArea) {
     EXPECT_FALSE(writePng("/nonexistent-dir/x.png", pixels, width, height));
     EXPECT_FALSE(readPicture("/nonexistent-dir/x.png", &back, &w, &h));
     std::remove(path.c_str());
+}
+
+TEST_F(RenderTest, CharacterMapTextShowsItsCellsInOrder) {
+    // Five 8 x 8 cells from '0': red, green, blue, white, yellow.
+    const Rgba cells[] = {kRed, kGreen, kBlue, kWhite, {255, 255, 0, 255}};
+    Texture2D* atlas = picture(40, 8, [&](int x, int) { return cells[x / 8]; });
+    Label* l = Label::createWithCharMap(atlas, 8, 8, '0');
+    ASSERT_NE(l, nullptr);
+    l->setString("210");
+    l->setScale(10);  // 240 x 80
+    l->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    l->setPosition(360, 640);
+    scene->addChild(l);
+    frame();
+    EXPECT_TRUE(near(at(280, 640), kBlue));
+    EXPECT_TRUE(near(at(360, 640), kGreen));
+    EXPECT_TRUE(near(at(440, 640), kRed));
+    EXPECT_TRUE(near(at(520, 640), kBlack));
+}
+
+TEST_F(RenderTest, BitmapFontTextIsDrawnInsideItsLabel) {
+    FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LARDER_TEST_DATA) + "/media/");
+    Label* l = Label::createWithBMFont("font.fnt", "ABAB");
+    ASSERT_NE(l, nullptr);
+    l->setScale(8);
+    l->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    l->setPosition(360, 640);
+    scene->addChild(l);
+    frame();
+    const Size s = l->getContentSize() * 8;
+    const float x0 = 360 - s.width / 2, y0 = 640 - s.height / 2;
+    EXPECT_GT(litIn(x0, y0, x0 + s.width, y0 + s.height), 200);
+    EXPECT_EQ(litIn(0, 0, 720, y0 - 4), 0);
+    EXPECT_EQ(litIn(0, y0 + s.height + 4, 720, 1280), 0);
 }

@@ -1,0 +1,128 @@
+"""The game screen's layout documents, laid out for 720 x 1280.
+
+The board stands at y = 220 and is 720 x 720 (its rim reaches 980); the
+heads-up band above it holds, left to right, the step counter, the score
+ring and the goal slots; the hero slots sit below the board."""
+
+W, H = 720, 1280
+
+
+def node(name, x=0, y=0, **kw):
+    n = {"type": kw.pop("type", "Node"), "name": name, "position": [x, y]}
+    n.update(kw)
+    return n
+
+
+def image(name, x, y, file, **kw):
+    return node(name, x, y, type="ImageView", image=file, **kw)
+
+
+def digits(name, x, y, text, file, w, h, **kw):
+    return node(name, x, y, type="TextAtlas", text=text, charMap=file, itemWidth=w, itemHeight=h, startChar="0", **kw)
+
+
+def base_layer():
+    stars = [node(f"CheckBox_star_{i}", 40 + 50 * i, 20, type="CheckBox", background="star_off.png",
+                  cross="star_on.png", selected=False, size=[44, 44]) for i in range(1, 5)]
+    judges = []
+    slot_x = {1: [590], 2: [535, 645], 3: [505, 590, 675]}
+    for n, xs in slot_x.items():
+        for k, x in enumerate(xs, start=1):
+            judges.append(node(f"cai_pan_wei_zhi_{n}_{k}", x, 1010))
+    children = [
+        image("wall", W / 2, H / 2, "wall.png"),
+        node("bei_jing", 0, H),
+        node("di_ceng", 0, 0),
+        node("zhe_gai_1", W / 2, H - 45), node("zhe_gai_2", W / 2, H - 45), node("zhe_gai_3", W / 2, H - 45),
+        image("bu_shu_di", 100, 1140, "step_panel.png"),
+        digits("bu_shu", 100, 1115, "25", "digits_big.png", 40, 52),
+        node("bu_shu_5", 100, 1118),
+        image("fen_shu_di", 365, 1150, "score_panel.png"),
+        image("ring_track", 230, 1230, "score_ring_track.png", anchor=[0, 1]),
+        node("jing_du_tiao", 230, 1230, size=[270, 138], children=stars),
+        digits("fen_shu", 420, 1110, "0", "digits_small.png", 26, 34),
+        image("level_caption", 330, 1250, "level_caption.png", scale=0.8),
+        digits("guan_ka_shu", 420, 1250, "1", "digits_small.png", 26, 34),
+        image("tiao_zhan_zi", 360, 1180, "challenge.png", visible=False),
+        node("zan_ting", 675, 1240, type="Button", normal="pause.png", pressed="pause.png", zoomOnPress=True,
+             size=[90, 90]),
+        node("xiong_mao_wei_zhi", 110, 260),
+        image("dui_hua_kuang", 360, 320, "talk_box.png", visible=False, scale9=True, capInsets=[40, 30, 340, 110],
+              size=[420, 180]),
+    ] + judges
+    return {"version": 1, "size": [W, H], "root": node("BaseLayer", 0, 0, size=[W, H], children=children)}
+
+
+def rule_layer():
+    slot_x = {1: [590], 2: [535, 645], 3: [505, 590, 675]}
+    children = []
+    # Each goal slot sits in a holder that the game moves to "Node_n_k".
+    for k in range(1, 4):
+        slot = node(f"juanzhou_{k}", 0, 0, type="ImageView", image="goal_slot.png", scale=0.62, children=[
+            node("tubiao", 75, 76, type="ImageView", image="goal_slot.png", opacity=0, scale=0.01),
+            digits("shuzi", 75, 22, "0", "digits_small.png", 26, 34, anchor=[0.5, 0.5]),
+        ])
+        children.append(node(f"slot_{k}", slot_x[3][k - 1], 1140, children=[slot]))
+    for n, xs in slot_x.items():
+        for k, x in enumerate(xs, start=1):
+            children.append(node(f"Node_{n}_{k}", x, 1140))
+            children.append(node(f"mu_biao_wei_zhi_{n}_{k - 1}", x, 1147))
+    children.append(digits("lian_ji_shu", 430, 860, "0", "digits_big.png", 40, 52, visible=False))
+    children.append(node("lian_ji_zi", 330, 860, visible=False))
+    tracks = []
+    for k, (open_at, shake_at) in enumerate(((0, 150), (40, 200), (80, 250)), start=1):
+        path = f"slot_{k}/juanzhou_{k}"
+        tracks.append({"node": path, "property": "scale", "frames": [
+            {"frame": open_at, "value": [0, 0], "ease": "sineOut"}, {"frame": open_at + 20, "value": [0.72, 0.72]},
+            {"frame": open_at + 35, "value": [0.62, 0.62]},
+            {"frame": shake_at, "value": [0.62, 0.62]}, {"frame": shake_at + 10, "value": [0.7, 0.56]},
+            {"frame": shake_at + 25, "value": [0.58, 0.66]}, {"frame": shake_at + 40, "value": [0.62, 0.62]}]})
+        tracks.append({"node": path, "property": "rotation", "frames": [
+            {"frame": shake_at, "value": 0}, {"frame": shake_at + 10, "value": -8}, {"frame": shake_at + 20, "value": 8},
+            {"frame": shake_at + 30, "value": -4}, {"frame": shake_at + 40, "value": 0}]})
+        tracks.append({"node": path, "property": "opacity", "frames": [
+            {"frame": open_at, "value": 0}, {"frame": open_at + 15, "value": 255}]})
+    timeline = {"fps": 60, "duration": 291, "animations": [
+        {"name": "open_1", "start": 0, "end": 35}, {"name": "open_2", "start": 40, "end": 75},
+        {"name": "open_3", "start": 80, "end": 115}, {"name": "shake_1", "start": 150, "end": 190},
+        {"name": "shake_2", "start": 200, "end": 240}, {"name": "shake_3", "start": 250, "end": 290}],
+        "tracks": tracks}
+    return {"version": 1, "size": [W, H], "root": node("RuleLayer", 0, 0, size=[W, H], children=children),
+            "timeline": timeline}
+
+
+def actor_layer():
+    children = []
+    for n in range(1, 5):
+        x = 95 + 177 * (n - 1)
+        children += [
+            image(f"hero_slot_{n}", x, 100, "hero_slot.png"),
+            node(f"zhu_jue_wei_zhi_{n}", x, 95),
+            image(f"Image_nengliang_{n}", x, 28, "energy_frame.png", visible=False),
+            image(f"jin_du_tiao_{n}", x, 28, "energy_bar.png"),
+            node(f"Button_{n}", x, 170, type="Button", normal="skill_button.png", pressed="skill_button.png",
+                 zoomOnPress=True, visible=False, size=[120, 60]),
+            node(f"ji_neng_button_{n}", x, 100, type="Button", normal="hero_slot.png", opacity=0, size=[140, 140]),
+            image(f"ti_shi_{n}", x, 215, "tip.png", visible=False),
+        ]
+    return {"version": 1, "size": [W, H], "root": node("ActorLayer", 0, 0, size=[W, H], children=children)}
+
+
+def zdtk():
+    # Where goal icons start their flight: a row across the middle of the board.
+    children = []
+    for n in (1, 2, 3):
+        xs = {1: [360], 2: [260, 460], 3: [200, 360, 520]}[n]
+        children.append(node(f"tiaojian{n}", 0, 0, children=[node(f"mubiao{k}", x, 640) for k, x in enumerate(xs, start=1)]))
+    return {"version": 1, "size": [W, H], "root": node("ZDTK", 0, 0, size=[W, H], children=children)}
+
+
+def loading():
+    kids = [node(str(i), W / 2, H / 2, type="ImageView", image=f"loading_{i}.png",
+                 layout={"percentPosition": [0.5, 0.5]}) for i in (1, 2, 3)]
+    return {"version": 1, "size": [W, H], "root": node("Loading2", 0, 0, size=[W, H], children=kids)}
+
+
+def all_layouts():
+    return {"ui/BaseLayer.json": base_layer(), "ui/RuleLayer.json": rule_layer(), "ui/ActorLayer.json": actor_layer(),
+            "ui/ZDTK.json": zdtk(), "ui/Loading2.json": loading()}

@@ -1,0 +1,239 @@
+// The built package against content/manifest.json: every skeleton, sheet,
+// picture, layout, particle file, font and sound the game's code names is in
+// the package, loads with the engine's readers, and holds the names the code
+// asks for.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "archive/MPQFileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Node.h"
+#include "engine/media/SpriteFrame.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/SpriteSheetReader.h"
+#include "engine/media/Texture2D.h"
+#include "engine/media/TextureCache.h"
+#include "engine/media/layout/LayoutReader.h"
+#include "engine/media/particles/ParticleSystemQuad.h"
+#include "engine/media/skeleton/Atlas.h"
+#include "engine/media/skeleton/SkeletonJson.h"
+#include "util/SpineDataCache.h"
+
+namespace {
+
+using nlohmann::json;
+
+json readManifest() {
+    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/manifest.json");
+    return json::parse(in, nullptr, false);
+}
+
+class ManifestTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
+        eng::FileUtils::getInstance()->setPackagePath(package);
+        eng::FileUtils::getInstance()->setDefaultResourceRootPath(package);
+        mounted = MPQFileUtils::initMPQFileUtils(package + "data.mpq");
+        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
+        manifest = readManifest();
+    }
+    static void TearDownTestSuite() {
+        SpineDataCache::destroyInstance();
+        MPQFileUtils::uninstall();
+        eng::FileUtils::setInstance(nullptr);
+        eng::Director::reset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(mounted);
+        ASSERT_FALSE(manifest.is_discarded());
+    }
+    static bool mounted;
+    static json manifest;
+};
+bool ManifestTest::mounted = false;
+json ManifestTest::manifest;
+
+std::vector<std::string> names(const json& j, const char* key) {
+    std::vector<std::string> out;
+    if (j.contains(key))
+        for (const auto& n : j[key]) out.push_back(n.get<std::string>());
+    return out;
+}
+
+TEST_F(ManifestTest, EverySkeletonLoadsWithItsAtlasAndHasTheNamesTheCodeUses) {
+    ASSERT_GT(manifest["skeletons"].size(), 30u);
+    for (const auto& [path, want] : manifest["skeletons"].items()) {
+        SCOPED_TRACE(path);
+        const std::string atlasPath = want["atlas"].get<std::string>();
+        std::string error;
+        eng::RefPtr<eng::Atlas> atlas(eng::Atlas::createWithFile(atlasPath, &error));
+        ASSERT_TRUE(atlas) << error;
+        for (const auto& page : atlas->getPages()) EXPECT_TRUE(page.texture) << "page without its picture";
+
+        eng::SkeletonJson reader(atlas.get());
+        eng::RefPtr<eng::SkeletonData> data(reader.readSkeletonDataFile(SpineDataCache::jsonPathFor(path)));
+        ASSERT_TRUE(data) << reader.getError();
+        for (const std::string& a : names(want, "animations")) {
+            const eng::Animation* anim = data->findAnimation(a);
+            ASSERT_NE(anim, nullptr) << "animation " << a;
+            // Every animation moves or shows something for a visible while,
+            // and none is long enough to stall the sequences that wait for it.
+            EXPECT_GT(anim->getDuration(), 0.05f) << a;
+            EXPECT_LT(anim->getDuration(), 6.0f) << a;
+        }
+        for (const std::string& s : names(want, "skins")) EXPECT_NE(data->findSkin(s), nullptr) << "skin " << s;
+        for (const std::string& s : names(want, "slots")) EXPECT_NE(data->findSlot(s), nullptr) << "slot " << s;
+        for (const std::string& b : names(want, "bones")) EXPECT_NE(data->findBone(b), nullptr) << "bone " << b;
+        for (const std::string& e : names(want, "events")) EXPECT_NE(data->findEvent(e), nullptr) << "event " << e;
+    }
+}
+
+TEST_F(ManifestTest, FoodSkinsShowDifferentPicturesOfTheSameSize) {
+    // Each colour must look like its own food: the skins of the food body
+    // point at distinct regions, all 80 x 80 so that tiles line up.
+    eng::RefPtr<eng::SkeletonData> data(
+        SpineDataCache::getInstance()->getSkeletonDataWithBinary("shicai.skel", "shicai.atlas", 1.0f));
+    ASSERT_TRUE(data) << SpineDataCache::getInstance()->getLastError();
+    const int slot = data->findSlotIndex("body");
+    ASSERT_GE(slot, 0);
+    std::set<const eng::AtlasRegion*> regions;
+    for (const char* skin : {"1_1", "1_2", "1_3", "1_4", "1_5", "1_6", "5_0"}) {
+        eng::Skin* s = data->findSkin(skin);
+        ASSERT_NE(s, nullptr) << skin;
+        ASSERT_EQ(s->getAttachments().size(), 1u) << skin;
+        const auto* region = dynamic_cast<const eng::RegionAttachment*>(s->getAttachments().begin()->second.get());
+        ASSERT_NE(region, nullptr) << skin;
+        ASSERT_NE(region->region, nullptr) << skin;
+        EXPECT_EQ(region->region->width, 80) << skin;
+        EXPECT_EQ(region->region->height, 80) << skin;
+        regions.insert(region->region);
+    }
+    EXPECT_EQ(regions.size(), 7u);
+}
+
+TEST_F(ManifestTest, SheetsHoldTheirFramesWithoutOverlap) {
+    for (const auto& [path, frames] : manifest["sheets"].items()) {
+        SCOPED_TRACE(path);
+        auto* cache = eng::SpriteFrameCache::getInstance();
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(path)) << cache->getLastError();
+        for (const auto& f : frames) EXPECT_TRUE(cache->hasSpriteFrame(f.get<std::string>())) << f;
+
+        eng::SpriteSheet sheet;
+        std::string error;
+        ASSERT_TRUE(eng::readSpriteSheet(eng::FileUtils::getInstance()->getStringFromFile(path), &sheet, &error))
+            << error;
+        for (std::size_t i = 0; i < sheet.frames.size(); ++i)
+            for (std::size_t j = i + 1; j < sheet.frames.size(); ++j)
+                EXPECT_FALSE(sheet.frames[i].rect.intersectsRect(sheet.frames[j].rect))
+                    << sheet.frames[i].name << " and " << sheet.frames[j].name;
+    }
+}
+
+TEST_F(ManifestTest, LatticeFramesShareOneSizeAndTheInsideFrameIsOpaqueAtItsCentre) {
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("bases.plist")) << cache->getLastError();
+    const eng::SpriteFrame* first = cache->getSpriteFrameByName("base_0_0.png");
+    ASSERT_NE(first, nullptr);
+    for (int code = 1; code < 16; ++code) {
+        const eng::SpriteFrame* f = cache->getSpriteFrameByName("base_0_" + std::to_string(code) + ".png");
+        ASSERT_NE(f, nullptr) << code;
+        EXPECT_EQ(f->getOriginalSize(), first->getOriginalSize()) << code;
+    }
+    // The board's field (code 15) is filled; a point with no cell (code 0) is empty.
+    const eng::SpriteFrame* inside = cache->getSpriteFrameByName("base_0_15.png");
+    const eng::Rect r = inside->getRect();
+    EXPECT_GT(inside->getTexture()->alphaAt(static_cast<int>(r.origin.x + 20), static_cast<int>(r.origin.y + 20)), 100);
+    const eng::Rect e = first->getRect();
+    EXPECT_EQ(first->getTexture()->alphaAt(static_cast<int>(e.origin.x + 20), static_cast<int>(e.origin.y + 20)), 0);
+}
+
+TEST_F(ManifestTest, PicturesLoadAndCharacterMapsHoldTenDigits) {
+    auto* textures = eng::TextureCache::getInstance();
+    for (const auto& p : manifest["pictures"]) {
+        const std::string path = p.get<std::string>();
+        EXPECT_NE(textures->addImage(path), nullptr) << path;
+    }
+    for (const auto& [path, glyph] : manifest["charMaps"].items()) {
+        eng::Texture2D* t = textures->addImage(path);
+        ASSERT_NE(t, nullptr) << path;
+        EXPECT_EQ(t->getPixelsWide(), 10 * glyph[0].get<int>()) << path;
+        EXPECT_EQ(t->getPixelsHigh(), glyph[1].get<int>()) << path;
+    }
+}
+
+eng::Node* findByName(eng::Node* root, const std::string& name) {
+    if (root->getName() == name) return root;
+    for (eng::Node* c : root->getChildren())
+        if (eng::Node* found = findByName(c, name)) return found;
+    return nullptr;
+}
+
+TEST_F(ManifestTest, LayoutsBuildWithEveryWidgetTheCodeLooksUp) {
+    for (const auto& [doc, widgets] : manifest["layouts"].items()) {
+        SCOPED_TRACE(doc);
+        eng::RefPtr<eng::Node> root(eng::ui::LayoutReader::createNode(doc, eng::Size(720, 1280)));
+        ASSERT_TRUE(root) << eng::ui::LayoutReader::getLastError();
+        for (const auto& w : widgets) {
+            eng::Node* n = findByName(root.get(), w.get<std::string>());
+            ASSERT_NE(n, nullptr) << w;
+            // Everything the code places or reads stays on the 720 x 1280 screen.
+            const eng::Vec2 p = n->convertToWorldSpace(eng::Vec2(0, 0));
+            EXPECT_TRUE(p.x >= -1 && p.x <= 721 && p.y >= -1 && p.y <= 1281) << w << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(ManifestTest, TheRuleLayerTimelineCoversTheGoalSlotFrames) {
+    for (const auto& [doc, want] : manifest["timelines"].items()) {
+        eng::RefPtr<eng::ui::ActionTimeline> tl(eng::ui::LayoutReader::createTimeline(doc));
+        ASSERT_TRUE(tl) << eng::ui::LayoutReader::getLastError();
+        EXPECT_GE(tl->getDuration(), want["minFrames"].get<int>()) << doc;
+    }
+}
+
+TEST_F(ManifestTest, ParticleFilesMakeEmittersWithTheirPictures) {
+    for (const auto& p : manifest["particles"]) {
+        const std::string path = p.get<std::string>();
+        std::string error;
+        eng::RefPtr<eng::ParticleSystemQuad> ps(eng::ParticleSystemQuad::create(path, &error));
+        ASSERT_TRUE(ps) << path << ": " << error;
+        EXPECT_NE(ps->getTexture(), nullptr) << path;
+    }
+}
+
+TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
+    auto* files = eng::FileUtils::getInstance();
+    for (const auto& f : manifest["fonts"]) {
+        const std::string font = files->getStringFromFile(f.get<std::string>());
+        ASSERT_GT(font.size(), 1000u) << f;
+        EXPECT_EQ(font.compare(0, 4, std::string("\0\1\0\0", 4)), 0) << f << " is not a TrueType font";
+    }
+    std::ifstream csv(std::string(LARDER_SOURCE_DIR) + "/content/tables/audio.csv");
+    std::string line;
+    std::getline(csv, line);
+    int sounds = 0;
+    while (std::getline(csv, line)) {
+        const std::string path = line.substr(line.rfind(',') + 1);
+        const std::string wav = files->getStringFromFile(path);
+        ASSERT_GT(wav.size(), 44u) << path;
+        EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0) << path;
+        EXPECT_EQ(wav.compare(8, 4, "WAVE"), 0) << path;
+        ++sounds;
+    }
+    EXPECT_GT(sounds, 50);
+    const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
+    ASSERT_GT(cover.size(), 44u);
+    EXPECT_EQ(cover.compare(0, 4, "RIFF"), 0) << "the music loader reads the cover music by its bytes";
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The built art drawn by the desktop backend offscreen: the cover scene of
+// the real start-up flow, and the game screen put together from the shipped
+// layouts, lattice frames and food skeletons. Each check is about what a
+// player sees (a food's colour at its cell, the title on the cover). The
+// frames are also written to the build folder (screens/*.png) for review.
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <SDL_image.h>
+
+#include "../sdl/SdlTestSupport.h"
+#include "app/GameStart.h"
+#include "app/SceneManager.h"
+#include "archive/AsyncJob.h"
+#include "archive/MPQFileUtils.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/RandomSource.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBatchNode.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/layout/LayoutReader.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
+#include "util/SpineDataCache.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenRenderTest : public RenderTest {
+protected:
+    void TearDown() override {
+        waitForAsyncJobs();
+        larder::stopGame();
+        SpineDataCache::destroyInstance();
+        eng::ui::LayoutReader::purgeCache();
+        RenderTest::TearDown();
+        MPQFileUtils::uninstall();
+        eng::FileUtils::setInstance(nullptr);
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+
+    void save(const std::string& name) {
+        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
+        fs::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+
+    // Distinct colours on a coarse grid: a blank or nearly blank screen has few.
+    int colourVariety() const {
+        std::set<int> seen;
+        for (float y = 8; y < 1280; y += 16)
+            for (float x = 8; x < 720; x += 16) {
+                const Rgba c = at(x, y);
+                seen.insert((c.r / 16) << 8 | (c.g / 16) << 4 | (c.b / 16));
+            }
+        return static_cast<int>(seen.size());
+    }
+
+    fs::path home = fs::temp_directory_path() / ("larder-screens-" + std::to_string(::getpid()));
+};
+
+TEST_F(ScreenRenderTest, TheCoverShowsItsPictureAndTitle) {
+    larder::StartOptions options;
+    options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
+    options.writableDir = home.string();
+    options.seed = 7;
+    std::string error;
+    ASSERT_TRUE(larder::startGame(options, &error)) << error;
+    int frames = 0;
+    while (SceneManager::getInstance()->getCurrentSceneTag() != 2 && frames++ < 600) {
+        director()->step(1.0f / 64);
+        waitForAsyncJobs();
+    }
+    ASSERT_EQ(SceneManager::getInstance()->getCurrentSceneTag(), 2);
+    for (int i = 0; i < 64 * 3; ++i) {
+        director()->step(1.0f / 64);
+        waitForAsyncJobs();
+    }
+    frame(1);
+    save("cover.png");
+    EXPECT_GT(colourVariety(), 60);
+    // The yellow title stands in the upper part of the picture.
+    int yellow = 0;
+    for (float y = 940; y < 1060; y += 4)
+        for (float x = 100; x < 620; x += 4) {
+            const Rgba c = at(x, y);
+            yellow += c.r > 220 && c.g > 200 && c.b < 130;
+        }
+    EXPECT_GT(yellow, 200);
+}
+
+struct FoodLook {
+    int colour;
+    bool (*looks)(const Rgba&);
+};
+
+const FoodLook kFoods[] = {
+    {1, [](const Rgba& c) { return c.b > c.r + 60 && c.b > c.g + 30; }},                 // blue
+    {2, [](const Rgba& c) { return c.r > 200 && c.g > 160 && c.b < 120; }},               // yellow
+    {3, [](const Rgba& c) { return c.r > 170 && c.r > c.g + 100 && c.r > c.b + 100; }},  // red
+    {4, [](const Rgba& c) { return c.r > c.g + 40 && c.b > c.g + 60; }},                  // purple
+    {5, [](const Rgba& c) { return c.g > c.r + 40 && c.g > c.b + 40; }},                  // green
+    {6, [](const Rgba& c) { return c.r > c.b + 50 && c.g > c.b + 10 && c.r < 220 && c.g < 170; }},  // brown
+};
+
+struct Special {
+    int x, y;
+    const char* mark;
+    const char* backdrop;
+    float rotation;
+};
+const Special kSpecials[] = {
+    {4, 4, "hengshu", "FG_4", 0}, {6, 2, "baozha", "di", 0}, {1, 3, "wanneng", "di", 0}, {7, 6, "shandian", "FG_2", 0},
+    {2, 1, "hengshu", "FG_6", 90},
+};
+bool isSpecialCell(int x, int y) {
+    for (const Special& s : kSpecials)
+        if (s.x == x && s.y == y) return true;
+    return x == 2 && y == 6;  // under the selection frame
+}
+
+// The game screen of a level in play, from the shipped files: the three
+// layouts, the scene pictures, the lattice and a board of food skeletons.
+eng::Node* buildGameScreen(int colours[9][9]) {
+    auto* files = eng::FileUtils::getInstance();
+    const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
+    files->setPackagePath(package);
+    files->setDefaultResourceRootPath(package);
+    if (!MPQFileUtils::initMPQFileUtils(package + "data.mpq")) return nullptr;
+    for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    if (!frames->addSpriteFramesWithFile("elements.plist") || !frames->addSpriteFramesWithFile("bases.plist"))
+        return nullptr;
+
+    eng::Node* screen = eng::Node::create();
+    eng::Node* base = eng::ui::LayoutReader::createNode("BaseLayer.csb", eng::Size(720, 1280));
+    eng::Node* rule = eng::ui::LayoutReader::createNode("RuleLayer.csb", eng::Size(720, 1280));
+    eng::Node* actor = eng::ui::LayoutReader::createNode("ActorLayer.csb", eng::Size(720, 1280));
+    if (!base || !rule || !actor) return nullptr;
+    screen->addChild(base, 0);
+    screen->addChild(actor, 3);
+    screen->addChild(rule, 5);
+    if (eng::Sprite* top = eng::Sprite::create("ZD_up_bg_1.png")) {
+        top->setAnchorPoint({0, 1});
+        base->findChildByName("bei_jing")->addChild(top);
+    }
+    if (eng::Sprite* floor = eng::Sprite::create("zd_di_1.png")) {
+        floor->setAnchorPoint({0, 0});
+        base->findChildByName("di_ceng")->addChild(floor);
+    }
+
+    eng::Node* board = eng::Node::create();
+    board->setPosition({0, 220});
+    screen->addChild(board, 1);
+    // Lattice: one corner piece per lattice point, one cell picture per cell.
+    for (int py = 0; py <= 9; ++py)
+        for (int px = 0; px <= 9; ++px) {
+            auto cell = [&](int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; };
+            const int code = (cell(px - 1, py) ? 8 : 0) | (cell(px, py) ? 4 : 0) | (cell(px - 1, py - 1) ? 2 : 0) |
+                             (cell(px, py - 1) ? 1 : 0);
+            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base_0_" + std::to_string(code) + ".png");
+            if (!s) return nullptr;
+            s->setPosition({px * 80.0f, 720.0f - py * 80.0f});
+            board->addChild(s, 0);
+        }
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base.png");
+            s->setPosition({x * 80.0f + 40, 720.0f - (y + 1) * 80.0f + 40});
+            board->addChild(s, 1);
+            eng::SkeletonAnimation* food =
+                SpineDataCache::getInstance()->createAnimationWithBinary("shicai.skel", "shicai.atlas", 1.0f);
+            if (!food) return nullptr;
+            food->setSkin(x == 1 && y == 3 ? std::string("5_0") : "1_" + std::to_string(colours[y][x]));
+            food->setAnimation(0, "tingzhi", true);
+            food->setPosition(s->getPosition());
+            board->addChild(food, 2);
+        }
+    // Special tiles with their marks, and the selection frame, as in play.
+    for (const Special& sp : kSpecials) {
+        const eng::Vec2 at{sp.x * 80.0f + 40, 720.0f - (sp.y + 1) * 80.0f + 40};
+        if (sp.backdrop) {
+            eng::SkeletonAnimation* back = SpineDataCache::getInstance()->createAnimationWithBinary("icon.skel", "icon.atlas", 1);
+            if (!back) return nullptr;
+            back->setAnimation(0, sp.backdrop, true);
+            back->setPosition(at);
+            board->addChild(back, 1);
+        }
+        eng::SkeletonAnimation* mark = SpineDataCache::getInstance()->createAnimationWithBinary("icon.skel", "icon.atlas", 1);
+        if (!mark) return nullptr;
+        mark->setAnimation(0, sp.mark, true);
+        mark->setPosition(at);
+        mark->setRotation(sp.rotation);
+        board->addChild(mark, 3);
+    }
+    if (eng::SkeletonAnimation* sel =
+            SpineDataCache::getInstance()->createAnimationWithBinary("xuan_zhong_kuang.skel", "xuan_zhong_kuang.atlas", 1)) {
+        sel->setAnimation(0, "animation", true);
+        sel->setPosition({2 * 80 + 40, 720 - 7 * 80 + 40});
+        board->addChild(sel, 4);
+    }
+    return screen;
+}
+
+TEST_F(ScreenRenderTest, EveryFoodShowsItsColourAtItsCellOnTheGameScreen) {
+    int colours[9][9];
+    eng::RandomSource random(11);
+    for (auto& row : colours)
+        for (int& c : row) c = random.randomInt(1, 6);
+    for (int c = 1; c <= 6; ++c) colours[8][c - 1] = c;  // every food at least once, on the bottom row
+    eng::Node* screen = buildGameScreen(colours);
+    ASSERT_NE(screen, nullptr) << eng::ui::LayoutReader::getLastError();
+    scene->addChild(screen);
+    frame(30);
+    save("game.png");
+    EXPECT_GT(colourVariety(), 60);
+    for (const FoodLook& food : kFoods) {
+        int seen = 0, right = 0;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                if (colours[y][x] != food.colour || isSpecialCell(x, y)) continue;
+                ++seen;
+                // Just below the centre: the body, clear of the highlight.
+                right += food.looks(at(x * 80.0f + 40, 220 + 720.0f - (y + 1) * 80.0f + 36));
+            }
+        ASSERT_GT(seen, 0) << food.colour;
+        EXPECT_EQ(right, seen) << "colour " << food.colour << ": " << at(40.0f * (2 * food.colour - 1), 256);
+    }
+}
+
+}  // namespace
