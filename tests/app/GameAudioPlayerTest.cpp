@@ -2,6 +2,7 @@
 // guard against repeated effects.
 #include "FlowTestSupport.h"
 #include "app/GameAudioPlayer.h"
+#include "archive/MPQFileUtils.h"
 
 namespace larder::test {
 namespace {
@@ -38,14 +39,24 @@ TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
     EXPECT_EQ(audio()->getCurrentMusicId(), 2);
 
     audio()->playCoverBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/cover.ogg"), 1)
-        << "the content ships the cover music as OGG";
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::kCoverMusic), 1)
+        << "the package ships the cover music under its fixed name";
     EXPECT_EQ(audio()->getCurrentMusicId(), 2) << "the cover music is outside the table";
 
     audio()->stopAll();
     EXPECT_EQ(audio()->getCurrentMusicId(), -1);
     audio()->playStageNormalBGM();
     EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::getAudioFilename(2)), 2);
+}
+
+TEST_F(AudioTest, CoverMusicInAnotherFormatIsFoundUnderItsOwnName) {
+    // Without the archive only the test data's "cover.ogg" is there.
+    MPQFileUtils::uninstall();
+    EXPECT_EQ(GameAudioPlayer::coverMusicFile(), "audio/audio_bgm/cover.ogg");
+    audio()->playCoverBGM();
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/cover.ogg"), 1);
+    eng::FileUtils::getInstance()->setSearchPaths({""});
+    EXPECT_EQ(GameAudioPlayer::coverMusicFile(), GameAudioPlayer::kCoverMusic) << "none at all: the fixed name";
 }
 
 TEST_F(AudioTest, EachMusicPlaysItsTrack) {

@@ -156,11 +156,11 @@ TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
     SpineDataCache::getInstance()->clear();
     ASSERT_TRUE(UserData::getInstance()->isFirstLogin()) << "the comic is due";
     tap({360, 640});
-    // Without clouds and comic nothing is waited for: the switch takes the
-    // transition's 0.1 s and its fade, well under the comic's 2 s.
+    // Without their animations nothing is waited for but the fixed pauses
+    // (the comic's 1 s hold, the clouds' 0.1 s): well under the comic's 2 s.
     const int frames = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond);
     EXPECT_GT(frames, 0);
-    EXPECT_LT(frames, kFramesPerSecond);
+    EXPECT_LT(frames, 2 * kFramesPerSecond);
 }
 
 TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
