@@ -146,6 +146,10 @@ int main(int argc, char** argv) {
                 rc = 1;
             } else {
                 for (const std::string& file : report.pictures) fmt::print("larder-play: wrote {}\n", file);
+                if (report.pictures.size() < 2) {
+                    fmt::print(stderr, "larder-play: could not write the pictures into {}\n", pictureDir);
+                    rc = 1;
+                }
                 fmt::print("larder-play: {} frames, {}\n", report.frames,
                            report.reachedLevel() ? "the level is in play" : "the level was not reached");
                 if (!report.reachedLevel()) rc = 1;
