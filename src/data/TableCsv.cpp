@@ -182,6 +182,9 @@ TableBuildResult buildTableFromCsv(const std::string& csv, const std::string& so
     cells.reserve(R * C);
     std::string strings;
     std::unordered_map<std::string, std::uint32_t> stringOffsets;
+    // The reader keeps only the last row of a key; in a source a repeated
+    // key is a slip that would silently drop the earlier row.
+    std::unordered_map<std::int64_t, int> keyLines;
     for (std::size_t r = 1; r < records.size(); ++r) {
         const std::vector<Field>& rec = records[r];
         if (rec.size() != C)
@@ -196,6 +199,11 @@ TableBuildResult buildTableFromCsv(const std::string& csv, const std::string& so
                 auto [p, ec] = std::from_chars(b, e, v);
                 if (f.text.empty() || ec != std::errc() || p != e)
                     return fail(f.line, f.column, fmt::format("'{}' is not an integer", f.text));
+                if (c == 0) {
+                    auto [it, fresh] = keyLines.emplace(v, f.line);
+                    if (!fresh)
+                        return fail(f.line, f.column, fmt::format("key {} already used on line {}", v, it->second));
+                }
                 cells.push_back(static_cast<std::uint64_t>(v));
             } else if (types[c] == DBC::kTypeReal) {
                 double v = 0;

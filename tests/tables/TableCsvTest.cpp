@@ -25,7 +25,6 @@ TEST(TableCsv, BuildThenDumpGivesTheSourceBack) {
         "-9223372036854775808,\xE6\xB1\xA4,-0.0\n"
         "9223372036854775807,soup,123456.789\n",
         "key:integer\n",  // no rows
-        "k:integer,a:integer,b:integer\n1,2,3\n1,5,6\n",
     };
     for (const std::string& csv : sources) {
         EXPECT_EQ(roundTrip(csv, false), csv);
@@ -76,6 +75,9 @@ TEST(TableCsv, ErrorsNameFileLineAndColumn) {
         {"id:integer,s:string\n1,\"a\"b\n", "t.csv:2:2:"},
         {"id:integer,s:string\n1,a\"b\n", "t.csv:2:2:"},
         {"id:integer,s:string\n1,\"x\ny\"\n2,ok,extra\n", "t.csv:4:3:"},
+        // A repeated key would silently drop the earlier row.
+        {"k:integer,a:integer\n1,2\n7,3\n1,5\n", "t.csv:4:1: key 1 already used on line 2"},
+        {"k:integer\n-1\n\n-1\n", "t.csv:4:1: key -1 already used on line 2"},
     };
     for (const Case& c : cases) {
         TableBuildResult r = buildTableFromCsv(c.csv, "t.csv", false);

@@ -30,7 +30,15 @@ TEST_F(TableManager, OpensEveryTableOfTheCatalogue) {
 }
 
 TEST_F(TableManager, LaterCatalogueRowReplacesATableWithTheSameId) {
-    table("all.dbc", "id:integer,file:string\n4,old.dbc\n4,new.dbc\n");
+    // The table tool refuses a repeated key, so this catalogue is written
+    // byte by byte.
+    RawTable catalogue;
+    catalogue.columns = 2;
+    catalogue.rows = 2;
+    catalogue.types = {0, 1};
+    catalogue.strings = std::string("old.dbc\0new.dbc\0", 16);
+    catalogue.cells = {intCell(4), 0, intCell(4), 8};
+    dir.write("data/all.dbc", catalogue.bytes());
     table("old.dbc", "id:integer,v:integer\n1,100\n");
     table("new.dbc", "id:integer,v:integer\n1,200\n");
     DBCManage::getInstance()->openAllDBC("all.dbc");

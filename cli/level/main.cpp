@@ -1,0 +1,116 @@
+// larder-level: checks level maps before anyone plays them.
+//   larder-level check FILE... [--table level.csv|level.dbc] [--no-record]
+// Prints one line per problem, "FILE: category: message", and exits 0 when
+// every file passes, 1 when any has a problem, 2 on a usage error.
+// Without --table the level table is looked for at ../tables/level.csv
+// beside each map, which is where the content sources keep it.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "data/DBC.h"
+#include "data/TableCsv.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Ref.h"
+#include "engine/media/tmx/TMXMapInfo.h"
+#include "tools/LevelChecks.h"
+
+namespace {
+
+bool readFile(const std::string& path, std::string* out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// A level table from its CSV source or a built table; null with a reason.
+std::unique_ptr<DBC> loadTable(const std::string& path, std::string* error) {
+    std::string bytes;
+    if (!readFile(path, &bytes)) {
+        *error = path + ": cannot read";
+        return nullptr;
+    }
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0) {
+        TableBuildResult built = buildTableFromCsv(bytes, path, false);
+        if (!built.ok) {
+            *error = built.error;
+            return nullptr;
+        }
+        bytes.assign(built.bytes.begin(), built.bytes.end());
+    }
+    auto table = std::make_unique<DBC>();
+    if (!table->readDataFromBytes(bytes.data(), bytes.size())) {
+        *error = path + ": not a valid table: " + table->getLoadError();
+        return nullptr;
+    }
+    return table;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Checks level maps: layers, codes, spawn points, locks, ice, belts, portals and the level record"};
+    app.require_subcommand(1);
+    std::vector<std::string> files;
+    std::string tablePath;
+    bool noRecord = false;
+    CLI::App* check = app.add_subcommand("check", "Check each FILE and print one line per problem");
+    check->add_option("FILE", files, "Level maps (TMX)")->required();
+    check->add_option("--table", tablePath, "Level table (CSV source or built .dbc) whose records name the maps");
+    check->add_flag("--no-record", noRecord, "Do not look for a level record naming each map");
+    CLI11_PARSE(app, argc, argv);
+
+    std::unique_ptr<DBC> given;
+    if (!tablePath.empty() && !noRecord) {
+        std::string error;
+        given = loadTable(tablePath, &error);
+        if (!given) {
+            std::cerr << error << '\n';
+            return 2;
+        }
+    }
+
+    int failed = 0;
+    for (const std::string& file : files) {
+        // Maps of earlier files are done with: let them go.
+        eng::AutoreleasePool::current().clear();
+        larder::LevelErrors errors;
+        std::string xml, error;
+        eng::RefPtr<eng::TMXMapInfo> info;
+        if (!readFile(file, &xml)) {
+            errors["map"].push_back("err cannot read the file");
+        } else {
+            const std::string dir = std::filesystem::path(file).parent_path().string();
+            info = eng::TMXMapInfo::createWithXML(xml, dir.empty() ? "." : dir, &error);
+            if (!info) errors["map"].push_back("err not a level map: " + error);
+        }
+        if (info) errors = larder::checkLevelMap(*info);
+        if (!noRecord) {
+            std::unique_ptr<DBC> nearby;
+            const DBC* table = given.get();
+            if (!table) {
+                const std::filesystem::path guess =
+                    std::filesystem::path(file).parent_path() / ".." / "tables" / "level.csv";
+                std::string tableError;
+                nearby = loadTable(guess.string(), &tableError);
+                table = nearby.get();
+                if (!table) errors["record"].push_back("err no level table (" + tableError + "); give --table");
+            }
+            if (table) larder::checkLevelRecord(*table, file, errors);
+        }
+        for (const auto& [category, messages] : errors)
+            for (const std::string& m : messages) std::cout << file << ": " << category << ": " << m << '\n';
+        if (!errors.empty()) ++failed;
+    }
+    eng::AutoreleasePool::current().clear();
+    std::cout.flush();
+    if (failed) std::cerr << failed << " of " << files.size() << " level map(s) have problems\n";
+    return failed ? 1 : 0;
+}

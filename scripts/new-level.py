@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Starts level maps from a text layout, for designers to finish in Tiled.
+
+    scripts/new-level.py LAYOUT.txt OUT.tmx     one map from a layout file
+    scripts/new-level.py --tilesets DIR         (re)draw the editor tilesets
+
+A layout is 9 lines of 9 characters, row 0 first:
+    .  hole            o  tile of a random level colour
+    B Y R P G N        ordinary tile of a fixed colour (blue, yellow, red,
+                       purple, green, brown)
+    h v s l            horizontal / vertical / square / lightning special of a
+                       random colour
+    *                  same-colour tile
+Lines after the grid may say "lock X Y LEVEL" or "ice X Y LEVEL". Every
+column gets a spawn point on its topmost cell.
+
+The map carries the two tilesets the game reads ("tiles" from gid 1, 51 codes;
+"tiles_2" from gid 52) and the layers "tile", "lock", "spawn" and "ice" as
+CSV. The editor pictures (tiles.png, tiles_2.png beside the maps) only help
+the designer see codes; the game does not read them.
+"""
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+CODES = {".": 0, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
+         "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19}
+TILE = 80
+
+
+def parse(text):
+    lines = [ln.rstrip("\n") for ln in text.splitlines()]
+    grid = [ln for ln in lines if ln and not ln.startswith(("lock", "ice", "#"))]
+    if len(grid) != 9 or any(len(r) != 9 for r in grid):
+        raise SystemExit("a layout needs 9 rows of 9 characters")
+    tile = [[CODES[c] for c in row] for row in grid]
+    lock = [[0] * 9 for _ in range(9)]
+    ice = [[0] * 9 for _ in range(9)]
+    for ln in lines:
+        parts = ln.split()
+        if parts and parts[0] in ("lock", "ice"):
+            x, y, level = map(int, parts[1:4])
+            if parts[0] == "lock":
+                lock[y][x] = 11 + level
+            else:
+                ice[y][x] = 8 + level
+    spawn = [[0] * 9 for _ in range(9)]
+    for x in range(9):
+        for y in range(9):
+            if tile[y][x] != 0:
+                spawn[y][x] = 3
+                break
+    return tile, lock, spawn, ice
+
+
+def layer(lid, name, cells):
+    rows = ",\n".join(",".join(str(c) for c in row) for row in cells)
+    return (f' <layer id="{lid}" name="{name}" width="9" height="9">\n'
+            f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
+
+
+def tmx(tile, lock, spawn, ice):
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="5" nextobjectid="1">\n'
+            f' <tileset firstgid="1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" tilecount="51" columns="17">\n'
+            f'  <image source="tiles.png" width="{17 * TILE}" height="{3 * TILE}"/>\n </tileset>\n'
+            f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
+            f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
+            + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
+            + '</map>\n')
+
+
+# Editor pictures: a coloured square per code with its number drawn in a
+# 3 x 5 pixel font, so a designer reads codes at a glance.
+DIGITS = ["111101101101111", "010110010010111", "111001111100111", "111001111001111", "101101111001001",
+          "111100111001111", "111100111101111", "111001001001001", "111101111101111", "111101111001111"]
+COLOURS = {1: (90, 140, 230), 2: (240, 210, 60), 3: (225, 70, 60), 4: (160, 90, 200), 5: (90, 190, 90),
+           6: (150, 100, 60)}
+
+
+def code_colour(code, second):
+    if second:
+        return (120, 200, 220)
+    if code in (1, 3):
+        return (200, 200, 200)
+    if code in (2, 4, 5, 6, 8):
+        return (235, 235, 235)
+    if 14 <= code <= 43:
+        return COLOURS[(code - 14) % 6 + 1]
+    if 44 <= code <= 46:
+        return (170, 120, 70)
+    return (120, 120, 120)
+
+
+def png(width, height, pixel):
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        for x in range(width):
+            raw.extend(pixel(x, y))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def sheet(count, columns, second):
+    rows = (count + columns - 1) // columns
+    scale = 6
+    def pixel(x, y):
+        index = (y // TILE) * columns + x // TILE
+        code = index + 1
+        if index >= count:
+            return (0, 0, 0)
+        lx, ly = x % TILE, y % TILE
+        if lx < 2 or ly < 2 or lx >= TILE - 2 or ly >= TILE - 2:
+            return (40, 40, 40)
+        text = str(code)
+        tx0 = (TILE - len(text) * 4 * scale) // 2
+        ty0 = (TILE - 5 * scale) // 2
+        cx, cy = (lx - tx0) // scale, (ly - ty0) // scale
+        if 0 <= cy < 5 and 0 <= cx < len(text) * 4 and lx >= tx0 and ly >= ty0 and cx % 4 < 3:
+            if DIGITS[int(text[cx // 4])][cy * 3 + cx % 4] == "1":
+                return (20, 20, 20)
+        return code_colour(code, second)
+    return png(columns * TILE, rows * TILE, pixel)
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "--tilesets":
+        out = Path(argv[2])
+        (out / "tiles.png").write_bytes(sheet(51, 17, False))
+        (out / "tiles_2.png").write_bytes(sheet(20, 5, True))
+        return 0
+    if len(argv) != 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    Path(argv[2]).write_text(tmx(*parse(Path(argv[1]).read_text())))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,258 @@
+#include "tools/LevelChecks.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "data/DBC.h"
+#include "engine/media/tmx/TMXMapInfo.h"
+
+namespace larder {
+
+namespace {
+
+constexpr int kCells = 9;
+constexpr int kMapColumn = 48;
+const char* const kBeltCategory = "couveyor_belt";
+
+const eng::TMXLayerInfo* findLayer(const eng::TMXMapInfo& info, const std::string& name) {
+    for (const eng::TMXLayerInfo& layer : info.getLayers())
+        if (layer.name == name) return &layer;
+    return nullptr;
+}
+
+// The code of a cell without its flip flags; 0 outside the layer.
+int codeAt(const eng::TMXLayerInfo* layer, int x, int y) {
+    if (!layer || x < 0 || y < 0 || x >= layer->width || y >= layer->height) return 0;
+    std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(layer->width) + static_cast<std::size_t>(x);
+    if (i >= layer->gids.size()) return 0;
+    return static_cast<int>(layer->gids[i] & ~eng::TMXLayerInfo::kFlipFlags);
+}
+
+// Truncates towards zero like the loader's float-to-int conversion, but a
+// value no cell could have (not finite, far off the map) becomes a cell
+// that is plainly outside instead of undefined behaviour.
+int truncCell(double v) {
+    if (!std::isfinite(v) || v > 1e6 || v < -1e6) return -1000000;
+    return static_cast<int>(std::trunc(v));
+}
+
+bool inGrid(int x, int y) { return x >= 0 && y >= 0 && x < kCells && y < kCells; }
+
+// The loader reads names and gids with atoi; so do we, for the same result.
+int textToInt(const eng::Value& v) {
+    if (v.getType() == eng::Value::Type::String) return std::atoi(v.asString().c_str());
+    return v.asInt();
+}
+
+std::string nameOf(const eng::ValueMap& object) { return eng::valueAt(object, "name").asString(); }
+
+}  // namespace
+
+std::string levelCellMessage(const std::string& prefix, int x, int y) { return fmt::format("{}{}, y = {}", prefix, x, y); }
+
+void getGidAndCoord(const eng::TMXMapInfo& info, const eng::ValueMap& object, int firstGid, int* gid, int* x, int* y) {
+    const eng::Value& g = eng::valueAt(object, "gid");
+    *gid = (g.isNull() ? 0 : textToInt(g)) - firstGid;
+    const double tw = info.getTileSize().width, th = info.getTileSize().height;
+    const double ox = eng::valueAt(object, "x").asFloat(), oy = eng::valueAt(object, "y").asFloat();
+    *x = tw > 0 ? truncCell(ox / tw) : -1000000;
+    *y = th > 0 ? truncCell(info.getMapSize().height - (oy / th + 2)) : -1000000;
+}
+
+void checkLayers(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    for (const eng::TMXLayerInfo& layer : info.getLayers())
+        if (!layer.visible) errors["layer"].push_back("err layer is invisible : " + layer.name);
+}
+
+void checkGid(const eng::TMXMapInfo& info, const std::string& layerName, const std::vector<int>& allowed,
+              LevelErrors& errors) {
+    const eng::TMXLayerInfo* layer = findLayer(info, layerName);
+    if (!layer) return;
+    for (int x = 0; x < kCells; ++x)
+        for (int y = 0; y < kCells; ++y) {
+            int code = codeAt(layer, x, y);
+            if (code == 0) continue;
+            bool ok = false;
+            for (int a : allowed) ok = ok || a == code;
+            if (!ok) errors[layerName].push_back(levelCellMessage("err gid at x = ", x, y));
+        }
+}
+
+void checkSpawn(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    checkGid(info, "spawn", {3, 48}, errors);
+    // A spawn point over a hole produces into a cell that does not exist:
+    // the column it should feed stays empty for the whole level.
+    const eng::TMXLayerInfo* spawn = findLayer(info, "spawn");
+    const eng::TMXLayerInfo* tile = findLayer(info, "tile");
+    if (!spawn || !tile) return;
+    for (int x = 0; x < kCells; ++x)
+        for (int y = 0; y < kCells; ++y)
+            if (codeAt(spawn, x, y) == 3 && codeAt(tile, x, y) == 0)
+                errors["spawn"].push_back(levelCellMessage("err spawn on a hole at x = ", x, y));
+}
+
+void checkLock(const eng::TMXMapInfo& info, LevelErrors& errors) { checkGid(info, "lock", {12, 13, 49, 50}, errors); }
+
+void checkIce(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    const eng::TMXLayerInfo* layer = findLayer(info, "ice");
+    if (!layer) return;
+    for (int x = 0; x < kCells; ++x)
+        for (int y = 0; y < kCells; ++y) {
+            int code = codeAt(layer, x, y);
+            if (code == 0 || code == 9 || code == 10 || code == 11 || code >= 52) continue;
+            errors["ice"].push_back(levelCellMessage("err gid at x = ", x, y));
+        }
+}
+
+void checkConveyorBelt(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    const eng::TMXObjectGroup* group = info.getObjectGroup("conveyor_belt");
+    if (!group) return;
+    std::vector<std::string>& out = errors[kBeltCategory];
+    const int firstGid = info.getFirstGid("conveyor_belt");
+    if (firstGid < 0) out.push_back("err no tileset conveyor_belt");
+    const eng::ValueVector& objects = group->getObjects();
+    const std::size_t n = objects.size();
+    std::vector<std::string> starts(n + 1), ends(n + 1);
+    std::set<std::pair<int, int>> used;
+    const eng::TMXLayerInfo* lock = findLayer(info, "lock");
+    const eng::TMXLayerInfo* tile = findLayer(info, "tile");
+    for (const eng::Value& v : objects) {
+        const eng::ValueMap& object = v.asValueMap();
+        int gid = 0, x = 0, y = 0;
+        getGidAndCoord(info, object, firstGid, &gid, &x, &y);
+        if (gid < 0) {
+            out.push_back(levelCellMessage("err gid at x = ", x, y));
+            continue;
+        }
+        if (!inGrid(x, y)) out.push_back(levelCellMessage("err coord at x = ", x, y));
+        if (!used.insert({x, y}).second) out.push_back(levelCellMessage("err repeat at x = ", x, y));
+        const std::string name = nameOf(object);
+        if (!name.empty()) {
+            const int matchId = std::atoi(name.c_str() + 1);
+            if (matchId < 0 || static_cast<std::size_t>(matchId) > n) {
+                // No partner can carry this number: the belt would never join.
+                out.push_back(levelCellMessage("err matchId out of range at x = ", x, y) +
+                              fmt::format("matchId = {}", matchId));
+            } else {
+                std::string& entry = name[0] == 's' ? starts[static_cast<std::size_t>(matchId)]
+                                                    : ends[static_cast<std::size_t>(matchId)];
+                if (!entry.empty())
+                    out.push_back(levelCellMessage("err repeat matchId at x = ", x, y) +
+                                  fmt::format("matchId = {}", matchId));
+                else
+                    entry = name;
+            }
+        }
+        if (codeAt(lock, x, y) != 0) out.push_back(levelCellMessage("err lock at x = ", x, y));
+        const int code = codeAt(tile, x, y);
+        if (code >= 44 && code <= 46) out.push_back(levelCellMessage("err wooden at x = ", x, y));
+    }
+    for (std::size_t i = 1; i <= n; ++i)
+        if (starts[i].empty() != ends[i].empty()) out.push_back("err not match " + starts[i] + ends[i]);
+    if (out.empty()) errors.erase(kBeltCategory);
+}
+
+void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    const eng::TMXObjectGroup* group = info.getObjectGroup("portal");
+    if (!group) return;
+    std::vector<std::string>& out = errors["portal"];
+    const int firstGid = info.getFirstGid("portal");
+    if (firstGid < 0) out.push_back("err no tileset portal");
+    const eng::ValueVector& objects = group->getObjects();
+    const std::size_t n = objects.size();
+    std::vector<int> count(n + 1, 0);
+    std::set<std::pair<int, int>> used;
+    for (const eng::Value& v : objects) {
+        const eng::ValueMap& object = v.asValueMap();
+        int gid = 0, x = 0, y = 0;
+        getGidAndCoord(info, object, firstGid, &gid, &x, &y);
+        if (gid < 0) {
+            out.push_back(levelCellMessage("err gid at x = ", x, y));
+            continue;
+        }
+        if (!inGrid(x, y)) out.push_back(levelCellMessage("err coord at x = ", x, y));
+        if (!used.insert({x, y}).second) out.push_back(levelCellMessage("err repeat at x = ", x, y));
+        const std::string name = nameOf(object);
+        if (name.empty()) {
+            out.push_back(levelCellMessage("err no matchId at x = ", x, y));
+            continue;
+        }
+        const int matchId = std::atoi(name.c_str());
+        if (matchId < 0 || static_cast<std::size_t>(matchId) > n)
+            out.push_back(levelCellMessage("err matchId out of range at x = ", x, y) +
+                          fmt::format("matchId = {}", matchId));
+        else
+            ++count[static_cast<std::size_t>(matchId)];
+    }
+    for (std::size_t i = 1; i <= n / 2; ++i)
+        if (count[i] != 2) out.push_back(fmt::format("err matchId at {}", i));
+    if (out.empty()) errors.erase("portal");
+}
+
+void checkLoaderNeeds(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    std::vector<std::string>& out = errors["map"];
+    const eng::Size& size = info.getMapSize();
+    if (size.width != kCells || size.height != kCells)
+        out.push_back(fmt::format("err map is {} x {} tiles, 9 x 9 needed", size.width, size.height));
+    if (!(info.getTileSize().width > 0 && info.getTileSize().height > 0))
+        out.push_back(fmt::format("err tile size {} x {}", info.getTileSize().width, info.getTileSize().height));
+    if (!findLayer(info, "tile")) out.push_back("err no layer tile");
+    if (info.getFirstGid("tiles_2") < 0) out.push_back("err no tileset tiles_2");
+
+    bool spawn = false;
+    const eng::TMXLayerInfo* layer = findLayer(info, "spawn");
+    for (int x = 0; x < kCells && !spawn; ++x)
+        for (int y = 0; y < kCells && !spawn; ++y) spawn = codeAt(layer, x, y) == 3;
+    if (const eng::TMXObjectGroup* custom = info.getObjectGroup("custom_spawn")) {
+        for (const eng::Value& v : custom->getObjects()) {
+            int gid = 0, x = 0, y = 0;
+            getGidAndCoord(info, v.asValueMap(), 0, &gid, &x, &y);
+            spawn = spawn || inGrid(x, y);
+        }
+    }
+    if (!spawn) out.push_back("err no spawn point");
+    if (out.empty()) errors.erase("map");
+}
+
+LevelErrors checkLevelMap(const eng::TMXMapInfo& info) {
+    LevelErrors errors;
+    checkLayers(info, errors);
+    checkConveyorBelt(info, errors);
+    checkPortal(info, errors);
+    checkSpawn(info, errors);
+    checkLock(info, errors);
+    checkIce(info, errors);
+    checkLoaderNeeds(info, errors);
+    return errors;
+}
+
+void checkLevelRecord(const DBC& levelTable, const std::string& mapFile, LevelErrors& errors) {
+    const std::size_t slash = mapFile.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? mapFile : mapFile.substr(slash + 1);
+    for (int row = 0; row < levelTable.getRowCount(); ++row) {
+        const char* name = levelTable.getString(row, kMapColumn);
+        if (name && base == name) return;
+    }
+    errors["record"].push_back("err no level record names " + base);
+}
+
+std::string formatLevelReport(const std::string& path, const LevelErrors& errors) {
+    const std::size_t slash = path.find_last_of('\\');
+    std::string text = (slash == std::string::npos ? path : path.substr(slash + 1)) + ":\n\n";
+    bool any = false;
+    for (const auto& [category, messages] : errors) {
+        if (messages.empty()) continue;
+        any = true;
+        text += category + ":\n";
+        for (const std::string& m : messages) text += m + "\n";
+        text += "\n\n";
+    }
+    if (!any) text += "OK!!!";
+    return text;
+}
+
+}  // namespace larder

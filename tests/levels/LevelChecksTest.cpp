@@ -1,0 +1,317 @@
+// The level checks: each case is a small map written here, and the messages
+// the checks must give for it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "data/DBC.h"
+#include "data/TableCsv.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/media/tmx/TMXMapInfo.h"
+#include "tools/LevelChecks.h"
+
+namespace {
+
+using larder::LevelErrors;
+
+// A 9 x 9 grid of codes, all `fill` except the given cells.
+struct Cell {
+    int x, y, code;
+};
+std::vector<int> grid(int fill, std::vector<Cell> cells = {}) {
+    std::vector<int> g(81, fill);
+    for (const Cell& c : cells) g[static_cast<std::size_t>(c.y * 9 + c.x)] = c.code;
+    return g;
+}
+
+struct Layer {
+    std::string name;
+    std::vector<int> codes;
+    bool visible = true;
+};
+
+// A tile object placed on cell (x, y) the way the map editor writes it:
+// anchored at its bottom-left corner, y from the top.
+struct Object {
+    std::string name;
+    int gid;
+    int x, y;
+};
+struct Group {
+    std::string name;
+    std::vector<Object> objects;
+};
+
+struct MapSpec {
+    int width = 9, height = 9;
+    std::vector<std::string> tilesets = {"tiles", "tiles_2", "conveyor_belt", "portal"};
+    std::vector<Layer> layers;
+    std::vector<Group> groups;
+};
+
+// First gids of the tilesets, in the order MapSpec lists them.
+int firstGidOf(const std::string& name) {
+    if (name == "tiles") return 1;
+    if (name == "tiles_2") return 52;
+    if (name == "conveyor_belt") return 72;
+    return 90;  // "portal"
+}
+
+std::string writeMap(const MapSpec& m) {
+    std::string xml = fmt::format(
+        "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"{}\" height=\"{}\" "
+        "tilewidth=\"80\" tileheight=\"80\">\n",
+        m.width, m.height);
+    for (const std::string& t : m.tilesets)
+        xml += fmt::format(" <tileset firstgid=\"{}\" name=\"{}\" tilewidth=\"80\" tileheight=\"80\"/>\n",
+                           firstGidOf(t), t);
+    for (const Layer& l : m.layers) {
+        xml += fmt::format(" <layer name=\"{}\" width=\"{}\" height=\"{}\"{}>\n  <data encoding=\"csv\">", l.name,
+                           m.width, m.height, l.visible ? "" : " visible=\"0\"");
+        for (std::size_t i = 0; i < l.codes.size(); ++i) xml += (i ? "," : "") + std::to_string(l.codes[i]);
+        xml += "</data>\n </layer>\n";
+    }
+    for (const Group& g : m.groups) {
+        xml += fmt::format(" <objectgroup name=\"{}\">\n", g.name);
+        for (const Object& o : g.objects)
+            xml += fmt::format("  <object name=\"{}\" gid=\"{}\" x=\"{}\" y=\"{}\" width=\"80\" height=\"80\"/>\n",
+                               o.name, o.gid, o.x * 80, (o.y + 1) * 80);
+        xml += " </objectgroup>\n";
+    }
+    return xml + "</map>\n";
+}
+
+// A sound map: full board, a spawn point on every top cell.
+MapSpec goodMap() {
+    MapSpec m;
+    std::vector<Cell> spawns;
+    for (int x = 0; x < 9; ++x) spawns.push_back({x, 0, 3});
+    m.layers = {{"tile", grid(2)}, {"lock", grid(0)}, {"spawn", grid(0, spawns)}, {"ice", grid(0)}};
+    return m;
+}
+
+Layer& layer(MapSpec& m, const std::string& name) {
+    for (Layer& l : m.layers)
+        if (l.name == name) return l;
+    m.layers.push_back({name, grid(0)});
+    return m.layers.back();
+}
+
+class LevelChecks : public ::testing::Test {
+protected:
+    void TearDown() override { eng::AutoreleasePool::current().clear(); }
+
+    LevelErrors check(const MapSpec& m) {
+        std::string error;
+        eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
+        EXPECT_NE(info, nullptr) << error;
+        return info ? larder::checkLevelMap(*info) : LevelErrors{};
+    }
+};
+
+TEST_F(LevelChecks, ASoundMapPassesAndReportsOk) {
+    LevelErrors errors = check(goodMap());
+    EXPECT_TRUE(errors.empty()) << larder::formatLevelReport("good.tmx", errors);
+    EXPECT_EQ(larder::formatLevelReport("C:\\levels\\good.tmx", errors), "good.tmx:\n\nOK!!!");
+    EXPECT_EQ(larder::formatLevelReport("levels/good.tmx", errors), "levels/good.tmx:\n\nOK!!!");
+}
+
+// Cell codes in the layers the validator knows, and what each gives.
+TEST_F(LevelChecks, LayerCodesOutsideTheirListAreReportedWithTheirCell) {
+    struct Case {
+        const char* layer;
+        int code;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"spawn", 3, true},  {"spawn", 48, true}, {"spawn", 4, false}, {"spawn", 47, false},
+        {"lock", 12, true},  {"lock", 13, true},  {"lock", 49, true},  {"lock", 50, true},
+        {"lock", 14, false}, {"lock", 11, false}, {"ice", 9, true},    {"ice", 10, true},
+        {"ice", 11, true},   {"ice", 8, false},   {"ice", 12, false},  {"ice", 51, false},
+        {"ice", 52, true},   {"ice", 60, true},  // oil, read from the same layer
+    };
+    for (const Case& c : cases) {
+        MapSpec m = goodMap();
+        layer(m, c.layer).codes[3 * 9 + 2] = c.code;  // cell (2, 3)
+        LevelErrors errors = check(m);
+        if (c.ok) {
+            EXPECT_TRUE(errors.empty()) << c.layer << " " << c.code << ": "
+                                        << larder::formatLevelReport("m", errors);
+        } else {
+            EXPECT_EQ(errors[c.layer], std::vector<std::string>{"err gid at x = 2, y = 3"})
+                << c.layer << " " << c.code;
+        }
+    }
+}
+
+TEST_F(LevelChecks, CodesAreListedColumnByColumn) {
+    MapSpec m = goodMap();
+    layer(m, "lock").codes = grid(0, {{5, 1, 7}, {1, 6, 7}, {1, 2, 7}});
+    EXPECT_EQ(check(m)["lock"],
+              (std::vector<std::string>{"err gid at x = 1, y = 2", "err gid at x = 1, y = 6", "err gid at x = 5, y = 1"}));
+}
+
+TEST_F(LevelChecks, InvisibleLayerAndBadLockReportInCategoryOrderInRed) {
+    MapSpec m = goodMap();
+    layer(m, "ice").visible = false;
+    layer(m, "lock").codes[3 * 9 + 2] = 14;
+    LevelErrors errors = check(m);
+    EXPECT_EQ(larder::formatLevelReport("bad.tmx", errors),
+              "bad.tmx:\n\nlayer:\nerr layer is invisible : ice\n\n\nlock:\nerr gid at x = 2, y = 3\n\n\n");
+}
+
+TEST_F(LevelChecks, WhatTheLoaderNeeds) {
+    struct Case {
+        const char* what;
+        void (*edit)(MapSpec&);
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"small map",
+         [](MapSpec& m) {
+             m.width = 8;
+             for (Layer& l : m.layers) l.codes.resize(72, 0);
+         },
+         {"err map is 8 x 9 tiles, 9 x 9 needed"}},
+        {"no tile layer", [](MapSpec& m) { m.layers.erase(m.layers.begin()); }, {"err no layer tile"}},
+        {"no tiles_2", [](MapSpec& m) { m.tilesets = {"tiles"}; }, {"err no tileset tiles_2"}},
+        {"no spawn", [](MapSpec& m) { layer(m, "spawn").codes = grid(0, {{4, 0, 48}}); }, {"err no spawn point"}},
+        {"spawn layer missing", [](MapSpec& m) { m.layers.erase(m.layers.begin() + 2); }, {"err no spawn point"}},
+    };
+    for (const Case& c : cases) {
+        MapSpec m = goodMap();
+        c.edit(m);
+        EXPECT_EQ(check(m)["map"], c.messages) << c.what;
+    }
+}
+
+TEST_F(LevelChecks, CustomSpawnObjectsCountAsSpawnPoints) {
+    MapSpec m = goodMap();
+    layer(m, "spawn").codes = grid(0);
+    m.groups = {{"custom_spawn", {{"", 3, 4, 0}}}};
+    EXPECT_TRUE(check(m).empty());
+    m.groups = {{"custom_spawn", {{"", 3, 12, 0}}}};  // off the board
+    EXPECT_EQ(check(m)["map"], std::vector<std::string>{"err no spawn point"});
+}
+
+TEST_F(LevelChecks, SpawnPointOverAHoleIsReported) {
+    MapSpec m = goodMap();
+    layer(m, "tile").codes[6] = 0;  // (6, 0)
+    EXPECT_EQ(check(m)["spawn"], std::vector<std::string>{"err spawn on a hole at x = 6, y = 0"});
+}
+
+// Belt objects: gid from 72 (first gid of "conveyor_belt").
+TEST_F(LevelChecks, ConveyorBelts) {
+    struct Case {
+        const char* what;
+        std::vector<Object> objects;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"start and end match", {{"s1", 75, 1, 4}, {"e1", 75, 3, 4}}, {}},
+        {"start alone", {{"s1", 75, 1, 4}, {"", 75, 2, 4}}, {"err not match s1"}},
+        {"end alone", {{"e2", 75, 1, 4}, {"", 75, 2, 4}}, {"err not match e2"}},
+        {"repeated start",
+         {{"s2", 75, 1, 4}, {"s2", 75, 2, 4}, {"e2", 75, 3, 4}},
+         {"err repeat matchId at x = 2, y = 4matchId = 2"}},
+        {"gid below the tileset", {{"", 10, 1, 4}}, {"err gid at x = 1, y = 4"}},
+        {"off the board", {{"", 75, 9, 4}}, {"err coord at x = 9, y = 4"}},
+        {"two on one cell", {{"", 75, 1, 4}, {"", 76, 1, 4}}, {"err repeat at x = 1, y = 4"}},
+        {"matchId past the object count", {{"s7", 75, 1, 4}}, {"err matchId out of range at x = 1, y = 4matchId = 7"}},
+    };
+    for (const Case& c : cases) {
+        MapSpec m = goodMap();
+        m.groups = {{"conveyor_belt", c.objects}};
+        LevelErrors errors = check(m);
+        EXPECT_EQ(errors.count("couveyor_belt") ? errors["couveyor_belt"] : std::vector<std::string>{}, c.messages)
+            << c.what;
+    }
+}
+
+TEST_F(LevelChecks, BeltOnALockOrWoodenTile) {
+    MapSpec m = goodMap();
+    layer(m, "lock").codes[4 * 9 + 1] = 12;  // (1, 4)
+    layer(m, "tile").codes[4 * 9 + 2] = 45;  // (2, 4) wooden
+    m.groups = {{"conveyor_belt", {{"", 75, 1, 4}, {"", 75, 2, 4}}}};
+    EXPECT_EQ(check(m)["couveyor_belt"],
+              (std::vector<std::string>{"err lock at x = 1, y = 4", "err wooden at x = 2, y = 4"}));
+}
+
+// Portal objects: gid from 90.
+TEST_F(LevelChecks, Portals) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> names;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"two pairs", {"1", "1", "2", "2"}, {}},
+        {"three and one", {"1", "1", "1", "2"}, {"err matchId at 1", "err matchId at 2"}},
+        {"unnamed", {"1", "", "1"}, {"err no matchId at x = 1, y = 2"}},
+        {"pair number past the count", {"1", "1", "5"}, {"err matchId out of range at x = 2, y = 2matchId = 5"}},
+    };
+    for (const Case& c : cases) {
+        MapSpec m = goodMap();
+        Group g{"portal", {}};
+        for (std::size_t i = 0; i < c.names.size(); ++i) g.objects.push_back({c.names[i], 91, static_cast<int>(i), 2});
+        m.groups = {g};
+        LevelErrors errors = check(m);
+        EXPECT_EQ(errors.count("portal") ? errors["portal"] : std::vector<std::string>{}, c.messages) << c.what;
+    }
+}
+
+TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
+    MapSpec m = goodMap();
+    m.tilesets = {"tiles", "tiles_2"};
+    m.groups = {{"portal", {{"1", 91, 0, 2}, {"1", 91, 1, 2}}}, {"conveyor_belt", {{"s1", 75, 1, 4}, {"e1", 75, 2, 4}}}};
+    LevelErrors errors = check(m);
+    EXPECT_EQ(errors["portal"], std::vector<std::string>{"err no tileset portal"});
+    EXPECT_EQ(errors["couveyor_belt"], std::vector<std::string>{"err no tileset conveyor_belt"});
+}
+
+TEST_F(LevelChecks, ObjectCellsFollowTheLoadersRowRule) {
+    std::string error;
+    MapSpec m = goodMap();
+    m.groups = {{"portal", {{"1", 93, 3, 0}, {"1", 93, 8, 8}}}};
+    eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
+    ASSERT_NE(info, nullptr) << error;
+    const eng::ValueVector& objects = info->getObjectGroup("portal")->getObjects();
+    int gid = 0, x = 0, y = 0;
+    larder::getGidAndCoord(*info, objects[0].asValueMap(), 90, &gid, &x, &y);
+    EXPECT_EQ(gid, 3);
+    EXPECT_EQ(x, 3);
+    EXPECT_EQ(y, 0);
+    larder::getGidAndCoord(*info, objects[1].asValueMap(), 90, &gid, &x, &y);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 8);
+}
+
+TEST_F(LevelChecks, TheLevelRecordMustNameTheMap) {
+    // Column 48 holds the map: pad the table out to it.
+    std::string header = "id:integer";
+    std::string row1 = "1", row2 = "2";
+    for (int c = 1; c < 48; ++c) {
+        header += fmt::format(",c{}:integer", c);
+        row1 += ",0";
+        row2 += ",0";
+    }
+    TableBuildResult built = buildTableFromCsv(header + ",map:string\n" + row1 + ",level_1.tmx\n" + row2 + ",-\n", "levels.csv", false);
+    ASSERT_TRUE(built.ok) << built.error;
+    DBC table;
+    ASSERT_TRUE(table.readDataFromBytes(built.bytes.data(), built.bytes.size()));
+    struct Case {
+        const char* file;
+        bool named;
+    };
+    for (const Case& c : {Case{"content/levels/level_1.tmx", true}, Case{"level_1.tmx", true},
+                          Case{"levels/level_2.tmx", false}, Case{"level_1.tmx.bak", false}}) {
+        LevelErrors errors;
+        larder::checkLevelRecord(table, c.file, errors);
+        EXPECT_EQ(errors.empty(), c.named) << c.file;
+    }
+}
+
+}  // namespace
