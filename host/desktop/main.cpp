@@ -2,7 +2,8 @@
 // installs the desktop host behind the host seam and runs the game: the logo
 // first, or with --level straight through the loading screen into a level.
 // Without a display it plays the front of the game offscreen (the bot taps
-// its way into level 1) and writes pictures of the cover and the level.
+// its way into level 1) and writes pictures of the cover and the level. A
+// package folder without the archive shows the engine demo instead.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "app/AppDelegate.h"
+#include "app/EngineDemo.h"
 #include "app/GameStart.h"
 #include "app/OffscreenPlay.h"
 #include "app/Version.h"
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     start.packageDir = packageDir;
     start.writableDir = writableDir;
     start.level = level.value_or(0);
+    start.special = special && start.level > 0;
     start.seed = seed;
     int rc = 0;
     {
@@ -129,7 +132,6 @@ int main(int argc, char** argv) {
         });
         app.setFrameHook([host] { host->update(); });
 
-        if (special) fmt::print("larder-play: --sp waits for the special stage; entering normal level {}\n", start.level);
         if (autoplay) {
             fmt::print("larder-play: no display; playing offscreen (cover, then level {} by the bot), pictures in {}\n",
                        start.level > 0 ? start.level : 1, pictureDir);
@@ -144,6 +146,10 @@ int main(int argc, char** argv) {
                 rc = 1;
             } else {
                 for (const std::string& file : report.pictures) fmt::print("larder-play: wrote {}\n", file);
+                if (report.pictures.size() < 2) {
+                    fmt::print(stderr, "larder-play: could not write the pictures into {}\n", pictureDir);
+                    rc = 1;
+                }
                 fmt::print("larder-play: {} frames, {}\n", report.frames,
                            report.reachedLevel() ? "the level is in play" : "the level was not reached");
                 if (!report.reachedLevel()) rc = 1;
@@ -154,10 +160,11 @@ int main(int argc, char** argv) {
             return rc;
         }
         std::string startError;
-        if (!larder::startGame(start, &startError)) {
-            fmt::print(stderr, "larder-play: {}\n", startError);
-            larder::HostInterface::install(nullptr);
-            return 1;
+        const bool game = larder::startGame(start, &startError);
+        if (!game) {
+            fmt::print(stderr, "larder-play: the game cannot start ({}); showing the engine demo\n", startError);
+            director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
+            director->runWithScene(larder::createEngineDemoScene(seed));
         }
         // Minimised, hidden or out of focus, the game goes to the background as on a phone.
         app.getInput().setActiveListener([](bool active) {
@@ -179,8 +186,10 @@ int main(int argc, char** argv) {
             }
         }
         // Scenes and their pictures go while the drawing that holds them is alive.
-        larder::stopGame();
-        eng::Director::reset();
+        if (game)
+            larder::stopGame();
+        else
+            eng::Director::reset();
     }
     larder::HostInterface::install(nullptr);
     return rc;

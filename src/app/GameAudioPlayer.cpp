@@ -4,6 +4,7 @@
 
 #include "data/DBCManage.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Scheduler.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
 #include "profile/UserData.h"
@@ -46,9 +47,19 @@ void GameAudioPlayer::_playBGM(int id, float) {
     eng::SimpleAudioEngine::getInstance()->playBackgroundMusic(getAudioFilename(id), true);
 }
 
+std::string GameAudioPlayer::coverMusicFile() {
+    const std::string fixed = kCoverMusic;
+    eng::FileUtils* files = eng::FileUtils::getInstance();
+    if (files->isFileExist(fixed)) return fixed;
+    const std::string base = fixed.substr(0, fixed.rfind('.'));
+    for (const char* ext : {".ogg", ".wav"})
+        if (files->isFileExist(base + ext)) return base + ext;
+    return fixed;
+}
+
 void GameAudioPlayer::playCoverBGM() {
     if (!larder::UserData::getInstance()->isPlayMusic()) return;
-    eng::SimpleAudioEngine::getInstance()->playBackgroundMusic(kCoverMusic, true);
+    eng::SimpleAudioEngine::getInstance()->playBackgroundMusic(coverMusicFile(), true);
 }
 
 void GameAudioPlayer::stopAll() {

@@ -16,6 +16,10 @@ public:
     static constexpr float kEffectLife = 0.1f;
     static constexpr const char* kCoverMusic = "audio/audio_bgm/cover.mp3";
 
+    // The cover music as the content ships it: the fixed name, or the same
+    // name in one of the formats the audio backend decodes (".ogg", ".wav").
+    static std::string coverMusicFile();
+
     static GameAudioPlayer* getInstance();
     // Drops the instance (tests).
     static void destroyInstance();

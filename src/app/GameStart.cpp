@@ -76,7 +76,7 @@ bool startGame(const StartOptions& options, std::string* error) {
     appInit();
     GameData* play = GameData::getInstance();
     play->currentLevelId = options.level;
-    play->spMode = false;
+    play->spMode = options.special;
     SceneManager::getInstance()->goScene(Loading, false);
     return true;
 }

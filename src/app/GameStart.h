@@ -12,7 +12,8 @@ namespace larder {
 struct StartOptions {
     std::string packageDir;   // holds data.mpq, data.ver and extres/
     std::string writableDir;  // profile and the extracted archive
-    int level = 0;            // > 0: enter this normal level at once
+    int level = 0;            // > 0: enter this level at once
+    bool special = false;     // with level: a level of the special stage
     std::uint32_t seed = 1;   // engine random source and C library generator
 };
 

@@ -3,6 +3,7 @@
 #include "app/FlowBot.h"
 #include "archive/AsyncJob.h"
 #include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 
 namespace larder {
 
@@ -21,6 +22,7 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
     if (options.started) options.started();
     FlowBot bot(options.start.level > 0 ? options.start.level : 1);
     eng::Director* director = eng::Director::getInstance();
+    if (options.capture && !options.pictureDir.empty()) eng::FileUtils::createDirectory(options.pictureDir);
     auto picture = [&](const char* name) {
         if (!options.capture) return;
         std::string file = options.pictureDir;

@@ -2,6 +2,7 @@
 // guard against repeated effects.
 #include "FlowTestSupport.h"
 #include "app/GameAudioPlayer.h"
+#include "archive/MPQFileUtils.h"
 
 namespace larder::test {
 namespace {
@@ -25,38 +26,50 @@ protected:
 };
 
 TEST_F(AudioTest, TheTableNamesTheFiles) {
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(2), "audio/audio_bgm/map_normal.wav");
-    EXPECT_EQ(GameAudioPlayer::getAudioFilename(31), "audio/audio_sfx/button.wav");
+    // Column 3 of the row, whatever format the content ships.
+    EXPECT_TRUE(GameAudioPlayer::getAudioFilename(2).starts_with("audio/audio_bgm/map_normal."));
+    EXPECT_TRUE(GameAudioPlayer::getAudioFilename(31).starts_with("audio/audio_sfx/button."));
     EXPECT_EQ(GameAudioPlayer::getAudioFilename(999), "");
 }
 
 TEST_F(AudioTest, TheSameMapMusicTwiceStartsOnceAndTheCoverMusicDoesNotCount) {
     audio()->playStageNormalBGM();
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.wav"), 1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::getAudioFilename(2)), 1);
     EXPECT_EQ(audio()->getCurrentMusicId(), 2);
 
     audio()->playCoverBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::kCoverMusic), 1);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::kCoverMusic), 1)
+        << "the package ships the cover music under its fixed name";
     EXPECT_EQ(audio()->getCurrentMusicId(), 2) << "the cover music is outside the table";
 
     audio()->stopAll();
     EXPECT_EQ(audio()->getCurrentMusicId(), -1);
     audio()->playStageNormalBGM();
-    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/map_normal.wav"), 2);
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, GameAudioPlayer::getAudioFilename(2)), 2);
+}
+
+TEST_F(AudioTest, CoverMusicInAnotherFormatIsFoundUnderItsOwnName) {
+    // Without the archive only the test data's "cover.ogg" is there.
+    MPQFileUtils::uninstall();
+    EXPECT_EQ(GameAudioPlayer::coverMusicFile(), "audio/audio_bgm/cover.ogg");
+    audio()->playCoverBGM();
+    EXPECT_EQ(count(eng::AudioRequest::Kind::PlayMusic, "audio/audio_bgm/cover.ogg"), 1);
+    eng::FileUtils::getInstance()->setSearchPaths({""});
+    EXPECT_EQ(GameAudioPlayer::coverMusicFile(), GameAudioPlayer::kCoverMusic) << "none at all: the fixed name";
 }
 
 TEST_F(AudioTest, EachMusicPlaysItsTrack) {
     struct Case {
         void (GameAudioPlayer::*play)(float);
         int id;
-        const char* file;
+        std::string file;
     };
     const Case cases[] = {
-        {&GameAudioPlayer::playStageNormalBGM, 2, "audio/audio_bgm/map_normal.wav"},
-        {&GameAudioPlayer::playFightNormalBGM, 3, "audio/audio_bgm/play_normal.wav"},
-        {&GameAudioPlayer::playStageSpBGM, 4, "audio/audio_bgm/map_special.wav"},
-        {&GameAudioPlayer::playFightSpBGM, 5, "audio/audio_bgm/play_special.wav"},
+        {&GameAudioPlayer::playStageNormalBGM, 2, GameAudioPlayer::getAudioFilename(2)},
+        {&GameAudioPlayer::playFightNormalBGM, 3, GameAudioPlayer::getAudioFilename(3)},
+        {&GameAudioPlayer::playStageSpBGM, 4, GameAudioPlayer::getAudioFilename(4)},
+        {&GameAudioPlayer::playFightSpBGM, 5, GameAudioPlayer::getAudioFilename(5)},
     };
     for (const Case& c : cases) {
         (audio()->*c.play)(0);
@@ -89,7 +102,7 @@ TEST_F(AudioTest, AnEffectIsNotRepeatedWithinATenthOfASecond) {
         audio()->playSFX(31);
         steps(c.gapFrames);
         audio()->playSFX(31);
-        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, "audio/audio_sfx/button.wav"), c.plays)
+        EXPECT_EQ(count(eng::AudioRequest::Kind::PlayEffect, GameAudioPlayer::getAudioFilename(31)), c.plays)
             << c.gapFrames << " frames apart";
     }
 }

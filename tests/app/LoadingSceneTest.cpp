@@ -3,6 +3,7 @@
 #include <set>
 
 #include "FlowTestSupport.h"
+#include "app/GameAudioPlayer.h"
 #include "data/DBCManage.h"
 #include "scenes/LoadingScene.h"
 
@@ -47,7 +48,7 @@ TEST_F(FlowTest, TheLoadingScreenPreloadsTheMarkedEffectsOnly) {
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
         if (r.kind == eng::AudioRequest::Kind::PreloadEffect) {
             ++preloads;
-            EXPECT_NE(r.file, "audio/audio_sfx/panel_close.wav") << "kind 0 is not preloaded";
+            EXPECT_NE(r.file, GameAudioPlayer::getAudioFilename(25)) << "kind 0 is not preloaded";
         }
     EXPECT_EQ(preloads, marked);
 }

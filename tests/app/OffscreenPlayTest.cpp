@@ -3,6 +3,7 @@
 #include "FlowTestSupport.h"
 #include "app/FlowBot.h"
 #include "app/OffscreenPlay.h"
+#include "scenes/TemporaryGameScene.h"
 
 namespace larder::test {
 namespace {
@@ -46,6 +47,19 @@ TEST_F(FlowTest, TheDeveloperEntryGoesStraightThroughLoadingIntoTheLevel) {
     EXPECT_EQ(GameData::getInstance()->currentLevelId, 7);
     EXPECT_TRUE(std::filesystem::exists(writable / "data.mpq")) << "the archive is copied on the way";
     EXPECT_TRUE(std::filesystem::exists(writable / "user.dat"));
+}
+
+TEST_F(FlowTest, TheDeveloperEntryCanEnterASpecialLevel) {
+    StartOptions options;
+    options.packageDir = package.string();
+    options.writableDir = writable.string();
+    options.level = 4;
+    options.special = true;
+    ASSERT_TRUE(startGame(options));
+    ASSERT_GT(stepUntil([&] { return running<TemporaryGameScene>() != nullptr; }), 0);
+    EXPECT_TRUE(running<TemporaryGameScene>()->isSpecial());
+    EXPECT_EQ(running<TemporaryGameScene>()->getLevelId(), 4);
+    EXPECT_EQ(GameData::getInstance()->getRealLevelId(), 10004);
 }
 
 TEST_F(FlowTest, APackageFolderWithoutTheArchiveIsRefusedWithAReason) {

@@ -2,6 +2,7 @@
 #include "FlowTestSupport.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
+#include "app/GameAudioPlayer.h"
 #include "engine/core/Layer.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameAdviceScene.h"
@@ -9,6 +10,7 @@
 #include "scenes/LogoScene.h"
 #include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
+#include "archive/MPQFileUtils.h"
 #include "util/SpineDataCache.h"
 
 namespace larder::test {
@@ -107,7 +109,7 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     for (const auto& a : CoverScene2::coverAnimations()) EXPECT_NE(cover->getAnimation(a.name), nullptr) << a.name;
     int clicks = 0;
     for (const auto& r : eng::SimpleAudioEngine::getInstance()->getRequests())
-        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == "audio/audio_sfx/button.wav") ++clicks;
+        if (r.kind == eng::AudioRequest::Kind::PlayEffect && r.file == GameAudioPlayer::getAudioFilename(31)) ++clicks;
     EXPECT_EQ(clicks, 1);
 
     // Closing takes 0.5 s; the transition then waits 0.1 s and opens in 0.5 s.
@@ -148,10 +150,17 @@ TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
     extractBefore("1");
     start();
     ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    // The archive ships the real clouds and comic: take it away (the tables
+    // are read already) so that only the bare test skeletons are found.
+    MPQFileUtils::uninstall();
+    SpineDataCache::getInstance()->clear();
+    ASSERT_TRUE(UserData::getInstance()->isFirstLogin()) << "the comic is due";
     tap({360, 640});
-    // The archive ships its own clouds and comic (2 s, held 1 s), which the test
-    // skeletons cannot hide; they still must not hold the game beyond their time.
-    EXPECT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 5 * kFramesPerSecond), 0);
+    // Without their animations nothing is waited for but the fixed pauses
+    // (the comic's 1 s hold, the clouds' 0.1 s): well under the comic's 2 s.
+    const int frames = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond);
+    EXPECT_GT(frames, 0);
+    EXPECT_LT(frames, 2 * kFramesPerSecond);
 }
 
 TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {

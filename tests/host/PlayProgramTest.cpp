@@ -27,13 +27,15 @@ TEST(PlayProgram, WithoutADisplayItPlaysOffscreenIntoTheFirstLevelAndWritesThePi
     std::filesystem::create_directories(dir);
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" + bin.string() +
                                 "' --package-dir '" + LARDER_BINARY_DIR + "/package' --writable '" +
-                                (dir / "home").string() + "' --pictures '" + dir.string() + "' 2>&1";
+                                (dir / "home").string() + "' --pictures '" + (dir / "pictures").string() + "' 2>&1";
     int status = -1;
     const std::string out = run(command, &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("no display; playing offscreen"), std::string::npos) << out;
     EXPECT_NE(out.find("the level is in play"), std::string::npos) << out;
-    for (const char* picture : {"cover.png", "level.png"}) {
+    // The picture folder did not exist: it is made.
+    for (const char* name : {"cover.png", "level.png"}) {
+        const std::filesystem::path picture = std::filesystem::path("pictures") / name;
         EXPECT_TRUE(std::filesystem::exists(dir / picture)) << picture;
         EXPECT_NE(out.find((dir / picture).string()), std::string::npos) << "the output names where " << picture
                                                                            << " went";

@@ -47,3 +47,6 @@ write(os.path.join(HERE, "bare"), "manhua", {"piao": 1.0})
 # Two pictures of the cover, so that the tests see them come and go.
 for picture in ["gg_cover.png", "enter.png"]:
     shutil.copyfile(PNG, os.path.join(HERE, "full", "extres", picture))
+# The cover music in one of the formats the content ships.
+os.makedirs(os.path.join(HERE, "full", "audio", "audio_bgm"), exist_ok=True)
+shutil.copyfile(os.path.join(HERE, "..", "audio", "theme.ogg"), os.path.join(HERE, "full", "audio", "audio_bgm", "cover.ogg"))
