@@ -40,6 +40,12 @@ void SdlInput::cancelTouch() {
     events()->dispatchTouch(EventTouch::Code::Cancelled, kMouseTouchId, lastMouse_);
 }
 
+void SdlInput::setActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    if (onActive_) onActive_(active);
+}
+
 bool SdlInput::takeResized() {
     const bool r = resized_;
     resized_ = false;
@@ -59,10 +65,16 @@ void SdlInput::handle(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE: quit_ = true; break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: resized_ = true; break;
+                case SDL_WINDOWEVENT_LEAVE: cancelTouch(); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                case SDL_WINDOWEVENT_LEAVE:
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED: cancelTouch(); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    cancelTouch();
+                    setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED: setActive(true); break;
                 default: break;
             }
             break;

@@ -1,7 +1,8 @@
 // larder-play, the desktop host: opens the window (or an offscreen surface),
-// installs the desktop host behind the host seam and runs the frames. With a
-// package folder that holds the archive the game starts (logo first, or with
-// --level straight into a level); without one the engine demo is shown.
+// installs the desktop host behind the host seam and runs the game: the logo
+// first, or with --level straight through the loading screen into a level.
+// Without a display it plays the front of the game offscreen (the bot taps
+// its way into level 1) and writes pictures of the cover and the level.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
@@ -10,14 +11,15 @@
 #include <memory>
 #include <optional>
 
-#include "app/EngineDemo.h"
+#include "app/AppDelegate.h"
 #include "app/GameStart.h"
-#include "data/GameData.h"
+#include "app/OffscreenPlay.h"
 #include "app/Version.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/sdl/SdlApplication.h"
+#include "engine/sdl/SdlInput.h"
 #include "host/desktop/DesktopHost.h"
 
 namespace {
@@ -33,6 +35,12 @@ std::string programDir(const char* argv0) {
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv0, ec);
     return exe.parent_path().string();
+}
+
+bool hasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
 }
 
 }  // namespace
@@ -57,7 +65,13 @@ int main(int argc, char** argv) {
     cli.add_option("--height", height, "Window or surface height in pixels")->check(CLI::Range(16, 16384));
     cli.add_flag("--no-audio", noAudio, "Run silent (offscreen runs always are)");
     cli.add_flag("--software", software, "Draw with SDL's software renderer in the window too");
+    std::string pictureDir;
+    cli.add_option("--pictures", pictureDir, "Without a display: where the cover and level pictures go (default: the build folder)");
     CLI11_PARSE(cli, argc, argv);
+    // No display and no explicit offscreen run: play the front of the game
+    // offscreen instead of failing to open a window.
+    const bool autoplay = !offscreen && !hasDisplay();
+    if (autoplay) offscreen = true;
     if (offscreen && frames == 0) frames = 60;
 
     // --- files ------------------------------------------------------------------
@@ -70,10 +84,8 @@ int main(int argc, char** argv) {
     }
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setWritablePath(writableDir);
-    if (!packageDir.empty()) {
-        files->setPackagePath(packageDir);
-        files->setDefaultResourceRootPath(packageDir);
-    }
+    if (packageDir.empty()) packageDir = programDir(argv[0]) + "/../package";
+    if (pictureDir.empty()) pictureDir = std::filesystem::weakly_canonical(programDir(argv[0]) + "/..", ec).string();
 
     // --- the host ---------------------------------------------------------------
     std::string source, settingsError;
@@ -92,6 +104,11 @@ int main(int argc, char** argv) {
     std::srand(seed);
     eng::Director* director = eng::Director::getInstance();
     director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
+    larder::StartOptions start;
+    start.packageDir = packageDir;
+    start.writableDir = writableDir;
+    start.level = level.value_or(0);
+    start.seed = seed;
     int rc = 0;
     {
         eng::SdlApplication app;
@@ -112,23 +129,45 @@ int main(int argc, char** argv) {
         });
         app.setFrameHook([host] { host->update(); });
 
-        bool game = false;
-        if (!packageDir.empty()) {
-            larder::StartOptions start;
-            start.packageDir = packageDir;
-            start.writableDir = writableDir;
-            start.level = level ? *level : 0;
-            start.seed = seed;
-            std::string why;
-            game = larder::startGame(start, &why);
-            if (!game) fmt::print(stderr, "larder-play: the game cannot start ({}); showing the engine demo\n", why);
-            if (game && level && special) GameData::getInstance()->spMode = true;  // before the loading scene reads it
+        if (special) fmt::print("larder-play: --sp waits for the special stage; entering normal level {}\n", start.level);
+        if (autoplay) {
+            fmt::print("larder-play: no display; playing offscreen (cover, then level {} by the bot), pictures in {}\n",
+                       start.level > 0 ? start.level : 1, pictureDir);
+            larder::OffscreenPlayOptions play;
+            play.start = start;
+            play.pictureDir = pictureDir;
+            play.frame = [&app](float dt) { app.frame(dt); };
+            play.capture = [&app](const std::string& file) { return app.saveScreenshot(file); };
+            const larder::OffscreenPlayReport report = larder::runOffscreenPlay(play);
+            if (!report.started) {
+                fmt::print(stderr, "larder-play: {}\n", report.error);
+                rc = 1;
+            } else {
+                for (const std::string& file : report.pictures) fmt::print("larder-play: wrote {}\n", file);
+                fmt::print("larder-play: {} frames, {}\n", report.frames,
+                           report.reachedLevel() ? "the level is in play" : "the level was not reached");
+                if (!report.reachedLevel()) rc = 1;
+            }
+            larder::stopGame();
+            eng::Director::reset();
+            larder::HostInterface::install(nullptr);
+            return rc;
         }
-        if (!game) {
-            if (level) fmt::print("larder-play: --level needs the game's package (--package-dir)\n");
-            director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
-            director->runWithScene(larder::createEngineDemoScene(seed));
+        std::string startError;
+        if (!larder::startGame(start, &startError)) {
+            fmt::print(stderr, "larder-play: {}\n", startError);
+            larder::HostInterface::install(nullptr);
+            return 1;
         }
+        // Minimised, hidden or out of focus, the game goes to the background as on a phone.
+        app.getInput().setActiveListener([](bool active) {
+            if (AppDelegate* delegate = larder::getAppDelegate()) {
+                if (active)
+                    delegate->applicationWillEnterForeground();
+                else
+                    delegate->applicationDidEnterBackground();
+            }
+        });
         const long ran = app.run(frames);
         fmt::print("larder-play: {} frames{}\n", ran, app.hasAudio() ? "" : ", silent");
         if (!screenshot.empty()) {
@@ -140,10 +179,8 @@ int main(int argc, char** argv) {
             }
         }
         // Scenes and their pictures go while the drawing that holds them is alive.
-        if (game)
-            larder::stopGame();
-        else
-            eng::Director::reset();
+        larder::stopGame();
+        eng::Director::reset();
     }
     larder::HostInterface::install(nullptr);
     return rc;

@@ -246,6 +246,4 @@ void MatchThreeChessBoard::recolourFallback() {
         }
 }
 
-void MatchThreeChessBoard::searchPromptMatch() { hooks_.call("searchPromptMatch"); }
-
 }  // namespace larder

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "board/BoardHooks.h"
+#include "board/BoardTurnState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
@@ -27,6 +28,7 @@
 #include "util/NodeFreeList.h"
 
 namespace eng {
+class EventListener;
 class TMXMapInfo;
 class TMXTiledMap;
 }  // namespace eng
@@ -320,8 +322,64 @@ public:
     void generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
     void collectEnergy(const eng::Vec2& point, int colour, bool force);
 
-    // ---- turn entry points used here ----
+    // ---- touches, swaps and the turn cycle (BoardSwap.cpp, BoardTurn.cpp,
+    // BoardPrompt.cpp, BoardShuffle.cpp; their state in BoardTurnState.h) ----
+    struct PromptMatchData {
+        MapLocation from = MapLocation::NullLocation;
+        MapLocation to = MapLocation::NullLocation;
+        std::vector<MapLocation> tiles;  // the group the move makes; empty for two specials
+    };
+    static bool isAdjacentLocation(const MapLocation& a, const MapLocation& b);
+    bool checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const;
+    ActionBase* swapTileAction(float duration, const MapLocation& a, const MapLocation& b);
+    bool tryMatch(const MapLocation& a, const MapLocation& b);
+    int getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const;
+    void setListener(eng::EventListener* listener) { turn_.listener = listener; }
+    eng::EventListener* getListener() const { return turn_.listener; }
+    ActionBase* getTurnEndCheck();
+    void turnEnd();
+    void checkStep();
+    void checkDeadLock();
+    bool shuffleTiles();
+    bool getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation);
+    void releaseSpecialTilesAsStep();
+    static std::pair<int, std::string> getStepAward(int index);
     void searchPromptMatch();
+    void promptMatch();
+    void updateCheckPrompt(float dt);
+    void pausePromptMatch();
+    void cancelPromptMatch();
+    const std::vector<MapLocation>& getPrompt() const { return turn_.prompt; }
+    // The add-steps offer and its two answers.
+    void showAddStep5();
+    void addStepHandle();
+    void declineAddStep();
+    void showLose(int reason);
+    void showVictory();
+    // The guide lock: while on, only the forced pair may be swapped (a null
+    // pair allows any swap).
+    bool isGuideLock() const { return guideLock_; }
+    void setGuideLock(bool on, const MapLocation& a = MapLocation::NullLocation,
+                      const MapLocation& b = MapLocation::NullLocation);
+    void setSteps(int steps) { steps_ = steps; }
+    BoardTurnState& turnState() { return turn_; }
+    const BoardTurnState& turnState() const { return turn_; }
+    const LevelOutcome& getOutcome() const { return turn_.outcome; }
+    const NodeFreeList<MatchThreeTile>* getTilePool() const { return tilePool_; }
+    // The swap and shuffle move duration (the parameter table, else 0.2 s).
+    static float getSwapDuration();
+    // The rest of a turn after the player's match, up to its end-of-turn check.
+    void appendTurnCascade(WrapAction* turn, int passiveColor);
+    // The element processors run every turn; each finds its own work.
+    void processConveyorBelt();
+    void processBambooRecover();
+    void processCrabs();
+    void processShrimp();
+    void processWaterGroup();
+    void processWaterJet();
+    void processFlamer();
+    void processBurn();
+    void hideCombo();
 
     MatchThreeChessBoard() = default;
 
@@ -383,6 +441,7 @@ private:
     std::vector<MatchThreeTile*> leavingPeppers_;
 
     BoardHooks hooks_;
+    BoardTurnState turn_;
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;

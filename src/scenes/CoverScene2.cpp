@@ -10,6 +10,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/core/RandomSource.h"
+#include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TextureCache.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -52,6 +53,7 @@ bool CoverScene2::init() {
         animations_[a.name] = node;
         if (a.atCreation) node->setAnimation(0, a.name, a.loop);
     }
+    if (animations_.empty()) addPlainCover();
     runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(randomSeconds(3, 5))),
                                     eng::CallFunc::create([this] { shootingStar(); })));
     addPicture(this, "extres/gg_cover.png", {size.width / 2, 20}, {0.5f, 0}, 1, kCompanyTag);
@@ -60,6 +62,16 @@ bool CoverScene2::init() {
     GameAudioPlayer::getInstance()->playCoverBGM();
     if (larder::UserData::getInstance()->isFirstLogin()) stat("sPageCover");
     return true;
+}
+
+void CoverScene2::addPlainCover() {
+    // Without its skeleton the cover still shows a picture and the game's name.
+    const eng::Size size = winSize();
+    addChild(eng::LayerGradient::create(eng::Color4B(40, 70, 140, 255), eng::Color4B(250, 190, 110, 255)), -1);
+    if (eng::Label* title = eng::Label::createWithSystemFont("larder", "", 96)) {
+        title->setPosition(size.width / 2, size.height * 0.62f);
+        addChild(title);
+    }
 }
 
 CoverScene2::~CoverScene2() {
@@ -161,8 +173,10 @@ void CoverScene2::finishExtraction() {
 void CoverScene2::addStartButton() {
     if (getStartButton() != nullptr) return;
     const eng::Size size = winSize();
-    eng::Sprite* button = eng::Sprite::create("extres/enter.png");
-    eng::Node* start = button != nullptr ? static_cast<eng::Node*>(button) : eng::Node::create();
+    eng::Node* start = eng::Sprite::create("extres/enter.png");
+    if (start == nullptr) start = eng::Label::createWithSystemFont("Tap to start", "", 48);
+    if (start == nullptr) start = eng::Node::create();
+    start->setCascadeOpacityEnabled(true);
     start->setPosition(size.width / 2, 150);
     start->setOpacity(0);
     addChild(start, 1, kStartButtonTag);

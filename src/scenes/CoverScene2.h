@@ -59,6 +59,7 @@ public:
     bool hasStarted() const { return started_; }
 
 private:
+    void addPlainCover();
     void shootingStar();
     void startExtraction();
     void finishExtraction();

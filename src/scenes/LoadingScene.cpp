@@ -8,13 +8,16 @@
 #include "app/SceneManager.h"
 #include "data/DBCManage.h"
 #include "engine/core/Director.h"
+#include "engine/media/layout/LayoutReader.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
 
 LoadingScene* LoadingScene::create() { return eng::createAndInit<LoadingScene>(); }
 
 eng::Node* LoadingScene::loadLayout() {
-    // The three loading pictures, each filling the visible area.
+    if (eng::Node* layout = eng::ui::LayoutReader::createNodeWithVisibleSize(kLayout)) return layout;
+    // Without the layout document: three plain pictures in its place, so the
+    // screen and its choice still work.
     const eng::Size size = eng::Director::getInstance()->getVisibleSize();
     eng::Node* root = eng::Node::create();
     root->setContentSize(size);

@@ -3,6 +3,7 @@
 #include "app/SceneManager.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/media/Label.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
 #include "scenes/ScenePicture.h"
@@ -18,7 +19,14 @@ bool LogoScene::init() {
     container->setCascadeOpacityEnabled(true);
     container->setOpacity(0);
     addChild(container, 1, kContainerTag);
-    addPicture(container, "extres/logoNew.png", {size.width / 2, size.height / 2});
+    if (addPicture(container, "extres/logoNew.png", {size.width / 2, size.height / 2}) == nullptr) {
+        // Without the logo picture, the name in its place.
+        if (eng::Label* name = eng::Label::createWithSystemFont("larder", "", 80)) {
+            name->setTextColor(eng::Color4B(200, 90, 40, 255));
+            name->setPosition(size.width / 2, size.height / 2);
+            container->addChild(name);
+        }
+    }
     addPicture(container, "extres/gg.png", {size.width / 2, 10}, {0.5f, 0});
     container->runAction(eng::Sequence::create(
         {eng::FadeIn::create(kFade), eng::DelayTime::create(kHold), eng::FadeOut::create(kFade),

@@ -4,6 +4,7 @@
 
 #include "app/GameAudioPlayer.h"
 #include "app/SceneManager.h"
+#include "board/MatchThreeChessBoard.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -27,6 +28,15 @@ bool TemporaryGameScene::init() {
     if (eng::Label* hint = eng::Label::createWithSystemFont("(temporary game screen: tap to go back)", "", 28)) {
         hint->setPosition(size.width / 2, size.height / 2 - 40);
         addChild(hint, 1);
+    }
+    // The level's board, when its record and map load; otherwise the reason.
+    board_ = larder::MatchThreeChessBoard::create(nullptr, nullptr, nullptr);
+    if (board_ != nullptr) {
+        addChild(board_, 1);
+    } else if (eng::Label* why = eng::Label::createWithSystemFont(
+                   "board not loaded: " + larder::MatchThreeChessBoard::getLastError(), "", 24)) {
+        why->setPosition(size.width / 2, size.height / 2 - 120);
+        addChild(why, 1);
     }
     auto* touch = eng::EventListenerTouchOneByOne::create();
     touch->onTouchBegan = [](eng::Touch*, eng::Event*) { return true; };

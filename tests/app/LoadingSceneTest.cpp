@@ -54,3 +54,24 @@ TEST_F(FlowTest, TheLoadingScreenPreloadsTheMarkedEffectsOnly) {
 
 }  // namespace
 }  // namespace larder::test
+
+namespace larder::test {
+namespace {
+
+TEST_F(FlowTest, TheLoadingScreenIsBuiltFromItsLayoutDocument) {
+    start();
+    LoadingScene* loading = LoadingScene::create();
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(loading->getLayout(), nullptr);
+    EXPECT_EQ(loading->getLayout()->getName(), "Loading2");
+    int visible = 0;
+    for (const char* name : {"1", "2", "3"}) {
+        eng::Node* picture = loading->getLayout()->getChildByName(name);
+        ASSERT_NE(picture, nullptr) << name;
+        visible += picture->isVisible();
+    }
+    EXPECT_EQ(visible, 1);
+}
+
+}  // namespace
+}  // namespace larder::test

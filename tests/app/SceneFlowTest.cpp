@@ -2,11 +2,14 @@
 #include "FlowTestSupport.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
+#include "engine/core/Layer.h"
 #include "scenes/CoverScene2.h"
+#include "scenes/GameAdviceScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
+#include "util/SpineDataCache.h"
 
 namespace larder::test {
 namespace {
@@ -114,6 +117,13 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     const int opened = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; });
     EXPECT_GE(opened, 32 + 6);
     EXPECT_LE(opened, 32 + 8);
+
+    // The cover is gone with its skeleton data, and under the sanitizers
+    // nothing of it was touched after its release.
+    steps(2);
+    EXPECT_FALSE(SpineDataCache::getInstance()->hasSkeleton(CoverScene2::kSkeleton, 1.0f));
+    EXPECT_TRUE(SpineDataCache::getInstance()->hasSkeleton(SceneManager::kCloudSkeleton, 1.0f))
+        << "only the cover's own data is dropped";
 }
 
 TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
@@ -170,6 +180,27 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     ASSERT_NE(fade(director()), nullptr);
     EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);
     EXPECT_FLOAT_EQ(fade(director())->getDuration(), 0.5f);
+}
+
+TEST_F(FlowTest, TheAdviceNoticeLeadsToTheLogoAfterTwoSeconds) {
+    extractBefore("1");
+    eng::FileUtils::getInstance()->setSearchPaths({""});
+    eng::FileUtils::getInstance()->setDefaultResourceRootPath(package.string() + "/");
+    eng::FileUtils::getInstance()->setWritablePath(writable.string() + "/");
+    SceneManager::getInstance()->goScene(Advice, false);
+    EXPECT_NE(running<GameAdviceScene>(), nullptr);
+    EXPECT_EQ(countEvent("advice"), 1) << "no save file: a first start";
+    EXPECT_EQ(stepUntil([&] { return tag() == Logo; }), 2 * kFramesPerSecond);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), Advice);
+}
+
+TEST_F(FlowTest, ScreensThatDoNotExistYetShowPlainWhite) {
+    for (SceneTag t : {TestTmx, Recipe, StageScroll, DetectionTmx}) {
+        auto [layer, duration] = SceneManager::getInstance()->getNextLayer(t);
+        ASSERT_NE(dynamic_cast<eng::LayerColor*>(layer), nullptr) << t;
+        EXPECT_EQ(static_cast<eng::LayerColor*>(layer)->getColor(), eng::Color3B::WHITE) << t;
+        EXPECT_FLOAT_EQ(duration, 1.0f) << t;
+    }
 }
 
 TEST_F(FlowTest, SwitchingToTheCurrentScreenIsRefused) {

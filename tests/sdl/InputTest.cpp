@@ -166,3 +166,24 @@ TEST_F(InputTest, ClosingTheWindowAsksToQuitAndResizingIsNoticed) {
     input.handle(quit);
     EXPECT_TRUE(input.isQuitRequested());
 }
+
+// The game goes to the background when the window is minimised, hidden or
+// loses the focus, and comes back with it; once per change.
+TEST_F(InputTest, TheWindowGoingAwayAndComingBackIsToldOncePerChange) {
+    std::vector<bool> told;
+    input.setActiveListener([&](bool active) { told.push_back(active); });
+    struct Case {
+        Uint8 event;
+        bool active;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_MINIMIZED, false}, {SDL_WINDOWEVENT_LEAVE, false},
+        {SDL_WINDOWEVENT_RESTORED, true},    {SDL_WINDOWEVENT_FOCUS_GAINED, true}, {SDL_WINDOWEVENT_HIDDEN, false},
+        {SDL_WINDOWEVENT_SHOWN, true},
+    };
+    for (const Case& c : cases) {
+        input.handle(window(c.event));
+        EXPECT_EQ(input.isActive(), c.active) << int(c.event);
+    }
+    EXPECT_EQ(told, (std::vector<bool>{false, true, false, true}));
+}

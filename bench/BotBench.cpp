@@ -1,0 +1,84 @@
+// Whole bot games per second on a fixture level, at the game's dt and at
+// the bot's fast dt, and the cost of the busiest frame: two same-colour
+// tiles swapped on a full board, clearing every tile, with its cascades.
+// Run from the source root (the fixture levels are read from
+// tests/data/bot, or from $LARDER_BOT_LEVELS).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "board/MatchThreeChessBoard.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "tools/BotPlayer.h"
+#include "tools/LevelFixture.h"
+
+namespace {
+
+using namespace larder;
+
+bool loadLevel(int n, GameConfig& c) {
+    const char* env = std::getenv("LARDER_BOT_LEVELS");
+    const std::string dir = env ? env : "tests/data/bot";
+    if (!std::filesystem::exists(dir)) return false;
+    eng::FileUtils::getInstance()->setDefaultResourceRootPath(std::filesystem::absolute(dir).string() + "/");
+    eng::FileUtils::getInstance()->setSearchPaths({""});
+    std::string error;
+    return loadLevelFixture(dir, n, c.record, &error);
+}
+
+void BM_BotGame(benchmark::State& state) {
+    GameConfig c;
+    if (!loadLevel(1, c)) {
+        state.SkipWithError("fixture levels not found (run from the source root)");
+        return;
+    }
+    c.dt = 1.0f / static_cast<float>(state.range(0));
+    int seed = 1;
+    std::int64_t moves = 0;
+    for (auto _ : state) {
+        c.seed = seed;
+        const GameResult r = playGame(c, BotPolicy::Greedy, static_cast<std::uint32_t>(seed++), nullptr);
+        moves += r.moves;
+        benchmark::DoNotOptimize(r.hash);
+    }
+    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+}
+// Frames per second of game time: 60 (the game's own) and 10 (the bot's).
+BENCHMARK(BM_BotGame)->Arg(60)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_BusiestFrame(benchmark::State& state) {
+    GameConfig c;
+    if (!loadLevel(1, c)) {
+        state.SkipWithError("fixture levels not found (run from the source root)");
+        return;
+    }
+    c.dt = 1.0f / 60.0f;
+    for (auto _ : state) {
+        GameSession session;
+        std::string error;
+        if (!session.start(c, &error) || !session.waitForInput(100000)) {
+            state.SkipWithError("level did not start");
+            return;
+        }
+        MatchThreeChessBoard* board = session.board();
+        for (const MapLocation& l : {MapLocation{4, 4}, MapLocation{5, 4}}) {
+            MatchThreeTile* t = board->tileAt(l);
+            t->setTileType(MatchThreeTile::SameColor, 0);
+        }
+        board->tryMatch({4, 4}, {5, 4});
+        double worst = 0;
+        while (session.board()->isMoving() && !session.isOver() && session.frame() < 100000) {
+            const auto t0 = std::chrono::steady_clock::now();
+            session.step();
+            worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        state.SetIterationTime(worst);
+    }
+}
+BENCHMARK(BM_BusiestFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+}  // namespace

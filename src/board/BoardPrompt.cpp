@@ -1,0 +1,97 @@
+// The hint: the search for a possible move, and its showing after the
+// player has hesitated.
+#include <algorithm>
+
+#include "board/MatchThreeChessBoard.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+using T = MatchThreeTile;
+constexpr int kPromptActionTag = 2;
+constexpr double kPromptDelayMs = 6000;
+}  // namespace
+
+void MatchThreeChessBoard::searchPromptMatch() {
+    hooks_.call("searchPromptMatch");
+    std::vector<PromptMatchData> matches, specials;
+    Grid copy = grid_;
+    for (int x = 0; x < kColumns; ++x)
+        for (int y = 0; y < kRows; ++y) {
+            const MapLocation cell{x, y};
+            if (!canTouchTile(copy, cell)) continue;
+            for (int d = 0; d < 4; ++d) {
+                const MapLocation n = getNeighbouringLocation(cell, d);
+                if (!isValid(n) || !canTouchTile(copy, n) || !isConnect(cell, n)) continue;
+                const T* a = copy[cell.x][cell.y];
+                const T* b = copy[n.x][n.y];
+                if ((a->isSpecialTile() && b->isSpecialTile()) || isMatchSameColorTile(cell, n)) {
+                    specials.push_back({cell, n, {}});
+                    continue;
+                }
+                std::vector<MapLocation> atCell, atNeighbour;
+                getSwapMatchTiles(copy, atCell, cell, atNeighbour, n);
+                if (atNeighbour.size() >= 3)
+                    matches.push_back({cell, n, atNeighbour});
+                else if (atCell.size() >= 3)
+                    matches.push_back({n, cell, atCell});
+            }
+        }
+    turn_.prompt.clear();
+    if (matches.empty() && specials.empty()) return;
+    auto pick = [this](int n) { return random_->randomIndex(n); };
+    shuffleForward(matches, pick);
+    shuffleForward(specials, pick);
+    const PromptMatchData* chosen = !matches.empty() ? &matches.front() : &specials.front();
+    // Heroes come with their own layer; with one active, its colour would
+    // be preferred here.
+    if (chosen->tiles.empty()) {
+        turn_.prompt = {chosen->from, chosen->to};
+    } else {
+        turn_.prompt = chosen->tiles;
+        for (MapLocation& l : turn_.prompt)
+            if (l == chosen->to) l = chosen->from;
+    }
+}
+
+void MatchThreeChessBoard::updateCheckPrompt(float) {
+    if (guideLock_ || moving_ || turn_.prompt.empty()) return;
+    const double now = eng::Director::getInstance()->getTotalTime() * 1000.0;
+    if (now - turn_.lastInputMs < kPromptDelayMs) return;
+    promptMatch();
+}
+
+void MatchThreeChessBoard::promptMatch() {
+    for (const MapLocation& l : turn_.prompt) {
+        T* t = tileAt(l);
+        if (!t || t->isLocked()) continue;
+        if (t->getActionByTag(kPromptActionTag)) return;
+        t->stopAllActions();
+        eng::Action* pulse = eng::RepeatForever::create(eng::Sequence::create(
+            {eng::Repeat::create(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.0f)}), 3),
+             eng::DelayTime::create(2.0f)}));
+        pulse->setTag(kPromptActionTag);
+        t->runAction(pulse);
+    }
+    hooks_.call("promptMatch");
+}
+
+void MatchThreeChessBoard::pausePromptMatch() {
+    turn_.lastInputMs = eng::Director::getInstance()->getTotalTime() * 1000.0;
+    for (const MapLocation& l : turn_.prompt) {
+        T* t = tileAt(l);
+        if (!t) continue;
+        t->stopActionByTag(kPromptActionTag);
+        t->setScale(1.0f);
+    }
+}
+
+void MatchThreeChessBoard::cancelPromptMatch() {
+    pausePromptMatch();
+    turn_.prompt.clear();
+}
+
+}  // namespace larder

@@ -1,0 +1,55 @@
+// Repairing a board without any possible move: its movable tiles are
+// dealt anew onto their own cells until a move exists.
+#include "actions/ActionList.h"
+#include "actions/FunctionAction.h"
+#include "actions/SyncAction.h"
+#include "actions/WrapAction.h"
+#include "board/MatchThreeChessBoard.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+constexpr int kShuffleTries = 100;
+}
+
+bool MatchThreeChessBoard::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation) {
+    tileToLocation.clear();
+    std::vector<MatchThreeTile*> tiles;
+    std::vector<MapLocation> cells;
+    for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < kColumns; ++x) {
+            MatchThreeTile* t = grid_[x][y];
+            if (t && t->canShuffle()) {
+                tiles.push_back(t);
+                cells.push_back({x, y});
+            }
+        }
+    if (tiles.empty()) return false;
+    for (int attempt = 0; attempt < kShuffleTries; ++attempt) {
+        shuffleForward(cells, [this](int n) { return random_->randomIndex(n); });
+        Grid copy = grid_;
+        for (std::size_t i = 0; i < tiles.size(); ++i) copy[cells[i].x][cells[i].y] = tiles[i];
+        if (isDeadLock(copy)) continue;
+        for (std::size_t i = 0; i < tiles.size(); ++i) tileToLocation[tiles[i]] = cells[i];
+        return true;
+    }
+    return false;
+}
+
+bool MatchThreeChessBoard::shuffleTiles() {
+    std::map<MatchThreeTile*, MapLocation> moves;
+    if (!getShuffleMoveInfoMap(moves)) return false;
+    ++turn_.shuffles;
+    WrapAction* wrap = WrapAction::create();
+    moving_ = true;
+    hooks_.call("caption zimu");
+    wrap->pushBack(moveTile(moves, getSwapDuration()));
+    wrap->pushBack(SyncAction::create());
+    wrap->pushBack(getTurnEndCheck());
+    hooks_.call("playEffect 76");
+    pushFront(wrap);
+    return true;
+}
+
+}  // namespace larder

@@ -1,0 +1,185 @@
+// Swap requests: legality, the swap animation and the opening of a turn.
+#include <fmt/format.h>
+
+#include "actions/ActionList.h"
+#include "actions/FunctionAction.h"
+#include "actions/ShellAction.h"
+#include "actions/SyncAction.h"
+#include "actions/WaitAction.h"
+#include "actions/WrapAction.h"
+#include "board/MatchThreeChessBoard.h"
+#include "data/MatchThreeData.h"
+#include "engine/core/Actions.h"
+
+namespace larder {
+
+namespace {
+using T = MatchThreeTile;
+constexpr float kDefaultSwapDuration = 0.2f;
+}  // namespace
+
+float MatchThreeChessBoard::getSwapDuration() {
+    // A missing parameter table would make swaps instant; keep them visible.
+    const float d = MatchThreeData::getParaValue(DBC_PARA_SWAP_TIME);
+    return d > 0 ? d : kDefaultSwapDuration;
+}
+
+bool MatchThreeChessBoard::isAdjacentLocation(const MapLocation& a, const MapLocation& b) {
+    return larder::isAdjacentLocation(a, b);
+}
+
+bool MatchThreeChessBoard::checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const {
+    return isAdjacentLocation(a, b) && isConnect(a, b);
+}
+
+void MatchThreeChessBoard::setGuideLock(bool on, const MapLocation& a, const MapLocation& b) {
+    guideLock_ = on;
+    turn_.guideA = a;
+    turn_.guideB = b;
+}
+
+ActionBase* MatchThreeChessBoard::swapTileAction(float duration, const MapLocation& a, const MapLocation& b) {
+    WrapAction* wrap = WrapAction::create();
+    T* ta = tileAt(a);
+    T* tb = tileAt(b);
+    setTileAt(a, tb);
+    setTileAt(b, ta);
+    const float half = duration / 2;
+    if (ta) {
+        ta->setLocalZOrder(1);
+        wrap->pushBack(ShellAction::create(ta, eng::MoveTo::create(duration, positionForMapLoction(b)), false));
+        T* t = ta;
+        wrap->pushBack(ShellAction::create(
+            ta,
+            eng::Sequence::create({eng::ScaleTo::create(half, 1.5f), eng::ScaleTo::create(half, 1.0f),
+                                   eng::CallFunc::create([t] { t->setLocalZOrder(0); })}),
+            false));
+    }
+    if (tb) {
+        wrap->pushBack(ShellAction::create(tb, eng::MoveTo::create(duration, positionForMapLoction(a)), false));
+        wrap->pushBack(ShellAction::create(
+            tb, eng::Sequence::create({eng::ScaleTo::create(half, 0.5f), eng::ScaleTo::create(half, 1.0f)}), false));
+    }
+    return wrap;
+}
+
+int MatchThreeChessBoard::getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const {
+    // Heroes come with their own layer; until one stands for a colour no
+    // colour has a hero.
+    auto hasActor = [](int) { return false; };
+    if (sizeB >= 3 && hasActor(colourA)) return colourA;
+    if (sizeA >= 3 && hasActor(colourB)) return colourB;
+    if (sizeA > 0 || sizeB > 0) return 0;
+    if (hasActor(colourA)) return colourA;
+    if (hasActor(colourB)) return colourB;
+    return 0;
+}
+
+bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) {
+    // 1. A forced tutorial swap admits only its own pair.
+    if (guideLock_) {
+        const bool any = turn_.guideA == MapLocation::NullLocation && turn_.guideB == MapLocation::NullLocation;
+        const bool same = (a == turn_.guideA && b == turn_.guideB) || (a == turn_.guideB && b == turn_.guideA);
+        if (!any && !same) return false;
+    }
+    T* ta = tileAt(a);
+    T* tb = tileAt(b);
+    if (!ta || !tb) return false;
+    // 2.
+    moving_ = true;
+    const float duration = getSwapDuration();
+    WrapAction* turn = WrapAction::create();
+    actionList_->pushBack(turn);
+    // 3.
+    const bool sameColour = isMatchSameColorTile(a, b);
+    const bool twoSpecial = (ta->isSpecialTile() && tb->isSpecialTile()) || sameColour;
+    std::vector<MapLocation> groupA, groupB;
+    bool legal = twoSpecial;
+    if (!twoSpecial) {
+        getSwapMatchTiles(grid_, groupA, a, groupB, b);
+        legal = groupA.size() >= 3 || groupB.size() >= 3;
+    }
+    if (legal) hooks_.call("storageChessBoard");
+    // 4.
+    turn->pushBack(swapTileAction(duration, a, b));
+    turn->pushBack(SyncAction::create());
+    // 5.
+    if (!legal) {
+        turn->pushBack(swapTileAction(duration, b, a));
+        turn->pushBack(SyncAction::create());
+        turn->pushBack(FunctionAction::create([this] { turnEnd(); }));
+        return false;
+    }
+    // 6.
+    hooks_.call("stepOverGuide");
+    guideLock_ = false;
+    const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
+    ++round_;
+    hooks_.call("decFlamerColdDown");
+    if (turn_.frozenRounds > 0) {
+        --turn_.frozenRounds;
+        hooks_.call("unfreezeOneRound");
+    } else {
+        --steps_;
+        hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    }
+    // 7.
+    int passive = 0;
+    if (colour != 0 && colour == turn_.activeColor) {
+        turn_.activeColor = 0;
+        passive = colour;
+    } else {
+        hooks_.call(fmt::format("nonactiveActor {}", turn_.activeColor));
+        hooks_.call(fmt::format("activeActor {}", colour));
+        turn_.activeColor = colour;
+    }
+    if (twoSpecial) {
+        // 8.
+        if (sameColour)
+            turn->pushBack(FunctionAction::create([this, a, b] { elminateSameColorTile(a, b); }));
+        else
+            turn->pushBack(FunctionAction::create([this, a, b] { elminateTwoSpecialTiles(a, b); }));
+    } else {
+        // 9.1 A pepper swapped onto its exit leaves the board.
+        T* pepper = nullptr;
+        MapLocation pepperCell = MapLocation::NullLocation;
+        if (ta->isPepper()) {
+            pepper = ta;
+            pepperCell = b;
+        } else if (tb->isPepper()) {
+            pepper = tb;
+            pepperCell = a;
+        }
+        if (pepper && isPepperExit(pepperCell)) {
+            turn->pushBack(FunctionAction::create([this, pepperCell] {
+                hooks_.call(fmt::format("collectPepper {},{}", pepperCell.x, pepperCell.y));
+            }));
+        }
+        // 9.2 .. 9.6 run when reached, on the grid as the swap left it.
+        turn->pushBack(FunctionAction::create([this, groupA, groupB, a, b] {
+            WrapAction* match = WrapAction::create();
+            match->pushBack(FunctionAction::create([this, groupB] { eliminateNonSpecialTiles(groupB, true); }));
+            match->pushBack(FunctionAction::create([this, groupA] { eliminateNonSpecialTiles(groupA, true); }));
+            match->pushBack(WaitAction::create(0.03f));
+            match->pushBack(FunctionAction::create([this, groupA, a] { generateTofuTile(groupA, a); }));
+            match->pushBack(FunctionAction::create([this, groupB, b] { generateTofuTile(groupB, b); }));
+            MapLocation a2 = a, b2 = b;
+            ActionBase* genA = generateSpecialTile(groupA, a2);
+            ActionBase* genB = generateSpecialTile(groupB, b2);
+            match->pushBack(genA);
+            match->pushBack(genB);
+            if (genA || genB) match->pushBack(WaitAction::create(0.1f));
+            std::vector<MapLocation> specials = getSpecialTileLocations(groupA, a2, MapLocation::NullLocation);
+            for (const MapLocation& l : getSpecialTileLocations(groupB, b2, MapLocation::NullLocation))
+                if (!inMapLocationList(specials, l)) specials.push_back(l);
+            if (!specials.empty())
+                match->pushBack(FunctionAction::create([this, specials] { eliminateSpecialTiles(specials); }));
+            pushFront(match);
+        }));
+    }
+    // 10.
+    appendTurnCascade(turn, passive);
+    return true;
+}
+
+}  // namespace larder

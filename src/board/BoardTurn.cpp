@@ -1,0 +1,305 @@
+// The turn cycle: the order in which the board's elements act after the
+// player's match, the end-of-turn checks, the five-steps warning, the
+// end-of-level bonus and the ends of a level.
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "actions/ActionList.h"
+#include "actions/FunctionAction.h"
+#include "actions/ShellAction.h"
+#include "actions/SyncAction.h"
+#include "actions/WaitAction.h"
+#include "actions/WrapAction.h"
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
+#include "data/DBCManage.h"
+#include "data/GameData.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "profile/UserData.h"
+#include "util/RandomFactory.h"
+
+namespace larder {
+
+namespace {
+using T = MatchThreeTile;
+constexpr int kStepAwardTable = 8;
+constexpr int kIdTurnFall = 3;
+constexpr int kSceneStageNormal = 4;
+constexpr int kSceneStageSP = 5;
+// Where the step carriers leave from, in board space: the steps display
+// above the board.
+constexpr float kStepsDisplayX = 80;
+constexpr float kStepsDisplayY = 900;
+
+double nowMs() { return eng::Director::getInstance()->getTotalTime() * 1000.0; }
+}  // namespace
+
+void MatchThreeChessBoard::processConveyorBelt() { hooks_.call("processConveyorBelt"); }
+void MatchThreeChessBoard::processBambooRecover() { hooks_.call("processBambooRecover"); }
+void MatchThreeChessBoard::processCrabs() { hooks_.call("processCrabs"); }
+void MatchThreeChessBoard::processShrimp() { hooks_.call("processShrimp"); }
+void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"); }
+void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
+void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
+void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
+void MatchThreeChessBoard::hideCombo() { hooks_.call("hideCombo"); }
+
+void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor) {
+    auto fn = [&](auto f) { turn->pushBack(FunctionAction::create(f)); };
+    auto sync = [&] { turn->pushBack(SyncAction::create()); };
+    auto fall = [&] {
+        ActionBase* a = getActionAdjustTiles();
+        a->setId(kIdTurnFall);
+        turn->pushBack(a);
+    };
+    // 1.
+    sync();
+    fall();
+    sync();
+    // 2.
+    fn([this] { hideCombo(); });
+    fn([this] { processConveyorBelt(); });
+    sync();
+    fall();
+    sync();
+    // 3.
+    fn([this] { processBambooRecover(); });
+    fn([this] { processCrabs(); });
+    sync();
+    // 4.
+    fn([this] { processShrimp(); });
+    sync();
+    fall();
+    sync();
+    // 5.
+    fn([this] { hideCombo(); });
+    fn([this] { processWaterGroup(); });
+    sync();
+    fn([this] { processWaterJet(); });
+    sync();
+    fn([this] { processFlamer(); });
+    sync();
+    fn([this] { processBurn(); });
+    sync();
+    fall();
+    sync();
+    // 6.
+    if (passiveColor != 0) {
+        fn([this, passiveColor] { hooks_.call(fmt::format("actorCastPassiveSkill {}", passiveColor)); });
+        sync();
+    }
+    // 7.
+    turn->pushBack(getTurnEndCheck());
+}
+
+ActionBase* MatchThreeChessBoard::getTurnEndCheck() {
+    // Only the newest check may close the turn: a shuffle queues its own
+    // check in front of the one that found the dead lock, and the older one
+    // must not end the turn a second time behind it.
+    const int serial = ++turn_.endCheckSerial;
+    auto current = [this, serial] { return serial == turn_.endCheckSerial; };
+    WrapAction* check = WrapAction::create();
+    ActionBase* f = getActionAdjustTiles();
+    check->pushBack(f);
+    check->pushBack(SyncAction::create());
+    check->pushBack(FunctionAction::create([this, current] {
+        if (!current()) return;
+        hideCombo();
+        checkDeadLock();
+    }));
+    check->pushBack(SyncAction::create());
+    check->pushBack(FunctionAction::create([this, current] {
+        if (current()) checkStep();
+    }));
+    check->pushBack(SyncAction::create());
+    check->pushBack(FunctionAction::create([this, current] {
+        if (current()) turnEnd();
+    }));
+    return check;
+}
+
+void MatchThreeChessBoard::turnEnd() {
+    // A level that is already over (won, or lost for want of a move) ends
+    // no more turns.
+    // (The rule raises `complete` itself the moment the last goal is met.)
+    if (turn_.victoryStarted || turn_.outcome.ended) return;
+    // 1.
+    hooks_.call("stepGuide");
+    cleanTileFlag();
+    resetPendingConversions();
+    turn_.lastInputMs = nowMs();
+    if (rule_ && rule_->isComplete()) {
+        // 2.
+        complete_ = true;
+        turn_.victoryStarted = true;
+        turn_.stepAwardCount = 0;
+        turn_.outcome.stepsLeft = steps_;
+        ActionList& list = *actionList_;
+        list << FunctionAction::create([this] { hooks_.call("recordBeginScore"); })
+             << FunctionAction::create([this] { hooks_.call("showGameWinAnimation"); }) << SyncAction::create()
+             << FunctionAction::create([this] { bonusRelease_ = true; })
+             << FunctionAction::create([this] { clearAllSpecialTiles(); }) << SyncAction::create()
+             << FunctionAction::create([this] { releaseSpecialTilesAsStep(); }) << SyncAction::create()
+             << FunctionAction::create([this] { hooks_.call("recordEndScore"); })
+             << FunctionAction::create([this] { hooks_.call("rankUp"); }) << SyncAction::create()
+             << FunctionAction::create([this] { showVictory(); });
+    } else if (steps_ > 0) {
+        // 3.
+        moving_ = false;
+        searchPromptMatch();
+    } else {
+        // 4.
+        showAddStep5();
+    }
+    // 5.
+    hooks_.call("checkFreeze");
+}
+
+void MatchThreeChessBoard::checkStep() {
+    if (steps_ != 5 || turn_.fiveStepsShown || (rule_ && rule_->isComplete())) return;
+    turn_.fiveStepsShown = true;
+    // The panda's "tishi" belongs to the presentation; the board only asks.
+    hooks_.call("panda tishi");
+    hooks_.call("playEffect 77");
+}
+
+void MatchThreeChessBoard::checkDeadLock() {
+    if (!isDeadLock()) return;
+    if (!shuffleTiles()) showLose(1);
+}
+
+std::pair<int, std::string> MatchThreeChessBoard::getStepAward(int index) {
+    const DBC* table = DBCManage::getInstance()->getDataBase(kStepAwardTable);
+    if (!table || table->getRowCount() <= 0 || table->getColumnCount() < 3) return {0, ""};
+    const DBC::DBC_FIELD* last = table->search(table->getRowCount() - 1, 0);
+    if (!last) return {0, ""};
+    const int key = std::min(index, last->toInt());
+    for (int row = 0; row < table->getRowCount(); ++row) {
+        const DBC::DBC_FIELD* k = table->search(row, 0);
+        if (!k || k->toInt() != key) continue;
+        const DBC::DBC_FIELD* score = table->search(row, 1);
+        const char* image = table->getString(row, 2);
+        return {score ? score->toInt() : 0, image ? image : ""};
+    }
+    return {0, ""};
+}
+
+void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
+    if (steps_ <= 0) return;
+    WrapAction* bonus = WrapAction::create();
+    // 1. The mask over everything but the board's cells.
+    hooks_.call("mask in 180");
+    bonus->pushBack(WaitAction::create(0.3f));
+    // 2.
+    std::vector<MapLocation> cells = getAllOrdinaryLocations();
+    shuffleForward(cells, [this](int n) { return random_->randomIndex(n); });
+    // 3.
+    const int steps = steps_;
+    int converted = 0;
+    const eng::Vec2 origin{kStepsDisplayX, kStepsDisplayY};
+    std::vector<eng::Node*> carriers;
+    for (int i = 0; steps - i >= 1 && static_cast<std::size_t>(i) < cells.size(); ++i) {
+        std::vector<int> types = {T::Horizontal, T::Vertical, T::Lightning};
+        shuffleForward(types, [this](int n) { return random_->randomIndex(n); });
+        const int type = types.front();
+        const MapLocation cell = cells[static_cast<std::size_t>(i)];
+        const eng::Vec2 target = positionForMapLoction(cell);
+        const float flight = origin.distance(target) / 3200.0f;
+        eng::Node* carrier = eng::Node::create();
+        carrier->setPosition(origin);
+        addChild(carrier, 15);
+        const int left = steps - i - 1;
+        auto start = eng::CallFunc::create([this, left] {
+            hooks_.call(fmt::format("updateRoundLabel {} 0", left));
+            hooks_.call("playEffect 23");
+        });
+        carriers.push_back(carrier);
+        auto land = eng::CallFunc::create([this, carrier, cell, type] {
+            // Removed after the flights: it still runs this very action.
+            carrier->setVisible(false);
+            convertTileType(cell, type, true);
+            ++turn_.stepAwardCount;
+            if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
+            hooks_.call("updateScoreLabel");
+            hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
+        });
+        bonus->pushBack(ShellAction::create(
+            carrier,
+            eng::Sequence::create({eng::DelayTime::create(0.3f * static_cast<float>(i)), start,
+                                   eng::MoveTo::create(flight, target), land}),
+            false));
+        ++converted;
+    }
+    // 4.
+    steps_ = steps - converted;
+    // 5.
+    bonus->pushBack(SyncAction::create());
+    bonus->pushBack(FunctionAction::create([this, carriers] {
+        for (eng::Node* c : carriers) c->removeFromParent();
+        hooks_.call("mask out");
+    }));
+    bonus->pushBack(WaitAction::create(0.3f));
+    bonus->pushBack(WaitAction::create(0.5f));
+    bonus->pushBack(FunctionAction::create([this] { clearAllSpecialTiles(); }));
+    bonus->pushBack(SyncAction::create());
+    // Again while steps remain, as long as the last round found tiles to
+    // convert; a board without ordinary tiles would otherwise loop forever.
+    if (converted > 0)
+        bonus->pushBack(FunctionAction::create([this] {
+            if (steps_ > 0) pushFront(FunctionAction::create([this] { releaseSpecialTilesAsStep(); }));
+        }));
+    pushFront(bonus);
+}
+
+void MatchThreeChessBoard::showAddStep5() {
+    hooks_.call(fmt::format("showAddStep5 {}", turn_.addStepOffers));
+    const int offers = turn_.addStepOffers++;
+    const bool take = turn_.addStepAnswer && turn_.addStepAnswer(offers);
+    if (take)
+        addStepHandle();
+    else
+        declineAddStep();
+}
+
+void MatchThreeChessBoard::addStepHandle() {
+    steps_ += 5;
+    hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    moving_ = false;
+    turn_.lastInputMs = nowMs();
+    searchPromptMatch();
+}
+
+void MatchThreeChessBoard::declineAddStep() { showLose(0); }
+
+void MatchThreeChessBoard::showLose(int reason) {
+    if (turn_.outcome.ended) return;
+    complete_ = true;
+    moving_ = true;
+    LevelOutcome& o = turn_.outcome;
+    o.ended = true;
+    o.won = false;
+    o.reason = reason;
+    o.score = rule_ ? rule_->getScore() : 0;
+    o.stars = 0;
+    o.stepsLeft = steps_;
+    o.nextSceneTag = GameData::getInstance()->spMode ? kSceneStageSP : kSceneStageNormal;
+    hooks_.call(fmt::format("showLose {}", reason));
+}
+
+void MatchThreeChessBoard::showVictory() {
+    if (turn_.outcome.ended) return;
+    LevelOutcome& o = turn_.outcome;
+    o.ended = true;
+    o.won = true;
+    o.reason = -1;
+    o.score = rule_ ? rule_->getScore() : 0;
+    o.stars = getStarCount();
+    const GameData* game = GameData::getInstance();
+    o.nextSceneTag = game->spMode ? kSceneStageSP : kSceneStageNormal;
+    if (turn_.storeResult) UserData::getInstance()->setLevelResult(game->currentLevelId, game->spMode, o.stars, o.score);
+    hooks_.call("showVictory");
+}
+
+}  // namespace larder

@@ -1,0 +1,139 @@
+#include "tools/BotPlayer.h"
+
+#include <algorithm>
+#include <set>
+
+#include <fmt/format.h>
+
+#include "board/MatchThreeChessBoard.h"
+#include "tools/ResultHash.h"
+
+namespace larder {
+
+namespace {
+using T = MatchThreeTile;
+constexpr int kSpecialMadeBonus = 6;
+constexpr int kSpecialUsedBonus = 4;
+constexpr int kTwoSpecialValue = 14;
+constexpr int kSameColourValue = 12;
+
+int groupValue(const MatchThreeChessBoard::Grid& grid, const std::vector<MapLocation>& group) {
+    if (group.size() < 3) return 0;
+    int v = static_cast<int>(group.size());
+    if (MatchThreeChessBoard::getGenerateSpecialTileType(group) != 0) v += kSpecialMadeBonus;
+    for (const MapLocation& l : group) {
+        const T* t = MatchThreeChessBoard::tileAt(grid, l);
+        if (t && t->isSpecialTile()) v += kSpecialUsedBonus;
+    }
+    return v;
+}
+}  // namespace
+
+std::vector<BotMove> findLegalMoves(const MatchThreeChessBoard& board) {
+    std::vector<BotMove> moves;
+    MatchThreeChessBoard::Grid grid = board.getGrid();
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
+            const MapLocation a{x, y};
+            if (!MatchThreeChessBoard::canTouchTile(grid, a)) continue;
+            for (const MapLocation& b : {MapLocation{x + 1, y}, MapLocation{x, y + 1}}) {
+                if (!MatchThreeChessBoard::isValid(b) || !MatchThreeChessBoard::canTouchTile(grid, b) ||
+                    !board.isConnect(a, b))
+                    continue;
+                const T* ta = grid[a.x][a.y];
+                const T* tb = grid[b.x][b.y];
+                if (ta->isSpecialTile() && tb->isSpecialTile()) {
+                    moves.push_back({a, b, kTwoSpecialValue});
+                    continue;
+                }
+                if (board.isMatchSameColorTile(a, b)) {
+                    moves.push_back({a, b, kSameColourValue});
+                    continue;
+                }
+                std::vector<MapLocation> ga, gb;
+                MatchThreeChessBoard::getSwapMatchTiles(grid, ga, a, gb, b);
+                if (ga.size() < 3 && gb.size() < 3) continue;
+                std::swap(grid[a.x][a.y], grid[b.x][b.y]);
+                const int v = groupValue(grid, ga) + groupValue(grid, gb);
+                std::swap(grid[a.x][a.y], grid[b.x][b.y]);
+                moves.push_back({a, b, v});
+            }
+        }
+    return moves;
+}
+
+bool BotPlayer::choose(const MatchThreeChessBoard& board, BotMove& out) {
+    std::vector<BotMove> moves = findLegalMoves(board);
+    if (moves.empty()) return false;
+    if (policy_ == BotPolicy::Greedy) {
+        const int best = std::max_element(moves.begin(), moves.end(), [](const BotMove& p, const BotMove& q) {
+                             return p.value < q.value;
+                         })->value;
+        moves.erase(std::remove_if(moves.begin(), moves.end(), [best](const BotMove& m) { return m.value != best; }),
+                    moves.end());
+    }
+    std::uniform_int_distribution<std::size_t> pick(0, moves.size() - 1);
+    out = moves[pick(rng_)];
+    // Either tile may be the one picked up.
+    if (std::uniform_int_distribution<int>(0, 1)(rng_) == 1) std::swap(out.from, out.to);
+    return true;
+}
+
+std::string checkTileBookkeeping(const MatchThreeChessBoard& board) {
+    const auto* pool = board.getTilePool();
+    if (!pool) return "no tile pool";
+    std::set<const T*> inUse(pool->getUsedNodes().begin(), pool->getUsedNodes().end());
+    std::set<const T*> seen;
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
+            const T* t = board.getGrid()[x][y];
+            if (!t) continue;
+            if (!board.isValidLocation({x, y})) return fmt::format("tile in the hole {},{}", x, y);
+            if (!inUse.count(t)) return fmt::format("tile at {},{} is not in use", x, y);
+            if (!seen.insert(t).second) return fmt::format("tile at {},{} stands in two cells", x, y);
+        }
+    return "";
+}
+
+GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
+                    std::vector<ReplayTouch>* touches, bool checkTiles, std::uint64_t frameBound) {
+    GameResult r;
+    GameSession session;
+    if (!session.start(config, &r.error)) return r;
+    BotPlayer bot(policy, botSeed);
+    auto check = [&] {
+        if (checkTiles && r.fault.empty()) r.fault = checkTileBookkeeping(*session.board());
+    };
+    while (!session.isOver() && session.frame() < frameBound) {
+        while (!session.acceptsInput() && !session.isOver() && session.frame() < frameBound) {
+            session.step();
+            check();
+        }
+        if (session.isOver() || session.frame() >= frameBound) break;
+        BotMove move;
+        if (!bot.choose(*session.board(), move)) {
+            // The board's own dead-lock check ends such turns; a board that
+            // takes input without a move is a fault of its own.
+            r.fault = r.fault.empty() ? "input taken on a board without a move" : r.fault;
+            break;
+        }
+        session.swapByDrag(move.from, move.to);
+        ++r.moves;
+        session.step();
+        check();
+    }
+    const LevelOutcome& o = session.outcome();
+    r.ended = o.ended;
+    r.hung = !o.ended;
+    r.won = o.won;
+    r.score = o.score;
+    r.stars = o.stars;
+    r.stepsLeft = o.stepsLeft;
+    r.reason = o.reason;
+    r.frames = session.frame();
+    r.hash = resultHash(*session.board());
+    if (touches) *touches = session.touches();
+    return r;
+}
+
+}  // namespace larder

@@ -1,0 +1,64 @@
+#pragma once
+// The autoplay player: finds the legal swaps of a board by the board's own
+// rules, picks one by its policy, and plays whole games through touches.
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/MapLocation.h"
+#include "tools/GameSession.h"
+
+namespace larder {
+
+class MatchThreeChessBoard;
+
+enum class BotPolicy { Random, Greedy };
+
+struct BotMove {
+    MapLocation from = MapLocation::NullLocation;
+    MapLocation to = MapLocation::NullLocation;
+    int value = 0;  // cells removed plus a bonus for specials made or used
+};
+
+// Every legal swap, each unordered pair once, in cell order.
+std::vector<BotMove> findLegalMoves(const MatchThreeChessBoard& board);
+
+struct GameResult {
+    bool ended = false;
+    bool won = false;
+    bool hung = false;  // no end within the frame bound
+    int score = 0;
+    int stars = 0;
+    int stepsLeft = 0;
+    int reason = -1;
+    int moves = 0;
+    std::uint64_t frames = 0;
+    std::string hash;
+    std::string error;
+    // A tile missing from the grid's bookkeeping, found by the checker.
+    std::string fault;
+};
+
+class BotPlayer {
+public:
+    BotPlayer(BotPolicy policy, std::uint32_t seed) : policy_(policy), rng_(seed) {}
+    // False when the board offers no legal swap.
+    bool choose(const MatchThreeChessBoard& board, BotMove& out);
+
+private:
+    BotPolicy policy_;
+    std::mt19937 rng_;
+};
+
+// Plays one game to its end. With `checkTiles`, every cell is checked after
+// each frame of every turn: empty, a hole, or one tile of the pool in use.
+GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
+                    std::vector<ReplayTouch>* touches, bool checkTiles = false,
+                    std::uint64_t frameBound = GameSession::kDefaultFrameBound);
+
+// "" when every cell is empty, a hole, or holds exactly one tile that is in
+// the pool's in-use set; else what is wrong.
+std::string checkTileBookkeeping(const MatchThreeChessBoard& board);
+
+}  // namespace larder

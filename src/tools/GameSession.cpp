@@ -1,0 +1,108 @@
+#include "tools/GameSession.h"
+
+#include <mutex>
+
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeController.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
+
+namespace larder {
+
+namespace {
+constexpr float kDesignWidth = 720;
+constexpr float kDesignHeight = 1280;
+const LevelOutcome kNoOutcome{};
+// Building a level writes process-wide state (the board's last error, the
+// play state's tile-set offset); games on several threads build one at a
+// time and then play side by side.
+std::mutex& buildMutex() {
+    static std::mutex m;
+    return m;
+}
+}  // namespace
+
+GameSession::~GameSession() {
+    if (started_) eng::Director::reset();
+}
+
+bool GameSession::start(const GameConfig& config, std::string* error) {
+    eng::Director::reset();
+    started_ = true;
+    config_ = config;
+    frame_ = 0;
+    touches_.clear();
+    eng::Director* director = eng::Director::getInstance();
+    director->setFrameSize({kDesignWidth, kDesignHeight});
+    director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+    scene_ = eng::Scene::create();
+    {
+        std::lock_guard lock(buildMutex());
+        controller_ = MatchThreeController::create(config.record, config.seed);
+        if (!controller_) {
+            if (error) *error = MatchThreeChessBoard::getLastError();
+            return false;
+        }
+    }
+    BoardTurnState& turn = controller_->getBoard()->turnState();
+    turn.storeResult = config.storeResult;
+    const int accept = config.acceptAddSteps;
+    turn.addStepAnswer = [accept](int offers) { return offers < accept; };
+    scene_->addChild(controller_);
+    director->runWithScene(scene_);
+    return true;
+}
+
+void GameSession::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        eng::Director::getInstance()->step(config_.dt);
+        ++frame_;
+    }
+}
+
+void GameSession::touch(int phase, int id, const eng::Vec2& point) {
+    touches_.push_back({frame_, phase, id, point});
+    const eng::EventTouch::Code code = phase == 0   ? eng::EventTouch::Code::Began
+                                       : phase == 1 ? eng::EventTouch::Code::Moved
+                                                    : eng::EventTouch::Code::Ended;
+    eng::Director::getInstance()->getEventDispatcher()->dispatchTouch(code, id, point);
+}
+
+eng::Vec2 GameSession::cellPoint(const MapLocation& l) const {
+    MatchThreeChessBoard* b = board();
+    return b ? b->worldPositionForMapLoction(l) : eng::Vec2{};
+}
+
+void GameSession::swapByDrag(const MapLocation& a, const MapLocation& b) {
+    const eng::Vec2 from = cellPoint(a), to = cellPoint(b);
+    touch(0, 0, from);
+    step();
+    touch(1, 0, (from + to) * 0.5f);
+    step();
+    touch(2, 0, to);
+}
+
+MatchThreeChessBoard* GameSession::board() const { return controller_ ? controller_->getBoard() : nullptr; }
+
+const LevelOutcome& GameSession::outcome() const {
+    const MatchThreeChessBoard* b = board();
+    return b ? b->getOutcome() : kNoOutcome;
+}
+
+bool GameSession::acceptsInput() const {
+    const MatchThreeChessBoard* b = board();
+    return b && !b->isMoving() && !b->getOutcome().ended;
+}
+
+bool GameSession::isOver() const { return outcome().ended; }
+
+bool GameSession::waitForInput(std::uint64_t maxFrames) {
+    for (std::uint64_t n = 0; n < maxFrames; ++n) {
+        if (acceptsInput() || isOver()) return true;
+        step();
+    }
+    return acceptsInput() || isOver();
+}
+
+}  // namespace larder

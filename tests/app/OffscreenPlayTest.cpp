@@ -1,0 +1,61 @@
+// The whole front of the game played by the bot through touches, as the
+// desktop host runs it without a display.
+#include "FlowTestSupport.h"
+#include "app/FlowBot.h"
+#include "app/OffscreenPlay.h"
+
+namespace larder::test {
+namespace {
+
+TEST_F(FlowTest, TheBotGoesFromTheLogoIntoTheFirstLevelAndPicturesCoverAndLevel) {
+    OffscreenPlayOptions options;
+    options.start.packageDir = package.string();
+    options.start.writableDir = writable.string();
+    options.pictureDir = (root / "pictures").string();
+    std::vector<std::string> screensPictured;
+    options.capture = [&](const std::string& file) {
+        screensPictured.push_back(runningScreenName());
+        return file.size() > 0;
+    };
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    ASSERT_TRUE(report.started) << report.error;
+    ASSERT_TRUE(report.reachedLevel());
+    // Logo, cover, map, loading and game, in that order.
+    const char* order[] = {"logo", "cover", "map", "loading", "game"};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(report.firstFrame.at(order[i - 1]), report.firstFrame.at(order[i])) << order[i];
+    EXPECT_EQ(report.firstFrame.at("logo"), 0);
+    EXPECT_EQ(report.touches, 2) << "the start button and the first level";
+    EXPECT_EQ(screensPictured, (std::vector<std::string>{"cover", "game"}));
+    EXPECT_EQ(report.pictures,
+              (std::vector<std::string>{options.pictureDir + "/cover.png", options.pictureDir + "/level.png"}));
+    EXPECT_EQ(GameData::getInstance()->currentLevelId, 1);
+}
+
+TEST_F(FlowTest, TheDeveloperEntryGoesStraightThroughLoadingIntoTheLevel) {
+    OffscreenPlayOptions options;
+    options.start.packageDir = package.string();
+    options.start.writableDir = writable.string();
+    options.start.level = 7;
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    ASSERT_TRUE(report.started) << report.error;
+    EXPECT_EQ(report.firstFrame.count("logo"), 0u);
+    EXPECT_EQ(report.firstFrame.at("loading"), 0);
+    ASSERT_TRUE(report.reachedLevel());
+    EXPECT_EQ(GameData::getInstance()->currentLevelId, 7);
+    EXPECT_TRUE(std::filesystem::exists(writable / "data.mpq")) << "the archive is copied on the way";
+    EXPECT_TRUE(std::filesystem::exists(writable / "user.dat"));
+}
+
+TEST_F(FlowTest, APackageFolderWithoutTheArchiveIsRefusedWithAReason) {
+    OffscreenPlayOptions options;
+    options.start.packageDir = (root / "nowhere").string();
+    options.start.writableDir = writable.string();
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    EXPECT_FALSE(report.started);
+    EXPECT_NE(report.error.find("data.mpq"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace larder::test

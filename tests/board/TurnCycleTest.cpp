@@ -1,0 +1,221 @@
+// The turn cycle on whole turns: the five-steps warning, the hint and its
+// timing, dead locks and shuffles, the end-of-level bonus, running out of
+// steps, and what a won level leaves behind.
+#include "ControllerTestSupport.h"
+#include "profile/UserData.h"
+
+namespace board_test {
+namespace {
+
+class TurnCycleTest : public ControllerFixture {};
+
+const MapLocation kCentre{4, 4};
+// One move: the centre (colour 1) to the right makes 5,4 6,4 7,4.
+std::vector<std::string> oneMoveBoard() { return with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1'); }
+
+double nowMs() { return eng::Director::getInstance()->getTotalTime() * 1000.0; }
+
+TEST_F(TurnCycleTest, FiveStepsWarningShowsOnce) {
+    ASSERT_NE(makeController(with(pattern(), {{4, 4}, {6, 4}, {7, 4}, {1, 1}, {3, 1}, {4, 1}}, '1'), goalRecord(60, 6)),
+              nullptr);
+    swap(kCentre, {5, 4});
+    waitIdle();
+    ASSERT_EQ(board->getSteps(), 5);
+    EXPECT_EQ(board->hooks().count("panda tishi"), 1);
+    EXPECT_EQ(board->hooks().count("playEffect 77"), 1);
+    // Back at 6 (as after taking extra steps) and down to 5 again: no second warning.
+    board->setSteps(6);
+    swap({1, 1}, {2, 1});
+    waitIdle();
+    ASSERT_EQ(board->getSteps(), 5);
+    EXPECT_EQ(board->hooks().count("panda tishi"), 1);
+}
+
+TEST_F(TurnCycleTest, PromptAfterSixSecondsOfNoInputAndNeverDuringAGuideStep) {
+    for (bool guide : {false, true}) {
+        SCOPED_TRACE(guide ? "guide" : "free");
+        ASSERT_NE(makeController(oneMoveBoard()), nullptr);
+        swap(kCentre, {5, 4});
+        waitIdle();
+        if (guide) board->setGuideLock(true);
+        const double last = board->turnState().lastInputMs;
+        ASSERT_NEAR(last, nowMs(), 200.0);
+        ASSERT_FALSE(board->getPrompt().empty());
+        const int before = board->hooks().count("promptMatch");
+        while (nowMs() - last < 5500) step();
+        EXPECT_EQ(board->hooks().count("promptMatch"), before);
+        while (nowMs() - last < 6600) step();
+        EXPECT_EQ(board->hooks().count("promptMatch"), guide ? before : before + 1);
+        if (!guide) {
+            const T* t = board->tileAt(board->getPrompt().front());
+            ASSERT_NE(t, nullptr);
+            EXPECT_NE(t->getActionByTag(2), nullptr);
+            // Picking up a tile stops the hint and restarts the clock.
+            tap(board->getPrompt().front());
+            EXPECT_EQ(t->getActionByTag(2), nullptr);
+            EXPECT_FLOAT_EQ(t->getScale(), 1.0f);
+            EXPECT_NEAR(board->turnState().lastInputMs, nowMs(), 1.0);
+        }
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(TurnCycleTest, PromptNamesTheCellsToLineUp) {
+    ASSERT_NE(makeController(oneMoveBoard()), nullptr);
+    board->searchPromptMatch();
+    std::vector<MapLocation> prompt = board->getPrompt();
+    std::sort(prompt.begin(), prompt.end());
+    // The tile at 4,4 goes to 5,4 and lines up with 6,4 and 7,4.
+    EXPECT_EQ(prompt, (std::vector<MapLocation>{{4, 4}, {6, 4}, {7, 4}}));
+}
+
+TEST_F(TurnCycleTest, OnlyTwoAdjacentSpecialsAreAMoveAndThePromptShowsThem) {
+    // Holes everywhere but the bottom row, whose tiles form nothing.
+    std::vector<std::string> rows(8, "000000000");
+    rows.push_back("234562345");
+    ASSERT_NE(makeController(rows), nullptr);
+    ASSERT_TRUE(board->isDeadLock());
+    put({3, 8}, T::Horizontal, 2);
+    put({4, 8}, T::Square, 3);
+    EXPECT_FALSE(board->isDeadLock());
+    board->searchPromptMatch();
+    std::vector<MapLocation> prompt = board->getPrompt();
+    std::sort(prompt.begin(), prompt.end());
+    EXPECT_EQ(prompt, (std::vector<MapLocation>{{3, 8}, {4, 8}}));
+}
+
+TEST_F(TurnCycleTest, DeadLockIsShuffledIntoABoardWithAMove) {
+    // Two rows of three colours in turn, shifted by one: no swap lines up three.
+    std::vector<std::string> rows(7, "000000000");
+    rows.push_back("123123123");
+    rows.push_back("231231231");
+    ASSERT_NE(makeController(rows), nullptr);
+    ASSERT_TRUE(board->isDeadLock());
+    auto colours = [this] {
+        std::multiset<int> s;
+        for (int y = 7; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                if (const T* t = board->tileAt({x, y})) s.insert(t->getTileColor());
+        return s;
+    };
+    const std::multiset<int> before = colours();
+    board->getActionList()->pushBack(board->getTurnEndCheck());
+    for (int f = 0; f < 100 && board->turnState().shuffles == 0; ++f) step();
+    // The new arrangement is in the grid at once; the tiles only follow.
+    EXPECT_EQ(board->turnState().shuffles, 1);
+    EXPECT_TRUE(board->isMoving());
+    EXPECT_FALSE(board->isDeadLock());
+    EXPECT_EQ(colours(), before);
+    waitIdle();
+    EXPECT_FALSE(board->getOutcome().ended);
+    EXPECT_FALSE(board->isMoving());
+    // The turn ended once: the check that found the dead lock gave way to
+    // the one the shuffle queued.
+    EXPECT_EQ(board->hooks().count("stepGuide"), 1);
+}
+
+TEST_F(TurnCycleTest, BoardThatCannotBeShuffledIsLostWithReasonOne) {
+    struct Case {
+        const char* name;
+        std::string bottom;
+        bool peppers;
+    };
+    const Case cases[] = {
+        {"peppers only", "222000000", true},
+        {"two colours, never three alike", "121000000", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> rows(8, "000000000");
+        rows.push_back(c.bottom);
+        ASSERT_NE(makeController(rows), nullptr);
+        if (c.peppers)
+            for (int x = 0; x < 3; ++x) put({x, 8}, T::Pepper, 0);
+        ASSERT_TRUE(board->isDeadLock());
+        board->getActionList()->pushBack(board->getTurnEndCheck());
+        waitIdle();
+        const larder::LevelOutcome& o = board->getOutcome();
+        EXPECT_TRUE(o.ended);
+        EXPECT_FALSE(o.won);
+        EXPECT_EQ(o.reason, 1);
+        EXPECT_TRUE(board->isMoving()) << "no input after the level is lost";
+        EXPECT_EQ(board->hooks().count("stepGuide"), 0);
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(TurnCycleTest, OutOfStepsOpensTheOfferDeclinedLosesAcceptedGoesOn) {
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "declined");
+        ASSERT_NE(makeController(oneMoveBoard(), goalRecord(60, 1)), nullptr);
+        board->turnState().addStepAnswer = [accept](int offers) { return accept && offers == 0; };
+        swap(kCentre, {5, 4});
+        waitIdle();
+        EXPECT_EQ(board->turnState().addStepOffers, 1);
+        const larder::LevelOutcome& o = board->getOutcome();
+        if (accept) {
+            EXPECT_FALSE(o.ended);
+            EXPECT_EQ(board->getSteps(), 5);
+            EXPECT_FALSE(board->isMoving());
+        } else {
+            EXPECT_TRUE(o.ended);
+            EXPECT_FALSE(o.won);
+            EXPECT_EQ(o.reason, 0);
+            EXPECT_EQ(o.stepsLeft, 0);
+            EXPECT_EQ(o.nextSceneTag, 4);
+        }
+        scene->removeAllChildren();
+    }
+}
+
+TEST_F(TurnCycleTest, BonusConvertsTheRemainingStepsAndTheWinIsStored) {
+    GameData::getInstance()->currentLevelId = 42;
+    // Three blue to collect; the one move takes them with 3 steps left.
+    ASSERT_NE(makeController(oneMoveBoard(), goalRecord(3, 4)), nullptr);
+    swap(kCentre, {5, 4});
+    int frames = 0;
+    while (!board->getOutcome().ended && frames < 4000) {
+        step();
+        ++frames;
+    }
+    const larder::LevelOutcome& o = board->getOutcome();
+    ASSERT_TRUE(o.ended);
+    EXPECT_TRUE(o.won);
+    EXPECT_EQ(o.stepsLeft, 3);
+    EXPECT_EQ(board->getSteps(), 0);
+    EXPECT_EQ(board->turnState().stepAwardCount, 3);
+    EXPECT_EQ(board->hooks().count("convert feng"), 3);
+    // The steps display counts down to 0, one flight at a time.
+    const auto& calls = board->hooks().calls();
+    std::vector<std::string> labels;
+    for (const std::string& c : calls)
+        if (c.rfind("updateRoundLabel", 0) == 0 && c.size() > 2 && c.substr(c.size() - 2) == " 0") labels.push_back(c);
+    EXPECT_EQ(labels, (std::vector<std::string>{"updateRoundLabel 2 0", "updateRoundLabel 1 0", "updateRoundLabel 0 0"}));
+    EXPECT_EQ(larder::UserData::getInstance()->getScore(42, false), o.score);
+    EXPECT_EQ(larder::UserData::getInstance()->getStar(42, false), o.stars);
+    EXPECT_EQ(o.nextSceneTag, 4);
+    EXPECT_TRUE(board->isMoving());
+}
+
+TEST_F(TurnCycleTest, BonusFlightsLeaveThreeTenthsOfASecondApart) {
+    ASSERT_NE(makeController(oneMoveBoard(), goalRecord(3, 4)), nullptr);
+    swap(kCentre, {5, 4});
+    std::vector<double> starts;
+    int seen = 0;
+    for (int f = 0; f < 4000 && !board->getOutcome().ended; ++f) {
+        step();
+        const int n = board->hooks().count("playEffect 23");
+        for (; seen < n; ++seen) starts.push_back(nowMs());
+    }
+    ASSERT_EQ(starts.size(), 3u);
+    // dt 0.125: each flight starts in the frame that crosses its 0.3 s mark.
+    for (std::size_t i = 1; i < starts.size(); ++i) {
+        EXPECT_GE(starts[i] - starts[i - 1], 125.0);
+        EXPECT_LE(starts[i] - starts[i - 1], 500.0);
+    }
+    EXPECT_GE(starts[2] - starts[0], 500.0);
+    EXPECT_LE(starts[2] - starts[0], 750.0);
+}
+
+}  // namespace
+}  // namespace board_test
