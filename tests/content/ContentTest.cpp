@@ -312,7 +312,8 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
         for (int colour = 1; colour <= 6; ++colour) {
             if (col(kGoalBlue + colour - 1) > 0) {
                 EXPECT_TRUE(colours.count(colour)) << "goal for colour " << colour << " not on the level";
-                EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3 / 2) << "colour " << colour;
+                // Cascades bring about three of a colour a move at most.
+                EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3) << "colour " << colour;
             }
             EXPECT_EQ(col(kFireBlue + colour - 1), 0) << "fire goals come with fire";
         }
