@@ -28,7 +28,7 @@ test-build: deps
 	cmake --build $(TEST_BUILD_DIR) -j $(JOBS)
 
 test: test-build
-	cd $(TEST_BUILD_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+	cd $(TEST_BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench

@@ -1,6 +1,6 @@
 // Whole bot games per second on a fixture level, at the game's dt and at
 // the bot's fast dt, and the cost of the busiest frame: two same-colour
-// tiles swapped on a full board, clearing every tile, with its cascades.
+// tiles give on a full board (every tile cleared), with its cascades.
 // Run from the source root (the fixture levels are read from
 // tests/data/bot, or from $LARDER_BOT_LEVELS).
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "actions/ActionList.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -65,16 +66,20 @@ void BM_BusiestFrame(benchmark::State& state) {
             return;
         }
         MatchThreeChessBoard* board = session.board();
-        for (const MapLocation& l : {MapLocation{4, 4}, MapLocation{5, 4}}) {
-            MatchThreeTile* t = board->tileAt(l);
-            t->setTileType(MatchThreeTile::SameColor, 0);
-        }
-        board->tryMatch({4, 4}, {5, 4});
+        // The clear two same-colour tiles give when swapped, then the rest
+        // of a turn: falls, refills and their cascades.
+        board->setMoving(true);
+        board->doAllTileEliminate();
+        board->getActionList()->pushBack(board->getTurnEndCheck());
         double worst = 0;
         while (session.board()->isMoving() && !session.isOver() && session.frame() < 100000) {
             const auto t0 = std::chrono::steady_clock::now();
             session.step();
             worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        }
+        if (!board->hooks().has("wan_neng")) {
+            state.SkipWithError("the board was not cleared");
+            return;
         }
         state.SetIterationTime(worst);
     }

@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     play->add_option("--add-steps", addSteps, "add-steps offers to accept per game");
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
     play->add_option("--levels", levels, "folder of level<N>.json and their maps");
+    std::string content;
+    play->add_option("--content", content, "content folder: levels from tables/level.csv, maps from levels/");
 
     std::string replayFile;
     CLI::App* replay = app.add_subcommand("replay", "play a replay and print its result hash");
@@ -66,7 +68,7 @@ int main(int argc, char** argv) {
     replay->add_option("--levels", levels, "folder of the level maps");
 
     CLI11_PARSE(app, argc, argv);
-    useLevelDir(levels);
+    useLevelDir(content.empty() ? levels : content + "/levels");
 
     if (*replay) {
         Replay r;
@@ -93,7 +95,11 @@ int main(int argc, char** argv) {
 
     GameConfig base;
     std::string error;
-    if (!loadLevelFixture(levels, level, base.record, &error)) {
+    const bool loaded = content.empty()
+                            ? loadLevelFixture(levels, level, base.record, &error)
+                            : loadLevelFromCsv(content + "/tables/level.csv",
+                                               GameData::getRealLevelId(level, sp), base.record, &error);
+    if (!loaded) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }

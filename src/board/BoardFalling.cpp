@@ -208,6 +208,7 @@ void MatchThreeChessBoard::produceAt(PathMap& paths, int step, bool& any) {
         tile->setPosition(positionForMapLoction(cell));
         setTileAt(cell, tile);
         produced_[cell] = tile;
+        producedAll_.insert(tile);
         PathResult r;
         r.startStep = step;
         r.upward = soup;
@@ -219,6 +220,7 @@ void MatchThreeChessBoard::produceAt(PathMap& paths, int step, bool& any) {
 
 void MatchThreeChessBoard::getFallDownAndFillPaths(PathMap& paths) {
     produced_.clear();
+    producedAll_.clear();
     lastProducedInColumn_.clear();
     lastProduced_ = {-1, -1};
     for (int k = 0; k < kMaxFallSteps; ++k) {
@@ -291,7 +293,7 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
     const bool anyMoved = !paths.empty() || !leavingPeppers_.empty();
     WrapAction* moves = WrapAction::create();
     for (auto& [tile, r] : paths) {
-        const bool produced = produced_.count(r.path.back()) && produced_[r.path.back()] == tile;
+        const bool produced = producedAll_.count(tile) != 0;
         if (produced) {
             tile->setVisible(false);
             tile->setPosition(positionForMapLoction(r.path.front()));

@@ -434,7 +434,8 @@ private:
     std::vector<int> judgeRounds_;
     std::vector<int> judgeReactions_;
 
-    std::map<MapLocation, MatchThreeTile*> produced_;
+    std::map<MapLocation, MatchThreeTile*> produced_;  // the last tile made at each spawn cell
+    std::set<MatchThreeTile*> producedAll_;            // every tile made in this computation
     std::map<int, ProduceTypeKey> lastProducedInColumn_;
     ProduceTypeKey lastProduced_{-1, -1};
     PathMap lastPaths_;

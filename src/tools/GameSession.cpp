@@ -45,6 +45,13 @@ bool GameSession::start(const GameConfig& config, std::string* error) {
             return false;
         }
     }
+    // A level whose map could not be read in full is not played: its
+    // results would say nothing about the level.
+    if (!controller_->getBoard()->getMapError().empty()) {
+        if (error) *error = controller_->getBoard()->getMapError();
+        controller_ = nullptr;
+        return false;
+    }
     BoardTurnState& turn = controller_->getBoard()->turnState();
     turn.storeResult = config.storeResult;
     const int accept = config.acceptAddSteps;

@@ -6,6 +6,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "data/DBC.h"
+#include "data/TableCsv.h"
+
 namespace larder {
 
 bool parseLevelFixture(const std::string& text, LevelRecord& out, std::string* error) {
@@ -51,6 +54,27 @@ bool loadLevelFixture(const std::string& dir, int level, LevelRecord& out, std::
         return false;
     }
     return true;
+}
+
+bool loadLevelFromCsv(const std::string& csvPath, int realLevelId, LevelRecord& out, std::string* error) {
+    std::ifstream in(csvPath, std::ios::binary);
+    if (!in) {
+        if (error) *error = csvPath + ": cannot be read";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    const TableBuildResult built = buildTableFromCsv(text.str(), csvPath, false);
+    if (!built.ok) {
+        if (error) *error = built.error;
+        return false;
+    }
+    DBC table;
+    if (!table.readDataFromBytes(built.bytes.data(), built.bytes.size())) {
+        if (error) *error = csvPath + ": " + (table.getLoadError() ? table.getLoadError() : "unreadable table");
+        return false;
+    }
+    return LevelRecord::fromTable(table, realLevelId, out, error);
 }
 
 }  // namespace larder

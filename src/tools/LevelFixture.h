@@ -14,4 +14,7 @@ bool parseLevelFixture(const std::string& text, LevelRecord& out, std::string* e
 // "<dir>/level<N>.json".
 bool loadLevelFixture(const std::string& dir, int level, LevelRecord& out, std::string* error);
 
+// The row of a level table kept as CSV source (the content's level.csv).
+bool loadLevelFromCsv(const std::string& csvPath, int realLevelId, LevelRecord& out, std::string* error);
+
 }  // namespace larder

@@ -287,3 +287,27 @@ TEST_F(FallingTest, WonLevelRefillAvoidsRepeatsWithinABound) {
         repeats += board->tileAt({2, y})->getTileColor() == board->tileAt({2, y - 1})->getTileColor() ? 1 : 0;
     EXPECT_LT(repeats, 8);
 }
+
+TEST_F(FallingTest, ProducedTilesWaitHiddenAboveTheirSpawnCell) {
+    load({{0, 0}}, {{0, 8}});
+    for (int y = 5; y < 8; ++y) clearCell({0, y});
+    board->adjustTiles();
+    // Small frames, so that the start delays (0.04 s apart) are visible.
+    for (int i = 0; i < 40 && board->getLastPaths().empty(); ++i) eng::Director::getInstance()->step(1.0f / 64);
+    ASSERT_FALSE(board->getLastPaths().empty());
+    int waiting = 0;
+    for (const auto& [tile, p] : board->getLastPaths()) {
+        if (p.path.front() != MapLocation{0, -1} || p.startStep == 0) continue;
+        // Produced later in the computation: still behind its start delay.
+        EXPECT_FALSE(tile->isVisible()) << p.startStep;
+        EXPECT_EQ(tile->getPosition(), MatchThreeChessBoard::positionForMapLoction({0, -1}));
+        ++waiting;
+    }
+    EXPECT_EQ(waiting, 2);
+    settle();
+    for (int y = 0; y < 8; ++y) {
+        ASSERT_NE(board->tileAt({0, y}), nullptr);
+        EXPECT_TRUE(board->tileAt({0, y})->isVisible());
+        EXPECT_EQ(board->tileAt({0, y})->getPosition(), MatchThreeChessBoard::positionForMapLoction({0, y}));
+    }
+}

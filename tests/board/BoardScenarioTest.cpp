@@ -134,18 +134,19 @@ TEST_F(ScenarioTest, RefillWithAFixedSeedRepeats) {
         return out;
     };
     const std::string first = play();
-    // Pinned: a change in the order of random draws or in any rule shows here.
+    // Pinned: a change in the order of random draws or in any rule shows here
+    // (the prompt search of the fresh board draws too).
     EXPECT_EQ(first,
-              ".. o5 o3 o1 o5 o2 o1 o5 ..\n"
-              "o2 o1 o2 o3 o1 o1 o5 o3 o2\n"
-              "o3 o2 o5 o1 o2 o5 o4 o1 o4\n"
-              "o1 o2 o3 o3 o2 o5 o2 o2 o3\n"
-              "o5 o1 o4 o1 o4 o2 o2 o5 o3\n"
-              "o4 o3 o2 o2 o5 o2 o1 o2 o4\n"
-              "o3 o4 o1 o3 o5 o4 o5 o5 o1\n"
-              "o2 q1 o2 o5 o4 o3 o2 o2 o1\n"
-              "o2 o5 o3 o5 o5 o2 o1 o5 o2\n"
-              "8400 ice 0 pepper 0");
+              ".. o5 o2 o3 o5 o2 o5 o4 ..\n"
+              "o3 o3 o1 o5 o5 o4 o1 o2 o1\n"
+              "o2 o1 o4 o3 o2 o2 o4 o2 o5\n"
+              "o5 o3 o2 o1 o5 o4 o2 o4 o1\n"
+              "o4 o1 o1 o5 o5 o1 o2 o5 o4\n"
+              "o4 o4 o5 o4 o1 o3 o1 o3 o4\n"
+              "o3 o3 o2 o1 o4 o4 o5 o5 o1\n"
+              "o2 o4 o1 o5 o1 o3 o2 o4 o1\n"
+              "o2 o5 o3 o1 o5 o2 o1 o3 o2\n"
+              "8500 ice 0 pepper 0");
     EXPECT_EQ(play(), first);
     // The pepper on (3,7) fell onto its exit once the column went, and left.
     EXPECT_NE(first.find("pepper 0"), std::string::npos) << first;

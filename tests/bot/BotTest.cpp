@@ -148,6 +148,24 @@ TEST_F(BotTest, EveryGameEndsAndNoTileIsLost) {
     }
 }
 
+TEST_F(BotTest, LevelsFromTheContentTableAndMissingMapsAreRefused) {
+    GameConfig c;
+    std::string error;
+    const std::string csv = std::string(LARDER_SOURCE_DIR) + "/content/tables/level.csv";
+    ASSERT_TRUE(loadLevelFromCsv(csv, 1, c.record, &error)) << error;
+    EXPECT_GT(c.record.column(LevelRecord::kStepColumn), 0);
+    EXPECT_FALSE(c.record.mapFile.empty());
+    EXPECT_FALSE(loadLevelFromCsv(csv + ".missing", 1, c.record, &error));
+    // A record whose map is not there: the game is refused, not played on
+    // an empty board.
+    c = level(1, 1, 0.1f);
+    c.record.mapFile = "no-such-map.tmx";
+    const GameResult r = playGame(c, BotPolicy::Greedy, 1, nullptr);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_FALSE(r.ended);
+    EXPECT_EQ(r.moves, 0);
+}
+
 TEST_F(BotTest, BadReplaysAreRefusedWithAReason) {
     GameResult played;
     const Replay good = recordGame(level(1, 2, 0.1f), BotPolicy::Random, 2, played);

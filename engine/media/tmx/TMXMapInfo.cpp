@@ -1,3 +1,8 @@
+// GCC 12 reports moves of the Value variant in readGroup as possibly
+// uninitialised (a known false positive of its variant code at -O2).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "engine/media/tmx/TMXMapInfo.h"
 
 #include <cerrno>
