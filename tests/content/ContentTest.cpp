@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "archive/MPQFileUtils.h"
 #include "data/DBC.h"
@@ -310,7 +312,8 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
         for (int colour = 1; colour <= 6; ++colour) {
             if (col(kGoalBlue + colour - 1) > 0) {
                 EXPECT_TRUE(colours.count(colour)) << "goal for colour " << colour << " not on the level";
-                EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3 / 2) << "colour " << colour;
+                // Cascades bring about three of a colour a move at most.
+                EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3) << "colour " << colour;
             }
             EXPECT_EQ(col(kFireBlue + colour - 1), 0) << "fire goals come with fire";
         }
@@ -370,6 +373,36 @@ TEST_F(ContentTest, TheLevelCheckerPassesEveryLevelSource) {
     const int status = pclose(p);
     EXPECT_EQ(status, 0) << out;
     EXPECT_EQ(out, "");
+}
+
+}  // namespace
+
+namespace {
+
+// The animation names the tables ask for are in the skeletons the art
+// ships (its manifest lists each skeleton's animations).
+TEST_F(ContentTest, AnimationsNamedByTablesExistInTheirSkeletons) {
+    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/manifest.json");
+    ASSERT_TRUE(in.good());
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(manifest.is_discarded());
+    auto animations = [&](const std::string& skeleton) {
+        std::set<std::string> names;
+        const nlohmann::json& s = manifest["skeletons"][skeleton];
+        if (s.contains("animations"))
+            for (const auto& a : s["animations"]) names.insert(a.get<std::string>());
+        return names;
+    };
+    const std::set<std::string> words = animations("game/lianji.skel");
+    const DBC& encourage = table(6);
+    for (int r = 0; r < encourage.getRowCount(); ++r)
+        EXPECT_TRUE(words.count(text(encourage, r, 3))) << "encouragement " << text(encourage, r, 3);
+    const std::set<std::string> collect = animations("game/kekou.skel");
+    const DBC& goals = table(7);
+    for (int r = 0; r < goals.getRowCount(); ++r) {
+        EXPECT_TRUE(collect.count(text(goals, r, 3))) << "goal kind " << r;
+        EXPECT_TRUE(collect.count(text(goals, r, 5))) << "goal kind " << r;
+    }
 }
 
 }  // namespace
