@@ -116,8 +116,11 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 bool FileUtils::getContents(const std::string& filename, Data* out) const {
+    return readFileOnDisk(fullPathForFilename(filename), out);
+}
+
+bool FileUtils::readFileOnDisk(const std::string& path, Data* out) {
     out->clear();
-    std::string path = fullPathForFilename(filename);
     if (path.empty()) return false;
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;

@@ -57,6 +57,8 @@ public:
     static bool removeFile(const std::string& fullPath);
     static bool renameFile(const std::string& from, const std::string& to);
     static long getFileSize(const std::string& fullPath);  // -1 when absent
+    // Reads a whole file by its full path on disk; false when absent or unreadable.
+    static bool readFileOnDisk(const std::string& fullPath, Data* out);
 
     void purgeCachedEntries();
 

@@ -1,6 +1,5 @@
 #include "archive/MPQFileUtils.h"
 
-#include <fstream>
 
 namespace {
 MPQFileUtils*& installed() {
@@ -8,22 +7,6 @@ MPQFileUtils*& installed() {
     return instance;
 }
 
-// Reads a file the engine resolved on disk (not through the archive).
-bool readDisk(const std::string& path, eng::Data* out) {
-    out->clear();
-    if (path.empty()) return false;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size < 0) return false;
-    out->resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (size > 0 && !in.read(reinterpret_cast<char*>(out->data()), size)) {
-        out->clear();
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 MPQFileUtils::MPQFileUtils() = default;
@@ -125,5 +108,5 @@ bool MPQFileUtils::getContents(const std::string& filename, eng::Data* out) cons
     std::string path = getPathInPackage(filename);
     if (!path.empty() && package_->read_file(path, out)) return true;
     // The engine's own resolution, not this class's: an archive path is not a disk path.
-    return readDisk(eng::FileUtils::fullPathForFilename(filename), out);
+    return eng::FileUtils::readFileOnDisk(eng::FileUtils::fullPathForFilename(filename), out);
 }
