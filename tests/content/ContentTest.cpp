@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "PackageMount.h"
 #include "archive/MPQFileUtils.h"
 #include "data/DBC.h"
 #include "data/DBCManage.h"
@@ -35,17 +36,10 @@ constexpr int kGoalBlue = 30, kFireBlue = 36, kJudge1 = 42, kMap = 48, kName = 4
 class ContentTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
-        eng::FileUtils::getInstance()->setPackagePath(package);
-        mounted = MPQFileUtils::initMPQFileUtils(package + "data.mpq");
-        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
-        DBCManage::getInstance()->openAllDBC("all.dbc");
-        initGameText("text.dbc");
+        mounted = mountBuiltPackage();
     }
     static void TearDownTestSuite() {
-        DBCManage::release();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
+        unmountBuiltPackage();
     }
     void TearDown() override { eng::AutoreleasePool::current().clear(); }
 

@@ -2,6 +2,7 @@
 // table the code reads so far has the rows and columns it reads.
 #include <gtest/gtest.h>
 
+#include "PackageMount.h"
 #include "archive/MPQFileUtils.h"
 #include "data/DBCManage.h"
 #include "data/GameText.h"
@@ -13,17 +14,10 @@ namespace {
 class PackageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
-        eng::FileUtils::getInstance()->setPackagePath(package);
-        mounted = MPQFileUtils::initMPQFileUtils(package + "data.mpq");
-        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
-        DBCManage::getInstance()->openAllDBC("all.dbc");
-        initGameText("text.dbc");
+        mounted = mountBuiltPackage();
     }
     static void TearDownTestSuite() {
-        DBCManage::release();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
+        unmountBuiltPackage();
     }
     static bool mounted;
 };
