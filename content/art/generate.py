@@ -296,9 +296,9 @@ def build_skeletons():
         s.anim("manyi", [("body", K.hop(0.6, 20), "chef"), ("fx", K.burst(0.6, 0.5, 1.4), "heart")])
         s.anim("shengli_1", [("body", K.hop(0.8, 40), "chef"), ("fx", K.pop(0.5), "heart")])
         s.anim("shengli_2", [("body", K.bounce(0.6), "chef"), ("fx", K.pulse(0.6), "heart")])
-        # judges are shown at scale 0.4: drawn 2.5 times larger they come
-        # out at their design size
-        out[(f"game/pw_{j}", f"game/pw_{j}")] = (K.scaled(s.to_json(), 2.5), {n: resize(p, 2.5) for n, p in pw.items()})
+        # judges are shown at scale 0.4: drawn twice as large they come out
+        # about 96 px tall, the room between the board and the goal board
+        out[(f"game/pw_{j}", f"game/pw_{j}")] = (K.scaled(s.to_json(), 2.0), {n: resize(p, 2.0) for n, p in pw.items()})
 
     lj = {"combo": P.word_badge("COMBO", 220, 80, "#ff4a6a", "#8a0a2a"), "warn": P.word_badge("", 90, 90, "#ff5a3a", "#ffffff"),
           "warn0": P.word_badge("0", 90, 90, "#8a8aa0", "#4a4a5a")}

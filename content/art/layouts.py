@@ -25,7 +25,7 @@ def digits(name, x, y, text, file, w, h, **kw):
 # score plate with its ring and stars, the goal board. SCORE_CENTRE is the
 # centre of the score ring on the screen.
 SCORE_CENTRE = (292, 1128)
-GOAL_Y = 1112
+GOAL_Y = 1126
 GOAL_X = {1: [556], 2: [507, 605], 3: [458, 556, 654]}
 # The ring picture's centre lies 88 px right of and 38 px below the score
 # ring's node (the timer hangs from its top-left corner).
@@ -42,11 +42,12 @@ def base_layer():
     stars = [node(f"CheckBox_star_{i}", 40 + 50 * i, 20, type="CheckBox", background="star_off.png",
                   cross="star_on.png", selected=False, size=[64, 64]) for i in range(1, 5)]
     star_ring = node("star_ring", holder_at[0], holder_at[1], scale=STAR_SCALE, children=stars)
+    # judges stand on the counter above the board, under the goal board
     judges = []
-    slot_x = {1: [590], 2: [535, 645], 3: [505, 590, 675]}
+    slot_x = {1: [556], 2: [507, 605], 3: [458, 556, 654]}
     for n, xs in slot_x.items():
         for k, x in enumerate(xs, start=1):
-            judges.append(node(f"cai_pan_wei_zhi_{n}_{k}", x, 1010))
+            judges.append(node(f"cai_pan_wei_zhi_{n}_{k}", x, 994))
     children = [
         image("wall", W / 2, H / 2, "wall.png"),
         node("bei_jing", 0, H),
@@ -55,15 +56,15 @@ def base_layer():
         image("bu_shu_di", 100, 1112, "step_panel.png"),
         digits("bu_shu", 100, 1090, "25", "digits_big.png", 40, 52),
         node("bu_shu_5", 100, 1092),
-        image("mu_biao_di", 556, 1104, "goal_panel.png"),
+        image("mu_biao_di", 556, 1120, "goal_panel.png"),
         image("fen_shu_di", cx, cy, "score_panel.png"),
         image("ring_track", ring[0], ring[1], "score_ring_track.png", anchor=[0, 1]),
         node("jing_du_tiao", ring[0], ring[1], size=[270, 138], children=[star_ring]),
         digits("fen_shu", cx, cy - 16, "0", "digits_small.png", 26, 34, scale=0.75),
         image("level_caption", 318, 1246, "level_caption.png", scale=0.75),
         digits("guan_ka_shu", 410, 1246, "1", "digits_small.png", 26, 34),
-        image("tiao_zhan_zi", 150, 1246, "challenge.png", visible=False, scale=0.8),
-        node("zan_ting", 668, 1230, type="Button", normal="pause.png", pressed="pause.png", zoomOnPress=True,
+        image("tiao_zhan_zi", 585, 1246, "challenge.png", visible=False, scale=0.7),
+        node("zan_ting", 54, 1236, type="Button", normal="pause.png", pressed="pause.png", zoomOnPress=True,
              size=[90, 90], scale=0.8),
         node("xiong_mao_wei_zhi", 110, 260),
         # dishes served to the judges stand here (the game adds them)

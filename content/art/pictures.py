@@ -357,16 +357,21 @@ def sky(w, h, top, bottom, extra=""):
 
 
 def kitchen_top(scene):
-    tops = {1: ("#7fd0ff", "#d8f4ff"), 2: ("#ffb07a", "#ffe8c8"), 3: ("#9a8aff", "#e0d8ff")}
-    t, b = tops.get(scene, tops[1])
+    """The kitchen wall above the board: tiles, bunting along the top and a
+    wooden counter whose edge meets the board's top rim."""
+    tops = {1: ("#bfe6ff", "#e8f6ff", "#a8d4f0"), 2: ("#ffd8b8", "#fff0e0", "#f0c098"), 3: ("#d8d0ff", "#f0ecff", "#c0b4f0")}
+    t, b, _ = tops.get(scene, tops[1])
     extra = ""
-    # shelves with jars
-    for i, x in enumerate(range(30, 720, 120)):
-        extra += (f'<rect x="{x}" y="150" width="70" height="90" rx="14" fill="#ffffff" fill-opacity="0.55" stroke="#5a6a8a" stroke-width="3"/>'
-                  f'<rect x="{x + 8}" y="136" width="54" height="20" rx="6" fill="{list(COLOURS.values())[i % 6]}"/>')
-    extra += '<rect x="0" y="240" width="720" height="22" fill="#c8843e"/><rect x="0" y="262" width="720" height="8" fill="#8a5220"/>'
-    for x in range(0, 720, 90):
-        extra += f'<path d="M{x} 0 L{x + 45} 70 L{x + 90} 0 Z" fill="#ff6a6a" opacity="0.85"/><path d="M{x + 45} 70 L{x + 45} 0" stroke="#fff" stroke-width="2" opacity="0.4"/>'
+    for y in range(0, 330, 44):
+        for x in range(0 if (y // 44) % 2 == 0 else -22, 720, 44):
+            extra += f'<rect x="{x + 2}" y="{y + 2}" width="40" height="40" rx="6" fill="#ffffff" opacity="0.28"/>'
+    for i, x in enumerate(range(0, 720, 90)):
+        c = list(COLOURS.values())[i % 6]
+        extra += (f'<path d="M{x} 0 L{x + 45} 62 L{x + 90} 0 Z" fill="{c}" opacity="0.9"/>'
+                  f'<path d="M{x + 45} 62 L{x + 45} 0" stroke="#fff" stroke-width="2" opacity="0.35"/>')
+    extra += '<path d="M0 2 Q360 20 720 2" stroke="#8a5220" stroke-width="4" fill="none"/>'
+    extra += ('<rect x="0" y="318" width="720" height="26" fill="#d89450"/><rect x="0" y="318" width="720" height="6" fill="#f0b878"/>'
+              '<rect x="0" y="344" width="720" height="10" fill="#8a5220"/>')
     return sky(720, 420, t, b, extra)
 
 
@@ -556,11 +561,17 @@ def cook_girl():
 
 
 def dish():
-    return doc(320, 160, '<ellipse cx="160" cy="120" rx="150" ry="34" fill="#ffffff" stroke="#8a8a9a" stroke-width="4"/>'
-                         '<circle cx="100" cy="92" r="34" fill="#ef2b2b" stroke="#6e0a0e" stroke-width="3"/>'
-                         '<circle cx="160" cy="80" r="36" fill="#ffd42a" stroke="#9a5f00" stroke-width="3"/>'
-                         '<circle cx="222" cy="92" r="32" fill="#3fb53a" stroke="#145016" stroke-width="3"/>'
-                         + shine(92, 80, 9, 5) + shine(150, 66, 10, 5) + shine(214, 80, 8, 4))
+    """A plate heaped with the six foods of the board."""
+    import foods
+    from icons import embed
+    body = ('<ellipse cx="160" cy="128" rx="152" ry="30" fill="#d8dce8"/>'
+            '<ellipse cx="160" cy="122" rx="150" ry="32" fill="#ffffff" stroke="#8a8a9a" stroke-width="4"/>'
+            '<ellipse cx="160" cy="118" rx="118" ry="20" fill="#eef2fa"/>')
+    # back row first, so the front row overlaps it
+    places = [(2, 58, 30), (5, 118, 18), (1, 178, 22), (6, 22, 66), (3, 92, 62), (4, 160, 66), (2, 228, 60)]
+    for i, (c, x, y) in enumerate(places):
+        body += embed(foods.FOODS[c](), x, y, 74, 74, f"d{i}")
+    return doc(320, 160, body)
 
 
 def comic_frame(i):

@@ -134,10 +134,13 @@ def all_sounds():
     made = set()
     for row in rows:
         sid, path = int(row[0]), row[3]
-        out = path[len("audio/"):]
-        if out in made:  # several ids may share one file: make it once
+        ship = path[len("audio/"):]
+        if ship in made:  # several ids may share one file: make it once
             continue
-        made.add(out)
+        made.add(ship)
+        # larder-sound writes "out" as WAV; the content build encodes it to
+        # the shipped name ("ship", Ogg Vorbis)
+        out = ship[:ship.rfind(".")] + ".wav"
         if sid == 2:
             sounds.append(tune(out, 112, 0, MELODY_MAP, BASS_MAP, CHORDS_MAP))
         elif sid == 3:
@@ -148,7 +151,9 @@ def all_sounds():
             sounds.append(tune(out, 138, 2, MELODY_PLAY, BASS_PLAY, CHORDS_PLAY))
         else:
             sounds.append(effect_for(sid, out))
-    # The cover music has a fixed name in the code; its bytes are WAV (the
-    # music loader goes by the bytes, not the name) as no MP3 encoder ships.
-    sounds.append(tune("audio_bgm/cover.mp3", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
+        sounds[-1]["ship"] = ship
+    # The cover music has a fixed name in the code; its bytes are Ogg Vorbis
+    # (the music loader goes by the bytes, not the name; no MP3 encoder ships).
+    sounds.append(tune("audio_bgm/cover.wav", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
+    sounds[-1]["ship"] = "audio_bgm/cover.mp3"
     return {"sounds": sounds}

@@ -256,16 +256,16 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     int sounds = 0;
     while (std::getline(csv, line)) {
         const std::string path = line.substr(line.rfind(',') + 1);
-        const std::string wav = files->getStringFromFile(path);
-        ASSERT_GT(wav.size(), 44u) << path;
-        EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0) << path;
-        EXPECT_EQ(wav.compare(8, 4, "WAVE"), 0) << path;
+        const std::string ogg = files->getStringFromFile(path);
+        ASSERT_GT(ogg.size(), 64u) << path;
+        EXPECT_EQ(ogg.compare(0, 4, "OggS"), 0) << path;
+        EXPECT_EQ(ogg.compare(29, 6, "vorbis"), 0) << path << " is not Ogg Vorbis";
         ++sounds;
     }
     EXPECT_GT(sounds, 50);
     const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
-    ASSERT_GT(cover.size(), 44u);
-    EXPECT_EQ(cover.compare(0, 4, "RIFF"), 0) << "the music loader reads the cover music by its bytes";
+    ASSERT_GT(cover.size(), 64u);
+    EXPECT_EQ(cover.compare(0, 4, "OggS"), 0) << "the music loader reads the cover music by its bytes";
 }
 
 }  // namespace

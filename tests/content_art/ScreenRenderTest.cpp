@@ -197,11 +197,20 @@ eng::Node* buildGameScreen(int colours[9][9]) {
         eng::Node* at = actor->findChildByName("zhu_jue_wei_zhi_" + std::to_string(h * 2 - 1));
         const std::string file = "zhujue_" + std::to_string(h * 2 - 1);
         eng::SkeletonAnimation* hero =
-            SpineDataCache::getInstance()->createAnimationWithBinary(file + ".skel", file + ".atlas", 0.8f);
+            SpineDataCache::getInstance()->createAnimationWithBinary(file + ".skel", file + ".atlas", 0.33f);
         if (!at || !hero) return nullptr;
         hero->setAnimation(0, "daiji", true);
         hero->setPosition(at->getPosition());
         actor->addChild(hero, 5);
+    }
+    for (int k = 1; k <= 3; ++k) {  // the judges of the three goals, at the game's scale
+        eng::Node* at = base->findChildByName("cai_pan_wei_zhi_3_" + std::to_string(k));
+        const std::string file = "pw_" + std::to_string(k);
+        eng::SkeletonAnimation* judge =
+            SpineDataCache::getInstance()->createAnimationWithBinary(file + ".skel", file + ".atlas", 0.4f);
+        if (!at || !judge) return nullptr;
+        judge->setAnimation(0, "daiji", true);
+        at->addChild(judge);
     }
 
     eng::Node* board = eng::Node::create();
