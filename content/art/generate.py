@@ -476,10 +476,10 @@ def build_skeletons():
 
     # The sky is drawn in two halves: smaller quads stay exact on every renderer.
     sky = P.cover_sky()
-    fm = {"sky_top": crop(sky, 0, 640), "sky_bottom": crop(sky, 640, 640), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda("happy"),
+    fm = {"sky_top": crop(sky, 0, 640), "sky_bottom": crop(sky, 640, 640), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda_cook(),
           "dish": P.dish(), "shine": P.glow("#fff6a0", 240), "twinkle": P.star(30, "#ffffff", "#fff6a0")}
     slots = [("beijing", (0, 320), "sky_top"), ("beijing_2", (0, -320), "sky_bottom"), ("liuxing", (0, 0), None), ("liuxing2", (0, 0), None), ("cai_guang", (0, -300), None),
-             ("cai", (0, -300), None), ("ren_1", (-170, -120), None), ("xiongmao", (190, -170), None),
+             ("cai", (0, -300), None), ("ren_1", (-170, -120), None), ("xiongmao", (190, -125), None),
              ("biaoti", (0, 360), None), ("xingxing", (-250, 520), None)]
     s = K.Skel(regions_of(fm), slots, (720, 1280))
     s.anim("beijing", [("beijing", K.fade_in(0.8), "sky_top"), ("beijing_2", K.fade_in(0.8), "sky_bottom")])

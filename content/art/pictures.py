@@ -266,6 +266,22 @@ def panda(mood="happy", size=160):
     return doc(160, 160, body, d)
 
 
+def panda_cook():
+    """The panda in full: a round body in an apron, waving a ladle."""
+    from icons import embed
+    d = radial("b", [(0, "#ffffff"), (1, "#dcdce6")])
+    body = (soft_shadow(100, 272, 70, 9) +
+            '<ellipse cx="62" cy="262" rx="26" ry="16" fill="#222"/><ellipse cx="138" cy="262" rx="26" ry="16" fill="#222"/>'
+            '<path d="M44 150 Q100 120 156 150 Q178 210 150 252 Q100 272 50 252 Q22 210 44 150 Z" fill="url(#b)" stroke="#222" stroke-width="4"/>'
+            '<path d="M64 170 H136 L128 250 Q100 260 72 250 Z" fill="#ff7a2a" stroke="#8a3a00" stroke-width="3"/>'
+            '<rect x="84" y="196" width="32" height="22" rx="6" fill="#ffd42a" stroke="#8a3a00" stroke-width="2"/>'
+            '<path d="M44 160 Q14 180 22 214" stroke="#222" stroke-width="22" fill="none" stroke-linecap="round"/>'
+            '<path d="M156 160 Q186 140 184 104" stroke="#222" stroke-width="22" fill="none" stroke-linecap="round"/>'
+            '<path d="M184 104 L176 40" stroke="#b06a20" stroke-width="7" stroke-linecap="round"/>'
+            '<ellipse cx="174" cy="32" rx="16" ry="11" fill="#d8dce8" stroke="#6a6a7a" stroke-width="3"/>')
+    return doc(200, 290, body + embed(panda("happy"), 20, 0, 160, 160, "h"), d)
+
+
 def chef(hat_colour, size=120):
     d = radial("g", [(0, "#ffe6cf"), (1, "#e8b48a")])
     body = (soft_shadow(60, 112, 36, 6) +

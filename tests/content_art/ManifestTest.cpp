@@ -254,7 +254,9 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     std::string line;
     std::getline(csv, line);
     int sounds = 0;
+    std::set<int> ids;
     while (std::getline(csv, line)) {
+        ids.insert(std::stoi(line.substr(0, line.find(','))));
         const std::string path = line.substr(line.rfind(',') + 1);
         const std::string ogg = files->getStringFromFile(path);
         ASSERT_GT(ogg.size(), 64u) << path;
@@ -263,6 +265,8 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
         ++sounds;
     }
     EXPECT_GT(sounds, 50);
+    // every effect the game plays by id has a row (and so a file)
+    for (const auto& id : manifest["sound ids"]) EXPECT_TRUE(ids.count(id.get<int>())) << "sound id " << id;
     const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
     ASSERT_GT(cover.size(), 64u);
     EXPECT_EQ(cover.compare(0, 4, "OggS"), 0) << "the music loader reads the cover music by its bytes";
