@@ -35,6 +35,7 @@ import element_art as E  # noqa: E402
 import icons  # noqa: E402
 import element_skeletons  # noqa: E402
 import hero_skeletons  # noqa: E402
+import skill_skeletons  # noqa: E402
 import bitmap_fonts  # noqa: E402
 from svgkit import resize  # noqa: E402
 
@@ -112,6 +113,7 @@ def loose_pictures():
     out["ui/level_caption"] = P.level_caption()
     out["ui/challenge"] = P.challenge_caption()
     out["ui/goal_panel"] = P.goal_panel()
+    out["ui/ji_neng_qu_xiao"] = P.button(200, 76, "#ff7a5a", "#8a2a10", "CANCEL")
     out["ui/star_off"] = P.grey_star(64)
     out["ui/star_on"] = P.star(64)
     out["ui/digits_big"] = P.digits(40, 52, "#ffffff", "#8a3a00")
@@ -401,9 +403,12 @@ def build_skeletons():
     s.anim("qi_huo_2", [("body", K.pulse(0.5, 0.2), "glow")])
     out[("effect/qi_huo", "effect/qi_huo")] = (s.to_json(), e)
 
-    e = {"blast": P.square_blast(1)}
-    s = K.Skel(regions_of(e), [("body", (0, 0), "blast")])
+    e = {"blast": P.square_blast(1), "flame": P.fire(), "spark": P.spark()}
+    s = K.Skel(regions_of(e), [("back", (0, 0), None), ("body", (0, 0), "blast")])
     s.anim("animation", [("body", K.burst(0.4, 0.5, 1.4), "blast")])
+    # the eliminate skill's fire on each cell and its blast
+    s.anim("icom_huoyan", [("body", K.pop(0.4, 1.3), "flame"), ("back", K.burst(0.4, 0.5, 1.4), "blast")])
+    s.anim("icom_bao", [("body", K.burst(0.45, 0.6, 1.8), "blast"), ("back", K.spin(0.45, 0.5), "spark")])
     out[("effect/bao", "effect/bao")] = (s.to_json(), e)
 
     e = {"beam": P.beam()}
@@ -494,6 +499,7 @@ def build_skeletons():
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
     element_skeletons.build(out)
     hero_skeletons.build(out)
+    skill_skeletons.build(out)
     return out
 
 

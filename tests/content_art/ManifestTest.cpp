@@ -96,6 +96,16 @@ TEST_F(ManifestTest, EverySkeletonLoadsWithItsAtlasAndHasTheNamesTheCodeUses) {
         for (const std::string& s : names(want, "slots")) EXPECT_NE(data->findSlot(s), nullptr) << "slot " << s;
         for (const std::string& b : names(want, "bones")) EXPECT_NE(data->findBone(b), nullptr) << "bone " << b;
         for (const std::string& e : names(want, "events")) EXPECT_NE(data->findEvent(e), nullptr) << "event " << e;
+        // attachments the code switches to by name, per slot of the default skin
+        if (want.contains("attachments"))
+            for (const auto& [slot, list] : want["attachments"].items()) {
+                const int index = data->findSlotIndex(slot);
+                ASSERT_GE(index, 0) << "slot " << slot;
+                ASSERT_NE(data->defaultSkin, nullptr);
+                for (const auto& a : list)
+                    EXPECT_NE(data->defaultSkin->getAttachment(index, a.get<std::string>()), nullptr)
+                        << slot << "/" << a;
+            }
     }
 }
 
