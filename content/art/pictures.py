@@ -520,15 +520,34 @@ def challenge_caption():
     return word_badge("CHALLENGE", 260, 64, "#ff4a6a", "#8a0a2a")
 
 
+LOADING_TIPS = {
+    1: ("Match three foods in a row", "to cook them up!"),
+    2: ("Match four or five for", "special tiles that clear more."),
+    3: ("Swap two specials together", "for a big kitchen blast!"),
+}
+
+
 def loading_picture(i):
-    tints = {1: ("#ffe0a0", "#ff9a5a"), 2: ("#c8f0a0", "#5ab05a"), 3: ("#c8d8ff", "#6a7aff")}
+    """One of the three pictures shown while a level loads: a kitchen scene
+    with the panda cook and a tip for the game."""
+    import foods
+    from icons import embed
+    tints = {1: ("#ffe0a0", "#ff9a5a"), 2: ("#d8f4b0", "#6ac06a"), 3: ("#d0dcff", "#7a8aff")}
     t, b = tints[i]
     d = linear("g", [(0, t), (1, b)])
     body = f'<rect width="720" height="1280" fill="url(#g)"/>'
-    food = [("#3a6fe0", 160, 300), ("#ffd42a", 540, 380), ("#ef2b2b", 200, 900), ("#8a2fd0", 560, 980), ("#3fb53a", 360, 640), ("#b36a2a", 120, 620)]
-    for c, x, y in food:
-        body += f'<circle cx="{x}" cy="{y}" r="{70 + i * 6}" fill="{c}" opacity="0.35"/>'
-    body += ('<text x="360" y="1130" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" fill="#ffffff" '
+    # a ring of the six foods, turning a little from picture to picture
+    import math as _m
+    for k in range(6):
+        a = _m.radians(k * 60 + i * 20 - 90)
+        x, y = 360 + 250 * _m.cos(a), 560 + 250 * _m.sin(a)
+        body += embed(foods.FOODS[k + 1](), x - 60, y - 60, 120, 120, f"f{k}")
+    body += embed(panda_cook(), 240, 390, 240, 348, "p")
+    l1, l2 = LOADING_TIPS[i]
+    body += ('<rect x="60" y="930" width="600" height="150" rx="40" fill="#ffffff" fill-opacity="0.85" stroke="#b06a20" stroke-width="5"/>'
+             f'<text x="360" y="995" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l1}</text>'
+             f'<text x="360" y="1045" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l2}</text>')
+    body += ('<text x="360" y="1180" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" fill="#ffffff" '
              'stroke="#8a3a00" stroke-width="3" paint-order="stroke">Cooking…</text>')
     return doc(720, 1280, body, d)
 
