@@ -555,10 +555,16 @@ def loading_picture(i):
 # ---- front scenes --------------------------------------------------------
 
 def logo():
-    return doc(420, 260, '<rect x="10" y="10" width="400" height="240" rx="40" fill="#ff9a3a" stroke="#8a3a00" stroke-width="8"/>'
-                         '<text x="210" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="92" text-anchor="middle" fill="#ffffff" '
-                         'stroke="#8a3a00" stroke-width="3" paint-order="stroke">larder</text>'
-                         '<text x="210" y="210" font-family="DejaVu Sans" font-size="30" text-anchor="middle" fill="#fff6e0">kitchen puzzles</text>')
+    """The studio card: the panda cook's head over the name, on a warm badge."""
+    from icons import embed
+    d = linear("lg", [(0, "#ffb45a"), (1, "#ff7a1a")])
+    body = ('<rect x="10" y="90" width="400" height="240" rx="40" fill="url(#lg)" stroke="#8a3a00" stroke-width="8"/>'
+            '<rect x="30" y="104" width="360" height="40" rx="20" fill="#ffffff" opacity="0.3"/>'
+            + embed(panda("happy"), 130, 0, 160, 160, "p") +
+            '<text x="210" y="250" font-family="DejaVu Sans" font-weight="bold" font-size="92" text-anchor="middle" fill="#ffffff" '
+            'stroke="#8a3a00" stroke-width="3" paint-order="stroke">larder</text>'
+            '<text x="210" y="305" font-family="DejaVu Sans" font-size="30" text-anchor="middle" fill="#fff6e0">kitchen puzzles</text>')
+    return doc(420, 340, body, d)
 
 
 def small_print(text, w=680, h=60, colour="#8a6a4a"):
