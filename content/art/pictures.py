@@ -471,7 +471,7 @@ def score_ring():
 
 
 def score_ring_track():
-    return doc(270, 138, _ring_arc(None, "#6a3a1a", 18, 'stroke-opacity="0.45"'))
+    return doc(270, 138, _ring_arc(None, "#c8864a", 18, 'stroke-opacity="0.55"'))
 
 
 def score_panel():
