@@ -204,6 +204,25 @@ TEST_F(ManifestTest, LayoutsBuildWithEveryWidgetTheCodeLooksUp) {
     }
 }
 
+// The goal presentation flies a copy of each slot's icon to the icon's own
+// scale, and the slot shows the icon at that scale inside the slot's own: the
+// icon must show at a size a player reads, not shrink to a speck.
+TEST_F(ManifestTest, GoalIconsShowAtAReadableSize) {
+    eng::RefPtr<eng::Node> rule(eng::ui::LayoutReader::createNode("RuleLayer.csb", eng::Size(720, 1280)));
+    ASSERT_TRUE(rule) << eng::ui::LayoutReader::getLastError();
+    for (int k = 1; k <= 3; ++k) {
+        eng::Node* slot = findByName(rule.get(), "juanzhou_" + std::to_string(k));
+        ASSERT_NE(slot, nullptr);
+        eng::Node* icon = findByName(slot, "tubiao");
+        ASSERT_NE(icon, nullptr);
+        const float flown = icon->getScale() * 96;                  // the flying copy, a goal picture is 96 px
+        const float shown = icon->getScale() * slot->getScale() * 96;  // the icon in its slot
+        EXPECT_GT(flown, 40) << k;
+        EXPECT_LT(flown, 100) << k;
+        EXPECT_NEAR(shown, flown, 8) << k << ": the copy must land at the size the icon shows";
+    }
+}
+
 TEST_F(ManifestTest, TheRuleLayerTimelineCoversTheGoalSlotFrames) {
     for (const auto& [doc, want] : manifest["timelines"].items()) {
         eng::RefPtr<eng::ui::ActionTimeline> tl(eng::ui::LayoutReader::createTimeline(doc));
