@@ -8,9 +8,9 @@
 // pixels directly:
 // - plain and gradient rectangles (colour layers) are filled in place, a
 //   translucent one blended with the same arithmetic SDL would use;
-// - a turned picture quad (a rotated skeleton part) is copied onto a scratch
-//   picture first and laid over the canvas from there, because blending a
-//   textured triangle straight into the canvas costs many times more;
+// - a turned picture quad (a rotated skeleton part) is rasterised here, the
+//   way SDL would (same pixels, same texels), because SDL's triangle
+//   rasteriser costs many times more per pixel;
 // - a stencil saves the pixels of the mask's box, draws the mask there as a
 //   silhouette, reads it back, lets the children draw and then puts the saved
 //   pixels back wherever the mask says nothing may show (inside the mask for
@@ -81,7 +81,7 @@ private:
     void append(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced);
     void appendVertices(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced,
                         std::size_t firstIndex, std::size_t count);
-    bool drawTurnedQuad(SDL_Texture* texture, const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
+    bool drawTurnedQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
     void flush();
     void sync();
     static bool hasQuarterTurnedPicture(const RenderCommand& cmd, std::size_t firstIndex, std::size_t count);
@@ -104,7 +104,6 @@ private:
     SDL_Renderer* display_;                // shows the canvas
     SDL_Surface* canvas_ = nullptr;        // the frame's pixels
     SDL_Renderer* draw_ = nullptr;         // software renderer into canvas_
-    SDL_Texture* scratch_ = nullptr;       // on draw_: turned quads are copied here first
     SDL_Texture* shown_ = nullptr;         // on display_: the canvas as last presented
     std::unique_ptr<SdlTextureStore> textures_;  // pictures uploaded to draw_
     int canvasW_ = 0, canvasH_ = 0;
