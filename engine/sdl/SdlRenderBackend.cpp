@@ -213,8 +213,51 @@ void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy
         const std::uint8_t* t =
             pic.rgba + (static_cast<std::size_t>(c.ty + y - c.dst.y) * pic.w + (c.tx + r.x - c.dst.x)) * 4;
         std::uint32_t* out = canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + r.x;
-        for (int x = 0; x < r.w; ++x, t += 4) blendTexel(out + x, t);
+        int x = 0;
+#if defined(__SSE2__)
+        // Four texels at a time where all four are opaque (copied, red and
+        // blue swapped into the canvas's order) or all clear (skipped); the
+        // rest one by one.
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i green = _mm_set1_epi32(0x0000ff00), low = _mm_set1_epi32(0xff);
+        for (; x + 4 <= r.w; x += 4, t += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha));
+            if (opaque == 0xffff) {
+                const __m128i argb = _mm_or_si128(
+                    _mm_or_si128(_mm_and_si128(s, _mm_or_si128(alpha, green)), _mm_and_si128(_mm_srli_epi32(s, 16), low)),
+                    _mm_slli_epi32(_mm_and_si128(s, low), 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), argb);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128())) == 0xffff) continue;
+            for (int k = 0; k < 4; ++k) blendTexel(out + x + k, t + 4 * k);
+        }
+#endif
+        for (; x < r.w; ++x, t += 4) blendTexel(out + x, t);
     }
+}
+
+// SDL's software renderer copies an upright rectangle of two triangles as a
+// (smoothly scaled) picture, but only when its corners line up exactly; a
+// rounding error in a bone's transform would send the same quad through the
+// triangle rasteriser instead, which neither smooths nor hurries. Corners
+// that line up to a thousandth of a pixel are made to line up exactly.
+void snapUpright(SDL_Vertex* v) {
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    // Both go to the nearest 1/1024 of a pixel when that is as near (exact
+    // layouts come back exact), else to the first.
+    auto snap = [&](float& a, float& b) {
+        if (a == b || !near(a, b)) return;
+        const float grid = std::round(a * 1024) / 1024;
+        const float to = near(grid, a) && near(grid, b) ? grid : a;
+        a = b = to;
+    };
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            snap(v[i].position.x, v[j].position.x);
+            snap(v[i].position.y, v[j].position.y);
+        }
 }
 
 }  // namespace
@@ -610,6 +653,7 @@ void SdlRenderBackend::appendVertices(SDL_Texture* texture, SDL_BlendMode blend,
     auto index = [&](std::size_t k) {
         return base + (cmd.indices.empty() ? static_cast<int>(k) : static_cast<int>(cmd.indices[k]));
     };
+    if (count == 6 && vTo - vFrom == 4) snapUpright(&verts_[verts_.size() - 4]);
     if (!texture || !hasQuarterTurnedPicture(cmd, firstIndex, count)) {
         for (std::size_t k = firstIndex; k < firstIndex + count; ++k) indices_.push_back(index(k));
         return;

@@ -234,3 +234,24 @@ TEST_F(SoftwareDrawingTest, UprightPicturesLookAsSdlCopiesThem) {
         EXPECT_LE(d.largest, 2) << c.what << ": " << d.pixels << " pixels differ";
     }
 }
+
+TEST_F(SoftwareDrawingTest, AHairOfRoundingDoesNotChangeHowAScaledPictureIsDrawn) {
+    // A skeleton's upright part comes out of bone transforms with rounding
+    // errors; it must look the same as the exact rectangle (smoothly scaled).
+    RefPtr<Texture2D> sheet(part());
+    const Rect where(101, 203, 75, 57);
+    Renderer exact;
+    exact.add(rect(where, Color4B(255, 255, 255, 255), sheet.get()));
+    drawCommands(exact);
+    const std::vector<std::uint8_t> want = pixels;
+    for (int corner = 0; corner < 4; ++corner) {
+        RenderCommand q = rect(where, Color4B(255, 255, 255, 255), sheet.get());
+        q.vertices[static_cast<std::size_t>(corner)].position.x += 2e-5f * static_cast<float>(corner + 1);
+        q.vertices[static_cast<std::size_t>(corner)].position.y -= 3e-5f;
+        Renderer r;
+        r.add(q);
+        drawCommands(r);
+        const Difference d = compare(pixels, want);
+        EXPECT_LE(d.largest, 2) << "corner " << corner << ": " << d.pixels << " pixels differ";
+    }
+}
