@@ -96,6 +96,13 @@ inline void blendTexel(std::uint32_t* out, const std::uint8_t* t) {
     *out = (da << 24) | rb | (g << 8);
 }
 
+// The same for a texel tinted by m (each channel times m's, as SDL modulates).
+inline void blendTexel(std::uint32_t* out, const std::uint8_t* t, Color4B m) {
+    const std::uint8_t mt[4] = {static_cast<std::uint8_t>(t[0] * m.r / 255), static_cast<std::uint8_t>(t[1] * m.g / 255),
+                                static_cast<std::uint8_t>(t[2] * m.b / 255), static_cast<std::uint8_t>(t[3] * m.a / 255)};
+    blendTexel(out, mt);
+}
+
 struct PictureView {  // a texture's RGBA rows
     const std::uint8_t* rgba;
     int w, h;
@@ -119,7 +126,8 @@ inline float crossingAt(SDL_FPoint a, SDL_FPoint b, float y) {
 // lies inside (left and top edges in, right and bottom out) takes the texel
 // under it, blended by its alpha. (Checked against SDL's own drawing.)
 void blendTriangle(const CanvasView& canvas, const PictureView& pic, const std::array<SDL_FPoint, 3>& p,
-                   const std::array<Vec2, 3>& uv) {
+                   const std::array<Vec2, 3>& uv, Color4B tint) {
+    const bool tinted = tint != kUntinted;
     const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
     if (std::fabs(area) < 1e-6f) return;
     // Texel coordinates change by these per pixel across and down.
@@ -159,7 +167,11 @@ void blendTriangle(const CanvasView& canvas, const PictureView& pic, const std::
             // only below 0, where the clamp takes either to texel 0.)
             const int tx = std::clamp(static_cast<int>(u), 0, pic.w - 1);
             const int ty = std::clamp(static_cast<int>(v), 0, pic.h - 1);
-            blendTexel(out + x, pic.rgba + (static_cast<std::size_t>(ty) * pic.w + tx) * 4);
+            const std::uint8_t* t = pic.rgba + (static_cast<std::size_t>(ty) * pic.w + tx) * 4;
+            if (tinted)
+                blendTexel(out + x, t, tint);
+            else
+                blendTexel(out + x, t);
         }
     }
 }
@@ -207,12 +219,50 @@ PlainCopy plainCopyOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th)
     return c;
 }
 
-void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy& c) {
+// An upright picture quad scaled but neither turned nor mirrored: the
+// texels it shows and the pixels SDL's software renderer copies them to.
+struct Stretch {
+    bool ok = false;
+    SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};
+};
+
+Stretch stretchOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th) {
+    Stretch s;
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const SDL_FPoint& q : p)
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    int tl = -1, tr = -1, bl = -1;
+    for (int k = 0; k < 4; ++k) {
+        const bool left = p[k].x == x0, right = p[k].x == x1, top = p[k].y == y0, bottom = p[k].y == y1;
+        if (!(left || right) || !(top || bottom)) return s;
+        if (left && top) tl = k;
+        if (right && top) tr = k;
+        if (left && bottom) bl = k;
+    }
+    if (tl < 0 || tr < 0 || bl < 0) return s;
+    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    const float u0 = v[tl].uv.x * fw, v0 = v[tl].uv.y * fh, u1 = v[tr].uv.x * fw, v1 = v[bl].uv.y * fh;
+    if (std::fabs(v[tr].uv.y * fh - v0) > 1e-2f || std::fabs(v[bl].uv.x * fw - u0) > 1e-2f || u1 <= u0 || v1 <= v0)
+        return s;
+    s.src = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+             static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    s.dst = {static_cast<int>(x0), static_cast<int>(y0), std::max(1, static_cast<int>(x1 - x0)),
+             std::max(1, static_cast<int>(y1 - y0))};
+    s.ok = s.src.w >= 1 && s.src.h >= 1 && s.src.x >= 0 && s.src.y >= 0 && s.src.x + s.src.w <= tw &&
+           s.src.y + s.src.h <= th;
+    return s;
+}
+
+void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy& c, Color4B tint) {
     const SDL_Rect r = intersect(c.dst, canvas.clip);
     for (int y = r.y; y < r.y + r.h; ++y) {
         const std::uint8_t* t =
             pic.rgba + (static_cast<std::size_t>(c.ty + y - c.dst.y) * pic.w + (c.tx + r.x - c.dst.x)) * 4;
         std::uint32_t* out = canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + r.x;
+        if (tint != kUntinted) {
+            for (int x = 0; x < r.w; ++x, t += 4) blendTexel(out + x, t, tint);
+            continue;
+        }
         int x = 0;
 #if defined(__SSE2__)
         // Four texels at a time where all four are opaque (copied, red and
@@ -276,6 +326,8 @@ void SdlRenderBackend::destroyCanvas() {
     textures_ = std::make_unique<SdlTextureStore>(nullptr);
     if (draw_) SDL_DestroyRenderer(draw_);
     draw_ = nullptr;
+    if (stretched_) SDL_FreeSurface(stretched_);
+    stretched_ = nullptr;
     if (canvas_) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
     canvasW_ = canvasH_ = 0;
@@ -615,6 +667,8 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     for (std::uint16_t ix : cmd.indices)
         if (ix >= n) return;  // a broken command draws nothing rather than reading astray
     if (cmd.indices.empty() && n % 3 != 0) return;
+    if (!forced && std::all_of(cmd.vertices.begin(), cmd.vertices.end(), [](const Vertex& v) { return v.color.a == 0; }))
+        return;  // wholly clear (a fade at its start): blending or adding it changes nothing
     if (!texture && !forced) blend = plainIfOpaque(blend, cmd);
     const std::size_t count = cmd.indices.empty() ? n : cmd.indices.size();
     if (!texture || blend != SDL_BLENDMODE_BLEND || count % 6 != 0 || cmd.indices.empty()) {
@@ -624,7 +678,7 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     // Quads one by one: the turned ones are rasterised here, the rest join
     // the batch.
     for (std::size_t q = 0; q < count; q += 6) {
-        if (drawTurnedQuad(cmd, forced, q)) continue;
+        if (drawPictureQuad(cmd, forced, q)) continue;
         appendVertices(texture, blend, cmd, forced, q, 6);
     }
 }
@@ -682,11 +736,13 @@ void SdlRenderBackend::appendVertices(SDL_Texture* texture, SDL_BlendMode blend,
     }
 }
 
-bool SdlRenderBackend::drawTurnedQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t q) {
-    // Only a quad (b, b+1, b+2, b+2, b+1, b+3) of a plain picture with
-    // untinted corners that is not an upright rectangle (SDL copies those as
-    // rectangles, quickly): SDL rasterises a blended textured triangle at
-    // great cost per pixel, so these are laid over the canvas here.
+bool SdlRenderBackend::drawPictureQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t q) {
+    // A quad (b, b+1, b+2, b+2, b+1, b+3) of a plain picture, tinted alike at
+    // every corner. SDL's software renderer lays a turned or tinted picture
+    // pixel by pixel at great cost (a tinted, scaled full-screen picture
+    // takes it tens of milliseconds); these are laid on the canvas here, as
+    // SDL would lay them. Anything else (mirrored, tinted unevenly, masks,
+    // disabled greys) is left to SDL.
     if (forced || cmd.grey || !cmd.texture) return false;
     const Texture2D& tex = *cmd.texture;
     const int tw = tex.getPixelsWide(), th = tex.getPixelsHigh();
@@ -695,8 +751,10 @@ bool SdlRenderBackend::drawTurnedQuad(const RenderCommand& cmd, const Color4B* f
     const std::uint16_t b = ix[0];
     if (ix[1] != b + 1 || ix[2] != b + 2 || ix[3] != b + 2 || ix[4] != b + 1 || ix[5] != b + 3) return false;
     const Vertex* v = &cmd.vertices[b];
-    for (int k = 0; k < 4; ++k)
-        if (v[k].color != kUntinted) return false;
+    const Color4B tint = v[0].color;
+    for (int k = 1; k < 4; ++k)
+        if (v[k].color != tint) return false;
+    if (tint.a == 0) return true;  // wholly clear: nothing to draw
     SDL_FPoint p[4];
     for (int k = 0; k < 4; ++k) {
         p[k] = toCanvas(v[k].position);
@@ -704,9 +762,6 @@ bool SdlRenderBackend::drawTurnedQuad(const RenderCommand& cmd, const Color4B* f
             std::fabs(p[k].y) > kLimit)
             return false;
     }
-    SDL_FPoint whole[4];  // SDL rasterises from whole-pixel corners
-    for (int k = 0; k < 4; ++k)
-        whole[k] = {static_cast<float>(static_cast<int>(p[k].x)), static_cast<float>(static_cast<int>(p[k].y))};
     auto upright = [](SDL_FPoint a, SDL_FPoint c) { return std::fabs(a.x - c.x) < 1e-3f || std::fabs(a.y - c.y) < 1e-3f; };
     const bool halfRect = upright(p[0], p[1]) + upright(p[1], p[2]) + upright(p[2], p[0]) >= 2 ||
                           upright(p[2], p[1]) + upright(p[1], p[3]) + upright(p[3], p[2]) >= 2;
@@ -714,20 +769,51 @@ bool SdlRenderBackend::drawTurnedQuad(const RenderCommand& cmd, const Color4B* f
     const PictureView picture{tex.getPixels().data(), tw, th};
     const CanvasView canvas{static_cast<std::uint32_t*>(canvas_->pixels), canvas_->pitch / 4, clip};
     if (halfRect) {
-        // SDL copies these as rectangles; done here too when the picture is
-        // neither scaled nor turned (a board tile), so the copy is exact.
+        // SDL copies these as rectangles: texel for pixel, or smoothly scaled.
         const PlainCopy copy = plainCopyOf(p, v, tw, th);
-        if (!copy.ok) return false;
-        if (isEmpty(clip)) return true;
+        if (copy.ok) {
+            if (isEmpty(clip)) return true;
+            sync();
+            blendCopy(canvas, picture, copy, tint);
+            ++drawCalls_;
+            return true;
+        }
+        SDL_Vertex snapped[4];
+        for (int k = 0; k < 4; ++k) snapped[k].position = p[k];
+        snapUpright(snapped);
+        for (int k = 0; k < 4; ++k) p[k] = snapped[k].position;
+        const Stretch st = stretchOf(p, v, tw, th);
+        if (!st.ok || static_cast<double>(st.dst.w) * st.dst.h > 4.0 * canvasW_ * canvasH_) return false;
+        const SDL_Rect shown = intersect(st.dst, clip);
+        if (isEmpty(shown)) return true;
+        if (!stretched_ || stretched_->w < st.dst.w || stretched_->h < st.dst.h) {
+            const int w = std::max(st.dst.w, stretched_ ? stretched_->w : 0);
+            const int h = std::max(st.dst.h, stretched_ ? stretched_->h : 0);
+            if (stretched_) SDL_FreeSurface(stretched_);
+            stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!stretched_) return false;
+        }
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba), tw, th, 32,
+                                                               tw * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!from) return false;
+        SDL_Rect src = st.src, to{0, 0, st.dst.w, st.dst.h};
+        const bool ok = SDL_SoftStretchLinear(from, &src, stretched_, &to) == 0;
+        SDL_FreeSurface(from);
+        if (!ok) return false;
         sync();
-        blendCopy(canvas, picture, copy);
+        const PictureView scaled{static_cast<const std::uint8_t*>(stretched_->pixels), stretched_->pitch / 4,
+                                 stretched_->h};
+        blendCopy(canvas, scaled, PlainCopy{true, st.dst, 0, 0}, tint);
         ++drawCalls_;
         return true;
     }
     if (isEmpty(clip)) return true;
     sync();
-    blendTriangle(canvas, picture, {whole[0], whole[1], whole[2]}, {v[0].uv, v[1].uv, v[2].uv});
-    blendTriangle(canvas, picture, {whole[2], whole[1], whole[3]}, {v[2].uv, v[1].uv, v[3].uv});
+    SDL_FPoint whole[4];  // SDL rasterises from whole-pixel corners
+    for (int k = 0; k < 4; ++k)
+        whole[k] = {static_cast<float>(static_cast<int>(p[k].x)), static_cast<float>(static_cast<int>(p[k].y))};
+    blendTriangle(canvas, picture, {whole[0], whole[1], whole[2]}, {v[0].uv, v[1].uv, v[2].uv}, tint);
+    blendTriangle(canvas, picture, {whole[2], whole[1], whole[3]}, {v[2].uv, v[1].uv, v[3].uv}, tint);
     ++drawCalls_;
     return true;
 }

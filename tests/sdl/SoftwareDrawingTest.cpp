@@ -200,22 +200,28 @@ TEST_F(SoftwareDrawingTest, TurnedPicturesLookAsWhenBlendedDirectly) {
 TEST_F(SoftwareDrawingTest, UprightPicturesLookAsSdlCopiesThem) {
     RefPtr<Texture2D> sheet(part());
     const Rect frame(10.0f / 40, 5.0f / 30, 20.0f / 40, 20.0f / 30);  // a 20 x 20 frame inside the sheet
+    const Color4B plain(255, 255, 255, 255), fading(255, 255, 255, 140), tinted(200, 120, 255, 230);
     struct Case {
         const char* what;
         Rect where;
         Rect uv;
         bool clipped;
+        Color4B tint;
     } cases[] = {
-        {"texel for pixel", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false},
-        {"a frame of a sheet", Rect(301, 457, 20, 20), frame, false},
-        {"cut by a scissor", Rect(340, 640, 40, 30), Rect(0, 0, 1, 1), true},
-        {"half a pixel off", Rect(100.5f, 200, 40, 30), Rect(0, 0, 1, 1), false},
-        {"scaled", Rect(100, 200, 80, 60), Rect(0, 0, 1, 1), false},
-        {"over the canvas's edge", Rect(-10, 1265, 40, 30), Rect(0, 0, 1, 1), false},
+        {"texel for pixel", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, plain},
+        {"a frame of a sheet", Rect(301, 457, 20, 20), frame, false, plain},
+        {"cut by a scissor", Rect(340, 640, 40, 30), Rect(0, 0, 1, 1), true, plain},
+        {"half a pixel off", Rect(100.5f, 200, 40, 30), Rect(0, 0, 1, 1), false, plain},
+        {"scaled up", Rect(100, 200, 80, 60), Rect(0, 0, 1, 1), false, plain},
+        {"scaled down, a frame", Rect(100.3f, 200.6f, 13.4f, 9.1f), frame, false, plain},
+        {"scaled to the whole canvas, fading", Rect(0, 0, 720, 1280), Rect(0, 0, 1, 1), false, fading},
+        {"scaled and cut by a scissor", Rect(300, 600, 120, 90), frame, true, tinted},
+        {"texel for pixel, tinted", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, tinted},
+        {"over the canvas's edge", Rect(-10, 1265, 40, 30), Rect(0, 0, 1, 1), false, plain},
     };
     const std::vector<std::uint8_t> ground = background();
     for (const Case& c : cases) {
-        const RenderCommand q = rect(c.where, Color4B(255, 255, 255, 255), sheet.get(), c.uv);
+        const RenderCommand q = rect(c.where, c.tint, sheet.get(), c.uv);
         Renderer r;
         r.add(rect(Rect(0, 0, 720, 1280), Color4B(255, 255, 255, 255), this->ground.get()));
         RenderCommand push;
@@ -224,14 +230,26 @@ TEST_F(SoftwareDrawingTest, UprightPicturesLookAsSdlCopiesThem) {
         if (c.clipped) r.add(push);
         r.add(q);
         drawCommands(r);
+        // The reference draws the picture whole: a scissor must cut it, not
+        // move it (SDL's own scaled copy shifts the texels it keeps when cut).
         Reference ref(ground, width, height);
-        const SDL_Rect clip{350, 1280 - 750, 100, 100};
-        if (c.clipped) ref.clip(&clip);
         ref.geometry(ref.upload(*sheet), q);
-        const Difference d = compare(pixels, ref.pixels());
+        std::vector<std::uint8_t> want = ref.pixels();
+        if (c.clipped) {
+            const SDL_Rect clip{350, 1280 - 750, 100, 100};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const SDL_Point at{x, y};
+                    if (SDL_PointInRect(&at, &clip)) continue;
+                    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+                    std::copy(ground.begin() + static_cast<std::ptrdiff_t>(i),
+                              ground.begin() + static_cast<std::ptrdiff_t>(i + 4), want.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+        }
+        const Difference d = compare(pixels, want);
         EXPECT_GT(compare(pixels, ground).pixels, 50) << c.what << ": nothing drawn";
         // Within rounding of SDL's blending (its own paths round differently by a step).
-        EXPECT_LE(d.largest, 2) << c.what << ": " << d.pixels << " pixels differ";
+        EXPECT_LE(d.largest, 2) << c.what << ": " << d.pixels << " pixels differ, " << d.far << " by more";
     }
 }
 
@@ -253,5 +271,32 @@ TEST_F(SoftwareDrawingTest, AHairOfRoundingDoesNotChangeHowAScaledPictureIsDrawn
         drawCommands(r);
         const Difference d = compare(pixels, want);
         EXPECT_LE(d.largest, 2) << "corner " << corner << ": " << d.pixels << " pixels differ";
+    }
+}
+
+TEST_F(SoftwareDrawingTest, AFrameShowsItsOwnTexelsDespiteRoundingInItsCoordinates) {
+    // 1/110 * 110 comes back as 0.99999994 in float: a frame starting at
+    // the sheet's second row must not pick up a line of the first (SDL's
+    // rectangle copy rounds that down and shows the neighbour's row).
+    constexpr int kRows = 110;
+    RefPtr<Texture2D> sheet(picture(40, kRows, [](int x, int y) { return Rgba{x * 6, y, 255 - y, 255}; }));
+    struct Case {
+        int firstRow, rows;
+        Rect where;
+    } cases[] = {
+        {1, 64, Rect(100, 200, 40, 64)},  // texel for pixel
+        {2, 32, Rect(300, 200, 40, 32)},
+        {1, 64, Rect(100, 600, 80, 128)},  // twice the size
+    };
+    for (const Case& c : cases) {
+        const Rect frame(0, static_cast<float>(c.firstRow) / kRows, 1, static_cast<float>(c.rows) / kRows);
+        Renderer r;
+        r.add(rect(c.where, Color4B(255, 255, 255, 255), sheet.get(), frame));
+        drawCommands(r);
+        // The top and bottom rows of the quad show the frame's first and last rows.
+        const Rgba top = at(c.where.getMidX(), c.where.getMaxY() - 0.5f);
+        const Rgba bottom = at(c.where.getMidX(), c.where.getMinY() + 0.5f);
+        EXPECT_EQ(top.g, c.firstRow) << c.where.origin.x << "," << c.where.origin.y;
+        EXPECT_NEAR(bottom.g, c.firstRow + c.rows - 1, 1) << c.where.origin.x << "," << c.where.origin.y;
     }
 }
