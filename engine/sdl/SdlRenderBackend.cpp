@@ -98,6 +98,7 @@ inline void blendTexel(std::uint32_t* out, const std::uint8_t* t) {
 
 // The same for a texel tinted by m (each channel times m's, as SDL modulates).
 inline void blendTexel(std::uint32_t* out, const std::uint8_t* t, Color4B m) {
+    if (t[3] == 0) return;  // most of a line of text
     const std::uint8_t mt[4] = {static_cast<std::uint8_t>(t[0] * m.r / 255), static_cast<std::uint8_t>(t[1] * m.g / 255),
                                 static_cast<std::uint8_t>(t[2] * m.b / 255), static_cast<std::uint8_t>(t[3] * m.a / 255)};
     blendTexel(out, mt);
