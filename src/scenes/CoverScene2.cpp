@@ -216,7 +216,9 @@ void CoverScene2::addStartButton() {
     start->setCascadeOpacityEnabled(true);
     start->setPosition(size.width / 2, 150);
     start->setOpacity(0);
-    addChild(start, 1, kStartButtonTag);
+    // Under the statement panel (z-order 1, added before it), which must
+    // cover the button while it is open.
+    addChild(start, 0, kStartButtonTag);
     start->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.5f), eng::FadeIn::create(0.5f), eng::CallFunc::create([start] {
              start->runAction(eng::RepeatForever::create(

@@ -115,6 +115,8 @@ TEST_F(StatementTest, TheChinaNetCoverOffersItAndItsButtonDoesNotStartTheGame) {
 
     tap(button->getPosition());
     EXPECT_TRUE(panel->isVisible());
+    // Drawn over everything of the cover, the start button too.
+    EXPECT_GT(panel->getLocalZOrder(), cover->getStartButton()->getLocalZOrder());
     EXPECT_FALSE(cover->hasStarted()) << "the statement button keeps its touch";
     steps(kOpenFrames);
     tap({100, 100});  // on the mask, outside the card
