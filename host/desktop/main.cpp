@@ -23,6 +23,7 @@
 #include "engine/sdl/SdlApplication.h"
 #include "engine/sdl/SdlInput.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/StartupTiming.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ bool hasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    larder::desktop::StartupTiming timing;
     CLI::App cli{"larder-play: the desktop host"};
     std::string packageDir, writableDir, screenshot;
     std::uint32_t seed = 1;
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-audio", noAudio, "Run silent (offscreen runs always are)");
     cli.add_flag("--software", software, "Draw with SDL's software renderer in the window too");
     std::string pictureDir;
+    bool printTiming = false;
+    cli.add_flag("--timing", printTiming, "Print where the start-up time goes");
     cli.add_option("--pictures", pictureDir, "Without a display: where the cover and level pictures go (default: the build folder)");
     CLI11_PARSE(cli, argc, argv);
     // No display and no explicit offscreen run: play the front of the game
@@ -130,7 +134,10 @@ int main(int argc, char** argv) {
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
         });
-        app.setFrameHook([host] { host->update(); });
+        app.setFrameHook([host, &timing] {
+            timing.frameBegins();
+            host->update();
+        });
 
         if (autoplay) {
             fmt::print("larder-play: no display; playing offscreen (cover, then level {} by the bot), pictures in {}\n",
@@ -154,6 +161,7 @@ int main(int argc, char** argv) {
                            report.reachedLevel() ? "the level is in play" : "the level was not reached");
                 if (!report.reachedLevel()) rc = 1;
             }
+            if (printTiming) fmt::print("{}\n", timing.report());
             larder::stopGame();
             eng::Director::reset();
             larder::HostInterface::install(nullptr);
@@ -177,6 +185,7 @@ int main(int argc, char** argv) {
         });
         const long ran = app.run(frames);
         fmt::print("larder-play: {} frames{}\n", ran, app.hasAudio() ? "" : ", silent");
+        if (printTiming) fmt::print("{}\n", timing.report());
         if (!screenshot.empty()) {
             if (app.saveScreenshot(screenshot)) {
                 fmt::print("larder-play: wrote {}\n", screenshot);
