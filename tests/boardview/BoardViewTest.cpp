@@ -66,6 +66,7 @@ protected:
         put(kRedColumn, 28);
         put(kHole, 0);
         MapSpec m;
+        m.layers = extraLayers;
         m.layers["tile"] = tiles;
         dir.write("view.tmx", board_test::tmxOf(m));
         r.mapFile = dir.str() + "view.tmx";
@@ -89,6 +90,7 @@ protected:
         return a ? a->node : nullptr;
     }
 
+    std::map<std::string, Layer> extraLayers;  // beside "tile"
     TempDir dir{"boardview"};
     eng::Scene* scene = nullptr;
     MatchThreeChessBoard* board = nullptr;
@@ -406,6 +408,48 @@ TEST_F(BoardViewTest, JudgesStandInTheirPlacesAndReactOncePerRound) {
     board->juderPlayCollect(1);
     EXPECT_EQ(currentAnimation(second->getAnimation()), "shengli_1");
     EXPECT_EQ(board->getJudgeReactions()[1], 0);
+}
+
+TEST_F(BoardViewTest, PoolsAreMadeInAdvanceFromThePackage) {
+    Layer ice = filled(0);
+    ice[7] = "0 0 0 60 0 0 0 0 0";  // oil under (3, 7)
+    extraLayers["ice"] = ice;
+    ASSERT_NE(makeBoard(), nullptr);
+    const BoardPools& p = board->pools();
+    struct Case {
+        const char* name;
+        const eng::Node* pool;
+        std::size_t waiting, expected;
+        int z;
+    };
+    auto waiting = [](const auto* pool) { return pool ? pool->getFreeNodes().size() : 0; };
+    // Waiting after loading; nothing on this board wears an obstacle yet.
+    const Case cases[] = {
+        {"fire", p.fire, waiting(p.fire), 81, 5},
+        {"area bases", p.areaBases, waiting(p.areaBases), 15, 5},
+        {"white", p.white, waiting(p.white), 91, 10},
+        {"collect", p.collect, waiting(p.collect), 10, 7},
+        {"obstacles", p.obstacles, waiting(p.obstacles), 80, 8},
+        {"bamboo", p.bamboo, waiting(p.bamboo), 0, 7},
+        {"shrimp", p.shrimp, waiting(p.shrimp), 0, 7},
+        {"crabs", p.crabs, waiting(p.crabs), 0, 8},
+        {"stockpots", p.stockpots, waiting(p.stockpots), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pool, nullptr);
+        EXPECT_EQ(c.pool->getParent(), board);
+        EXPECT_EQ(c.pool->getLocalZOrder(), c.z);
+        EXPECT_EQ(c.waiting, c.expected);
+    }
+    // 80 tiles wear a body each: the 40 made in advance and 40 more.
+    EXPECT_TRUE(p.food->getFreeNodes().empty());
+    EXPECT_EQ(p.food->getLocalZOrder(), 7);
+    // The oil cell shows an oil sprite at its centre.
+    EXPECT_TRUE(board->inOil({3, 7}));
+    ASSERT_EQ(p.oil->getUsedNodes().size(), 1u);
+    EXPECT_EQ(p.oil->getUsedNodes().front()->getPosition(), MatchThreeChessBoard::positionForMapLoction({3, 7}));
+    EXPECT_TRUE(p.oil->getUsedNodes().front()->isVisible());
 }
 
 // Every skin the tiles ask of the food skeleton is in the package.
