@@ -162,6 +162,11 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
             } else if (spawn == 48) {
                 pepperExits_.push_back(loc);
                 hooks_.call(fmt::format("pepperExit {},{}", x, y));
+                // The exit's marker hangs half a tile below the cell centre.
+                if (eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("tile_9.png")) {
+                    marker->setPosition(positionForMapLoction(loc) - eng::Vec2{0, TileSizeHalf.y});
+                    markerLayer_->addChild(marker);
+                }
             }
             const int ice = iceLayer ? iceLayer->getTileGIDAt(x, y) : 0;
             if (ice >= 1 && ice <= 51) {

@@ -414,6 +414,9 @@ TEST_F(BoardViewTest, PoolsAreMadeInAdvanceFromThePackage) {
     Layer ice = filled(0);
     ice[7] = "0 0 0 60 0 0 0 0 0";  // oil under (3, 7)
     extraLayers["ice"] = ice;
+    Layer spawn = filled(0);
+    spawn[8] = "0 0 0 0 0 0 48 0 0";  // a pepper exit under (6, 8)
+    extraLayers["spawn"] = spawn;
     ASSERT_NE(makeBoard(), nullptr);
     const BoardPools& p = board->pools();
     struct Case {
@@ -450,6 +453,21 @@ TEST_F(BoardViewTest, PoolsAreMadeInAdvanceFromThePackage) {
     ASSERT_EQ(p.oil->getUsedNodes().size(), 1u);
     EXPECT_EQ(p.oil->getUsedNodes().front()->getPosition(), MatchThreeChessBoard::positionForMapLoction({3, 7}));
     EXPECT_TRUE(p.oil->getUsedNodes().front()->isVisible());
+    // The pepper exit's marker, half a tile below the cell centre, in the
+    // marker layer above the ice.
+    ASSERT_TRUE(board->isPepperExit({6, 8}));
+    int markers = 0;
+    for (eng::Node* layer : board->getChildren()) {
+        if (layer->getLocalZOrder() != 4) continue;
+        for (eng::Node* child : layer->getChildren()) {
+            auto* sprite = dynamic_cast<eng::Sprite*>(child);
+            if (!sprite) continue;
+            ++markers;
+            EXPECT_EQ(sprite->getPosition(), MatchThreeChessBoard::positionForMapLoction({6, 8}) - eng::Vec2(0, 40));
+            EXPECT_TRUE(sprite->isFrameDisplayed(eng::SpriteFrameCache::getInstance()->getSpriteFrameByName("tile_9.png")));
+        }
+    }
+    EXPECT_EQ(markers, 1);
 }
 
 // Every skin the tiles ask of the food skeleton is in the package.
