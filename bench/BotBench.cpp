@@ -4,8 +4,8 @@
 // Run from the source root (the fixture levels are read from
 // tests/data/bot, or from $LARDER_BOT_LEVELS). BM_BotGameShown plays the
 // same games with the built package mounted ($LARDER_PACKAGE, by default
-// build-rel/package/), so that tiles wear their skeletons and every frame
-// draws them.
+// build-rel/package/), so that tiles wear their skeletons: second argument
+// 1 draws every frame as a screen would, 0 skips the drawing as the bot does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,6 +70,7 @@ void BM_BotGameShown(benchmark::State& state) {
     }
     for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
     c.dt = 1.0f / static_cast<float>(state.range(0));
+    c.draw = state.range(1) != 0;
     int seed = 1;
     std::int64_t moves = 0;
     for (auto _ : state) {
@@ -83,7 +84,7 @@ void BM_BotGameShown(benchmark::State& state) {
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_BotGameShown)->Arg(60)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BotGameShown)->Args({60, 1})->Args({60, 0})->Args({10, 0})->Unit(benchmark::kMillisecond);
 
 void BM_BusiestFrame(benchmark::State& state) {
     GameConfig c;
