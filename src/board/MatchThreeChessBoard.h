@@ -22,6 +22,7 @@
 #include "board/BoardEffectPools.h"
 #include "board/BoardHooks.h"
 #include "board/BoardTurnState.h"
+#include "board/BoardViewState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
@@ -301,8 +302,25 @@ public:
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);
     const std::vector<int>& getJudgeIds() const { return judgeIds_; }
+    MatchThreeJudger* getJudge(int goalIndex) const;
     // How many times each judge reacted, in goal order.
     const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+
+    // ---- what the board shows (BoardPools.h, BoardView.cpp) ----
+    BoardPools& pools() { return view_.pools; }
+    const BoardPools& pools() const { return view_.pools; }
+    // The lattice behind the cells: a corner piece "<baseName>_0_<code>.png"
+    // at every lattice point (the code tells which of the four cells around
+    // it exist) and a "base.png" under every cell.
+    void createBase(eng::Node* node, const std::string& baseName, int columns, int rows, const IntGrid& cellCodes);
+    eng::SpriteBatchNode* getBaseBatch() const { return view_.baseBatch; }
+    // A goal item's flight from `point` (board space) to its goal slot.
+    void runCollectTargetTileAction(int kind, const eng::Vec2& point);
+    // The world position of the goal slot's icon; above the board's top
+    // centre when the screen has no slot for that goal.
+    eng::Vec2 getTargetPosition(int kind);
+    int getFlightsInAir() const { return view_.flightsInAir; }
+    int getFlightsLanded() const { return view_.flightsLanded; }
 
     // ---- element entry points (filled by the element readers) ----
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
@@ -469,7 +487,6 @@ private:
     int soupRows_ = 0;
     std::vector<MapLocation> pepperExits_;
     std::vector<int> judgeIds_;
-    std::vector<int> judgeRounds_;
     std::vector<int> judgeReactions_;
 
     std::map<MapLocation, MatchThreeTile*> produced_;  // the last tile made at each spawn cell
@@ -483,6 +500,7 @@ private:
     BoardTurnState turn_;
     BoardEffectPools fx_;
     eng::SkeletonAnimation* encourageSkeleton_ = nullptr;
+    BoardViewState view_;
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;
