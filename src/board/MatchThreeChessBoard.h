@@ -403,6 +403,8 @@ public:
     // A passive-skill ball of the hero at `from`, turned towards `to`.
     eng::SkeletonAnimation* getEnergyBall(int heroIndex, const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonAnimation* showAnimation(SkeletonPool* pool, const MapLocation& cell);
+    // The conversion glow on a tile: "feng", sparkles, then "liang".
+    void showConversion(const MatchThreeTile* tile);
     void funnyAnimation(const MapLocation& a, const MapLocation& b);
     void initCombo();
     void showCombo(bool playAudio, int add);
