@@ -420,6 +420,8 @@ public:
     void playCollectAudio(int kind);
     // Records the sound in the hooks and plays it.
     void playEffect(int id);
+    // The comet that carries a remaining step to its tile in the bonus.
+    void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
 
     MatchThreeChessBoard() = default;
 

@@ -53,7 +53,7 @@ TEST_F(EffectContentTest, EffectSkeletonsHaveTheirAnimations) {
         {"3x3_5x5", "3x3_5x5", {"3x3", "5x5"}},
         {"Shan_dian", "Shan_dian", {"animation"}},
         {"Sheng_cheng", "Sheng_cheng", {"Shengcheng"}},
-        {"beidong_jineng", "beidong_jineng", {"zi_beidong"}},
+        {"beidong_jineng", "beidong_jineng", {"zi_beidong", "daoguang", "bingkuai", "shuijing"}},
         {"pu_tong", "pu_tong", {"animation"}},
         {"Jianshi", "Jianshi", {"yan", "fang"}},
         {"zhujue_xishou", "zhujue_xishou", {"animation"}},
