@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "PackageMount.h"
+#include "board/LevelRecord.h"
 #include "board/MatchThreeChessBoard.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Director.h"
 #include "engine/media/TextureCache.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
@@ -93,6 +95,57 @@ TEST_F(EffectContentTest, EffectParticlesRead) {
         eng::RefPtr<eng::ParticleSystemQuad> p(eng::ParticleSystemQuad::create(name, &error));
         EXPECT_TRUE(p) << name << ": " << error;
     }
+}
+
+TEST_F(EffectContentTest, ALevelMakesItsEffectsFromThePackageAndGetsThemBack) {
+    ASSERT_TRUE(mounted);
+    const DBC* levels = DBCManage::getInstance()->getDataBase(4);
+    ASSERT_NE(levels, nullptr);
+    larder::LevelRecord record;
+    std::string error;
+    ASSERT_TRUE(larder::LevelRecord::fromTable(*levels, 1, record, &error)) << error;
+    eng::Scene* scene = eng::Scene::create();
+    eng::Director::getInstance()->runWithScene(scene);
+    larder::MatchThreeChessBoard* board = larder::MatchThreeChessBoard::create(nullptr, nullptr, nullptr, record, 3);
+    ASSERT_NE(board, nullptr) << larder::MatchThreeChessBoard::getLastError();
+    scene->addChild(board);
+    const larder::BoardEffectPools& fx = board->effects();
+    struct Case {
+        const eng::Node* pool;
+        std::size_t count;
+    };
+    const Case pools[] = {{fx.fireBalls, 15},   {fx.sparkles, 15},  {fx.merges, 5},         {fx.energyStars, 20},
+                          {fx.bubbles, 20},     {fx.stars, 20},     {fx.dots, 20},          {fx.collectTrails, 50},
+                          {fx.changeArrows, 5}, {fx.conversions, 5}, {fx.releaseGlows, 10}, {fx.bursts, 18},
+                          {fx.sweeps, 10},      {fx.areas, 10},     {fx.bolts, 10},         {fx.births, 10},
+                          {fx.passiveBalls, 3}, {fx.removeFlashes, 20}, {fx.victoryTiles, 5}};
+    int k = 0;
+    for (const Case& c : pools) {
+        ASSERT_NE(c.pool, nullptr) << "pool " << k;
+        EXPECT_EQ(c.pool->getChildrenCount(), c.count) << "pool " << k++;
+    }
+    for (const eng::SkeletonAnimation* absorb : fx.heroAbsorb) EXPECT_NE(absorb, nullptr);
+    ASSERT_NE(fx.comboBadge, nullptr);
+    ASSERT_NE(board->getEncourageSkeleton(), nullptr);
+
+    // A busy moment: every sweep of a full-screen clear, a bolt, a combo of
+    // five with its word; when it has played out, every pool is full again.
+    board->playFullScreenLinearEffect();
+    eng::SkeletonAnimation* bolt = board->getOneLighting({40, 40}, {400, 400});
+    ASSERT_NE(bolt, nullptr);
+    bolt->setVisible(true);
+    bolt->setAnimation(0, "animation", false);
+    for (int i = 0; i < 5; ++i) board->showCombo(true, 1);
+    EXPECT_TRUE(fx.comboBadge->isVisible());
+    for (int f = 0; f < 30; ++f) eng::Director::getInstance()->step(0.125f);
+    board->hideCombo();
+    EXPECT_TRUE(board->getEncourageSkeleton()->isVisible());
+    for (int f = 0; f < 60; ++f) eng::Director::getInstance()->step(0.125f);
+    EXPECT_FALSE(fx.comboBadge->isVisible());
+    EXPECT_FALSE(board->getEncourageSkeleton()->isVisible());
+    EXPECT_GE(fx.sweeps->getFreeNodes().size(), 10u);
+    EXPECT_TRUE(fx.sweeps->getUsedNodes().empty());
+    EXPECT_TRUE(fx.bolts->getUsedNodes().empty());
 }
 
 }  // namespace
