@@ -8,8 +8,10 @@
 // (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
 // tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
 // refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), element entry points (BoardElements.cpp) and the calls
-// into presentation, heroes and the guide (BoardHooks.cpp).
+// (BoardEffects.cpp), element entry points (BoardElements.cpp), the effect
+// pools, combos and sounds (BoardEffectPools.cpp, BoardEffectAnimations.cpp,
+// BoardCombo.cpp, BoardAudio.cpp) and the calls into presentation, heroes
+// and the guide (BoardHooks.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
