@@ -13,6 +13,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "board/MatchThreeStreakEffect.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
@@ -44,6 +45,19 @@ void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"
 void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
 void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
 void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
+
+void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to) {
+    hooks_.call("stepStreak");
+    // The streak reads its pictures and skeleton as it flies; boards that
+    // tools play on worker threads share those caches, so only the game's
+    // main thread shows it.
+    if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    MatchThreeStreakEffect* streak = MatchThreeStreakEffect::create();
+    addChild(streak, 15);
+    streak->moveTo(duration, from, to);
+    // Its parts leave by themselves; the empty node follows once they are all gone.
+    streak->runAction(eng::Sequence::create(eng::DelayTime::create(duration + 2.0f), eng::RemoveSelf::create()));
+}
 
 void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor) {
     auto fn = [&](auto f) { turn->pushBack(FunctionAction::create(f)); };
@@ -210,9 +224,10 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         carrier->setPosition(origin);
         addChild(carrier, 15);
         const int left = steps - i - 1;
-        auto start = eng::CallFunc::create([this, left] {
+        auto start = eng::CallFunc::create([this, left, origin, target, flight] {
             hooks_.call(fmt::format("updateRoundLabel {} 0", left));
             playEffect(23);
+            showStepStreak(flight, origin, target);
         });
         carriers.push_back(carrier);
         auto land = eng::CallFunc::create([this, carrier, cell, type] {

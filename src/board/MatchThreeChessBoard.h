@@ -8,8 +8,10 @@
 // (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
 // tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
 // refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), element entry points (BoardElements.cpp) and the calls
-// into presentation, heroes and the guide (BoardHooks.cpp).
+// (BoardEffects.cpp), element entry points (BoardElements.cpp), the effect
+// pools, combos and sounds (BoardEffectPools.cpp, BoardEffectAnimations.cpp,
+// BoardCombo.cpp, BoardAudio.cpp) and the calls into presentation, heroes
+// and the guide (BoardHooks.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -421,6 +423,8 @@ public:
     // A passive-skill ball of the hero at `from`, turned towards `to`.
     eng::SkeletonAnimation* getEnergyBall(int heroIndex, const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonAnimation* showAnimation(SkeletonPool* pool, const MapLocation& cell);
+    // The conversion glow on a tile: "feng", sparkles, then "liang".
+    void showConversion(const MatchThreeTile* tile);
     void funnyAnimation(const MapLocation& a, const MapLocation& b);
     void initCombo();
     void showCombo(bool playAudio, int add);
@@ -436,6 +440,8 @@ public:
     void playCollectAudio(int kind);
     // Records the sound in the hooks and plays it.
     void playEffect(int id);
+    // The comet that carries a remaining step to its tile in the bonus.
+    void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
 
     MatchThreeChessBoard() = default;
 

@@ -208,6 +208,7 @@ TEST_F(TurnCycleTest, BonusFlightsLeaveThreeTenthsOfASecondApart) {
         for (; seen < n; ++seen) starts.push_back(nowMs());
     }
     ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(board->hooks().count("stepStreak"), 3) << "each flight has its streak";
     // dt 0.125: each flight starts in the frame that crosses its 0.3 s mark.
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 125.0);
