@@ -61,6 +61,22 @@ def sheets():
         "jin_du_tiao_1": P.score_ring(), "dian_ji_ji_xu": P.tap_hint(), "guide_circle": P.guide_circle(),
         "bingxiuxun": P.star(40, "#ffffff", "#ffd42a"),
     }
+    out["game/elements"].update(goal_pictures())
+    return out
+
+
+def goal_pictures():
+    """The goal slots' icons, named by the goal display table (goal_<kind>.png
+    and goal_<kind>_fire.png, the latter for levels with fire goals)."""
+    kinds = {"pepper": foods.pepper(), "ice": P.ice(1), "oil": P.oil(), "water": P.water(), "tofu": foods.tofu(),
+             "bamboo": P.bamboo(1), "shrimp": P.shrimp(), "stockpot": P.stockpot(), "wooden": P.crate(1),
+             "linear": P.stripe_mark(), "square": P.bomb_mark(), "lightning": P.bolt()}
+    for colour, name in zip(range(1, 7), ("blue", "yellow", "red", "purple", "green", "brown")):
+        kinds[name] = foods.FOODS[colour]()
+    out = {}
+    for name, svg in kinds.items():
+        out[f"goal_{name}"] = svg
+        out[f"goal_{name}_fire"] = svg
     return out
 
 

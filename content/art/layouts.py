@@ -59,7 +59,7 @@ def rule_layer():
     # Each goal slot sits in a holder that the game moves to "Node_n_k".
     for k in range(1, 4):
         slot = node(f"juanzhou_{k}", 0, 0, type="ImageView", image="goal_slot.png", scale=0.62, children=[
-            node("tubiao", 75, 76, type="ImageView", image="goal_slot.png", opacity=0, scale=0.01),
+            node("tubiao", 75, 76, type="ImageView", image="goal_slot.png", opacity=0),
             digits("shuzi", 75, 22, "0", "digits_small.png", 26, 34, anchor=[0.5, 0.5]),
         ])
         children.append(node(f"slot_{k}", slot_x[3][k - 1], 1140, children=[slot]))

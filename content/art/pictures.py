@@ -416,12 +416,13 @@ def step_panel():
 
 
 def score_ring():
-    # An arc from 137 to 306 degrees (counter-clockwise) around (88, 38).
+    # An arc from 227 to 396 degrees (counter-clockwise, through the bottom)
+    # around (88, 38): where the score ring's radial timer sweeps from 0 to 100 %.
     cx, cy, r = 88, 38, 66
     def pt(a):
         return cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
-    x1, y1 = pt(137)
-    x2, y2 = pt(306)
+    x1, y1 = pt(227)
+    x2, y2 = pt(396)
     d = linear("g", [(0, "#ffe94d"), (1, "#ff7a2a")], x2="1", y2="0")
     return doc(270, 138, f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 0 0 {x2:.1f} {y2:.1f}" stroke="url(#g)" stroke-width="16" fill="none" stroke-linecap="round"/>', d)
 
@@ -430,8 +431,8 @@ def score_ring_track():
     cx, cy, r = 88, 38, 66
     def pt(a):
         return cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
-    x1, y1 = pt(137)
-    x2, y2 = pt(306)
+    x1, y1 = pt(227)
+    x2, y2 = pt(396)
     return doc(270, 138, f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 0 0 {x2:.1f} {y2:.1f}" stroke="#6a3a1a" stroke-opacity="0.55" stroke-width="22" fill="none" stroke-linecap="round"/>')
 
 

@@ -212,7 +212,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         addChild(carrier, 15);
         const int left = steps - i - 1;
         auto start = eng::CallFunc::create([this, left] {
-            hooks_.call(fmt::format("updateRoundLabel {} 0", left));
+            updateRoundLabel(left, false);
             hooks_.call("playEffect 23");
         });
         carriers.push_back(carrier);
@@ -222,7 +222,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
             convertTileType(cell, type, true);
             ++turn_.stepAwardCount;
             if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
-            hooks_.call("updateScoreLabel");
+            updateScoreLabel();
             hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
         });
         bonus->pushBack(ShellAction::create(
@@ -265,7 +265,7 @@ void MatchThreeChessBoard::showAddStep5() {
 
 void MatchThreeChessBoard::addStepHandle() {
     steps_ += 5;
-    hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    updateRoundLabel(steps_, true);
     moving_ = false;
     turn_.lastInputMs = nowMs();
     searchPromptMatch();
