@@ -157,17 +157,6 @@ void MatchThreeChessBoard::initUI() {
     const int boxes = getStarBoxCount();
     ui_.fullScore = record_.column(boxes == 4 ? kFullScore4Column : kFullScore3Column);
     ui_.stars.clear();
-    // The star points are reckoned about the ring's centre; the boxes are
-    // the holder's children, so they go round the centre the ring is
-    // drawn about (the timer's midpoint).
-    eng::Vec2 ringOffset;
-    if (ui_.scoreRing && ui_.scoreRing->getParent()) {
-        const eng::ProgressTimer* timer = ui_.scoreRing->getTimer();
-        const eng::Size& size = timer->getContentSize();
-        const eng::Vec2 mid(size.width * timer->getMidpoint().x, size.height * timer->getMidpoint().y);
-        ringOffset = ui_.scoreRing->getParent()->convertToNodeSpace(timer->convertToWorldSpace(mid)) -
-                     RadialProgress::getRingCentre();
-    }
     for (int i = 0; i < BoardUIState::kMaxStarBoxes; ++i) {
         auto* box = findWidget<eng::ui::CheckBox>(baseLayer_, fmt::format("CheckBox_star_{}", i + 1));
         if (!box) continue;
@@ -179,7 +168,7 @@ void MatchThreeChessBoard::initUI() {
         star.box = box;
         star.threshold = record_.column(LevelRecord::kTargetScoreColumn + i);
         box->setSelected(false);
-        box->setPosition(RadialProgress::getPercentagePositionStar(scorePercent(star.threshold)) + ringOffset);
+        box->setPosition(RadialProgress::getPercentagePositionStar(scorePercent(star.threshold)));
         ui_.stars.push_back(std::move(star));
     }
     // 9.

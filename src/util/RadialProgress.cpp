@@ -66,8 +66,6 @@ eng::Vec2 RadialProgress::getPercentagePositionStar(float percent) {
     return onCircle(kRingCentre, kStarRadius, percent);
 }
 
-eng::Vec2 RadialProgress::getRingCentre() { return kRingCentre; }
-
 eng::Vec2 RadialProgress::getPercentagePositionInternal(float percent) {
     return onCircle(kInternalCentre, kRingRadius, percent);
 }

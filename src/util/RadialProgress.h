@@ -35,8 +35,6 @@ public:
     static float getRealPercentage(float percent);
     static eng::Vec2 getPercentagePosition(float percent);
     static eng::Vec2 getPercentagePositionStar(float percent);
-    // The centre the ring and star points are reckoned about.
-    static eng::Vec2 getRingCentre();
     static eng::Vec2 getPercentagePositionInternal(float percent);
     // Degrees to turn a marker at the ring point of `percent` so that it faces
     // the ring's centre.

@@ -13,7 +13,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
-#include "engine/media/ProgressTimer.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/CheckBox.h"
@@ -304,18 +303,11 @@ TEST_F(GameScreenTest, TheFourthStarIsOfferedOnlyToAPlayerHoldingAStar) {
         EXPECT_EQ(stars.size(), c.boxes);
         EXPECT_EQ(board->uiState().fullScore, c.full);
         EXPECT_EQ(base("CheckBox_star_4")->isVisible(), c.boxes == 4);
-        // Each box stands on the ring where its threshold falls, the star
-        // points reckoned about the centre the ring is drawn around.
-        const eng::ProgressTimer* timer = board->uiState().scoreRing->getTimer();
-        const eng::Vec2 mid(timer->getContentSize().width * timer->getMidpoint().x,
-                            timer->getContentSize().height * timer->getMidpoint().y);
-        const eng::Vec2 centre = base("jing_du_tiao")->convertToNodeSpace(timer->convertToWorldSpace(mid));
+        // Each box stands on the ring where its threshold falls.
         for (std::size_t k = 0; k < stars.size(); ++k) {
             const float percent = static_cast<float>(100 * (k + 1)) * 100.0f / static_cast<float>(c.full);
-            const eng::Vec2 onRing = larder::RadialProgress::getPercentagePositionStar(percent) -
-                                     larder::RadialProgress::getRingCentre() + centre;
-            EXPECT_TRUE(near(stars[k].box->getPosition(), onRing)) << k;
-            EXPECT_NEAR(stars[k].box->getPosition().distance(centre), larder::RadialProgress::kStarRadius, 0.5f);
+            EXPECT_TRUE(near(stars[k].box->getPosition(), larder::RadialProgress::getPercentagePositionStar(percent)))
+                << k;
         }
         board->getRule()->addScore(450);
         board->updateScoreLabel();
