@@ -278,25 +278,34 @@ void MatchThreeChessBoard::showGameTarget() {
     if (n == 0) return;
     eng::RefPtr<eng::Node> templ(eng::ui::LayoutReader::createNodeWithVisibleSize("ZDTK.csb"));
     eng::Node* group = templ ? findNode(templ.get(), fmt::format("tiaojian{}", n)) : nullptr;
-    if (!group) return;
     WrapAction* wrap = WrapAction::create();
     for (int k = 0; k < n; ++k) {
         BoardGoalSlot& g = ui_.goals[static_cast<std::size_t>(k)];
-        eng::Node* from = findNode(group, fmt::format("mubiao{}", k + 1));
+        const float kf = static_cast<float>(k);
+        eng::RefPtr<eng::ui::ImageView> icon = g.icon;
+        eng::Node* from = group ? findNode(group, fmt::format("mubiao{}", k + 1)) : nullptr;
         eng::Node* to = findNode(ruleLayer_, fmt::format("mu_biao_wei_zhi_{}_{}", n, k));
-        if (!from || !to || !g.icon) continue;
+        eng::Node* copy = from && to && icon ? icon->clone() : nullptr;
+        // Without the points of the flight the slot still opens, its icon
+        // shown at once, so that no goal stays unseen.
+        const bool flies = copy != nullptr;
+        wrap->pushBack(ShellAction::create(
+            this,
+            eng::Sequence::create(eng::DelayTime::create(1.1f + 0.3f * kf),
+                                  eng::CallFunc::create([this, k, icon, flies] {
+                                      showCloudAnimation(k);
+                                      if (!flies && icon) icon->setOpacity(255);
+                                  })),
+            false));
+        if (!copy) continue;
         const eng::Vec2 start = convertToNodeSpace(worldOf(from));
         const eng::Vec2 target = convertToNodeSpace(worldOf(to));
-        const float scale = g.icon->getScaleX();
-        const float kf = static_cast<float>(k);
-        eng::Node* copy = g.icon->clone();
-        if (!copy) continue;
+        const float scale = icon->getScaleX();
         addChild(copy);
         copy->setVisible(true);
         copy->setPosition(start);
         copy->setScale(1.1f);
         copy->setGlobalZOrder(1);
-        eng::RefPtr<eng::ui::ImageView> icon = g.icon;
         auto land = eng::CallFunc::create([this, icon, k] {
             icon->setOpacity(255);
             shakeCloudAnimation(k);
@@ -308,11 +317,6 @@ void MatchThreeChessBoard::showGameTarget() {
                                                       createBezierTo(0.5f, start, target, {0.35f, 0.76f},
                                                                      {0.89f, 1.42f})),
                                    land, eng::RemoveSelf::create()}),
-            false));
-        wrap->pushBack(ShellAction::create(
-            this,
-            eng::Sequence::create(eng::DelayTime::create(1.1f + 0.3f * kf),
-                                  eng::CallFunc::create([this, k] { showCloudAnimation(k); })),
             false));
     }
     pushFront(wrap);

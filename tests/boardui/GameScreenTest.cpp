@@ -137,6 +137,31 @@ INSTANTIATE_TEST_SUITE_P(Goals, GoalSlotTest,
                          ::testing::Values(SlotCase{{kBlue}}, SlotCase{{kBlue, kYellow}},
                                            SlotCase{{kBlue, kYellow, kRed}}));
 
+TEST_F(GameScreenTest, WithoutItsFlightPointsAGoalSlotStillOpensWithItsIcon) {
+    LevelRecord r = levelWithoutGoals();
+    r.set(kBlue, 10);
+    r.set(kYellow, 10);
+    ctl = MatchThreeController::create(r, 7);
+    ASSERT_NE(ctl, nullptr);
+    board = ctl->getBoard();
+    // The second goal's landing point is missing from the layout.
+    rule("mu_biao_wei_zhi_2_1")->removeFromParent();
+    scene->addChild(ctl);
+    seconds(1.0f);
+    const auto& goals = board->uiState().goals;
+    ASSERT_EQ(goals.size(), 2u);
+    EXPECT_EQ(goals[1].icon->getOpacity(), 0);
+    seconds(0.5f);  // past 1.1 + 0.3 s after the start
+    EXPECT_EQ(goals[1].icon->getOpacity(), 255);
+    waitIdle();
+    seconds(1.0f);
+    for (const auto& g : goals) {
+        EXPECT_EQ(g.slot->getOpacity(), 255);
+        EXPECT_EQ(g.icon->getOpacity(), 255);
+        EXPECT_NEAR(g.slot->getScaleX(), g.baseScale, 0.01f);
+    }
+}
+
 TEST_F(GameScreenTest, AFourthGoalGetsNoSlotAndUnknownKindsAreSafe) {
     LevelRecord r = levelWithoutGoals();
     for (int c : {kBlue, kYellow, kRed, kPurple}) r.set(c, 5);
