@@ -126,6 +126,8 @@ void MatchThreeChessBoard::initUI() {
             holder->addChild(ui_.lowStepBadge);
         }
     }
+    // The score bubbles come from the effect pools (createEffects ran first).
+    ui_.bubblePools = {fx_.bubbles, fx_.stars, fx_.dots};
     // 4.
     ui_.scoreLabels = ScoreLabelManager::create();
     if (ui_.scoreLabels) addChild(ui_.scoreLabels, kZScoreLabels);

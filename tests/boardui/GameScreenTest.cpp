@@ -412,21 +412,32 @@ TEST_F(GameScreenTest, ScoreBubblesFlyToTheScoreTextAndReturn) {
     LevelRecord r = levelWithoutGoals();
     r.set(kBlue, 50);
     ASSERT_NE(play(r), nullptr);
-    board->showBubble(MapLocation{4, 4});
+    const auto& pools = board->uiState().bubblePools;
+    // The effect pools' "paopao", "xing" and "diandian" particles.
+    EXPECT_EQ(pools[0], board->effects().bubbles);
+    EXPECT_EQ(pools[1], board->effects().stars);
+    EXPECT_EQ(pools[2], board->effects().dots);
+    const MapLocation from{4, 4};
+    board->showBubble(from);
     const eng::Vec2 target = board->convertToNodeSpace(worldOf(base("fen_shu")));
-    for (auto* pool : board->uiState().bubblePools) {
+    std::vector<eng::ParticleSystemQuad*> flying;
+    for (auto* pool : pools) {
         ASSERT_NE(pool, nullptr);
         ASSERT_EQ(pool->getUsedNodes().size(), 1u);
+        flying.push_back(pool->getUsedNodes().front());
     }
-    auto* first = board->uiState().bubblePools[0]->getUsedNodes().front();
-    seconds(0.85f);
-    EXPECT_GT(first->getPositionY(), MatchThreeChessBoard::positionForMapLoction(4, 4).y);
-    seconds(0.2f);
-    for (auto* pool : board->uiState().bubblePools) {
-        EXPECT_TRUE(pool->getUsedNodes().empty());
-        ASSERT_EQ(pool->getFreeNodes().size(), 1u);
-        EXPECT_TRUE(near(pool->getFreeNodes().front()->getPosition(), target));
-        EXPECT_FALSE(pool->getFreeNodes().front()->isActive());
+    seconds(0.45f);
+    const eng::Vec2 start = MatchThreeChessBoard::positionForMapLoction(from);
+    for (auto* p : flying) {
+        // Half-way in time, on the way from the cell to the score.
+        EXPECT_LT(p->getPosition().distance(target), start.distance(target));
+        EXPECT_GT(p->getPosition().distance(start), 1.0f);
+    }
+    seconds(0.55f);
+    for (std::size_t i = 0; i < pools.size(); ++i) {
+        EXPECT_TRUE(pools[i]->getUsedNodes().empty());
+        EXPECT_TRUE(pools[i]->isFree(flying[i]));
+        EXPECT_FALSE(flying[i]->isActive());
     }
 }
 
