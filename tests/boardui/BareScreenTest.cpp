@@ -36,9 +36,7 @@ TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
     EXPECT_TRUE(board->hooks().has("showBubble 1,1"));
     EXPECT_FALSE(board->hooks().has("addDish"));
     // Nothing to fly to: no bubbles were made.
-    for (auto* pool : board->uiState().bubblePools) {
-        if (pool) EXPECT_TRUE(pool->getUsedNodes().empty());
-    }
+    for (auto* pool : board->uiState().bubblePools) EXPECT_TRUE(!pool || pool->getUsedNodes().empty());
     const eng::Vec2 top = board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height});
     EXPECT_EQ(board->getTargetPosition(larder::CollectBlue), top);
 }
