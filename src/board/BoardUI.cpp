@@ -145,10 +145,11 @@ void MatchThreeChessBoard::initUI() {
     }
     // 6.
     ui_.shuffleCaption = SpineDataCache::getInstance()->createAnimationWithBinary("noshicai.skel", "noshicai.atlas", 1);
-    if (ui_.shuffleCaption) {
-        ui_.shuffleCaption->setVisible(false);
-        ui_.shuffleCaption->setPosition(positionForMapLoction(4, 3));
-        addChild(ui_.shuffleCaption, kZCaption);
+    if (eng::SkeletonAnimation* caption = ui_.shuffleCaption) {
+        caption->setVisible(false);
+        caption->setPosition(positionForMapLoction(4, 3));
+        caption->setCompleteListener([caption](eng::TrackEntry*) { caption->setVisible(false); });
+        addChild(caption, kZCaption);
     }
     // 7.
     if (eng::Node* holder = findNode(baseLayer_, "jing_du_tiao")) {
@@ -266,6 +267,13 @@ void MatchThreeChessBoard::updateUI() {
         if (g.counter) g.counter->setString(std::to_string(std::max(g.shown, 0)));
     }
     updateScoreLabel();
+}
+
+void MatchThreeChessBoard::showShuffleCaption() {
+    eng::SkeletonAnimation* caption = ui_.shuffleCaption;
+    if (!caption) return;
+    caption->setVisible(true);
+    caption->setAnimation(0, "zimu", false);
 }
 
 void MatchThreeChessBoard::setScoreLayerZOrder(int z) {

@@ -403,6 +403,8 @@ public:
     bool hasTargetSlot(int kind) const;
     void updateUI();
     void setScoreLayerZOrder(int z);
+    // The "no moves, shuffling" caption over the board.
+    void showShuffleCaption();
     void showScore(int tileType, int colour, int score, const MapLocation& cell);
     void showBubble(const MapLocation& cell);
     void showBubble(const eng::Vec2& position);

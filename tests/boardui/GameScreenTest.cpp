@@ -479,6 +479,22 @@ TEST_F(GameScreenTest, AGoalCounterHidesItsSlotASecondAfterTheLastItemAndServesI
     EXPECT_TRUE(board->hooks().has("addDish 2 "));
 }
 
+TEST_F(GameScreenTest, AShuffleShowsItsCaptionUntilTheCaptionEnds) {
+    LevelRecord r = levelWithoutGoals();
+    r.set(kBlue, 50);
+    ASSERT_NE(play(r), nullptr);
+    eng::SkeletonAnimation* caption = board->uiState().shuffleCaption;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_TRUE(near(caption->getPosition(), MatchThreeChessBoard::positionForMapLoction(4, 3)));
+    ASSERT_TRUE(board->shuffleTiles());
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(getCurrentAnimationName(caption), "zimu");
+    const float length = caption->findAnimation("zimu")->getDuration();
+    seconds(length + 0.1f);
+    EXPECT_FALSE(caption->isVisible());
+}
+
 TEST_F(GameScreenTest, TheScorePanelTakesTheGlobalZOrderAsked) {
     ASSERT_NE(play(levelWithoutGoals()), nullptr);
     board->setScoreLayerZOrder(1);
