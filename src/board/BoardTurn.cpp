@@ -225,7 +225,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         addChild(carrier, 15);
         const int left = steps - i - 1;
         auto start = eng::CallFunc::create([this, left, origin, target, flight] {
-            hooks_.call(fmt::format("updateRoundLabel {} 0", left));
+            updateRoundLabel(left, false);
             playEffect(23);
             showStepStreak(flight, origin, target);
         });
@@ -236,7 +236,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
             convertTileType(cell, type, true);
             ++turn_.stepAwardCount;
             if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
-            hooks_.call("updateScoreLabel");
+            updateScoreLabel();
             hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
         });
         bonus->pushBack(ShellAction::create(
@@ -279,7 +279,7 @@ void MatchThreeChessBoard::showAddStep5() {
 
 void MatchThreeChessBoard::addStepHandle() {
     steps_ += 5;
-    hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    updateRoundLabel(steps_, true);
     moving_ = false;
     turn_.lastInputMs = nowMs();
     searchPromptMatch();

@@ -69,9 +69,10 @@ void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2&
     auto land = [this, kind, index] {
         --view_.flightsInAir;
         ++view_.flightsLanded;
-        hooks_.call(fmt::format("updateTargetNumber {}", kind));
+        updateTargetNumber(kind);
         hooks_.call("detachTrail");
         hooks_.call(fmt::format("shakeCloudAnimation {}", index));
+        shakeCloudAnimation(index);
         hooks_.call("playEffect 29");
     };
     const std::string key = fmt::format("flight{}", ++view_.flightKeys);

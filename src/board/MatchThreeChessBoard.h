@@ -24,6 +24,7 @@
 #include "board/BoardEffectPools.h"
 #include "board/BoardHooks.h"
 #include "board/BoardTurnState.h"
+#include "board/BoardUIState.h"
 #include "board/BoardViewState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
@@ -32,6 +33,7 @@
 #include "util/NodeFreeList.h"
 
 namespace eng {
+class Action;
 class EventListener;
 class ParticleSystemQuad;
 class SkeletonAnimation;
@@ -48,6 +50,7 @@ class CustomProduceManager;
 class MatchThreeRule;
 class RandomFactory;
 class SeparateMoveBy;
+struct RuleInfo;
 
 // What the portals of a cell are (filled by the portal reader).
 struct PortalObjectData {
@@ -404,6 +407,38 @@ public:
     void processBurn();
     void hideCombo();
 
+    // ---- the game screen: step counter, score, stars, goal slots (BoardUI.cpp) ----
+    void initUI();
+    void setSceneId(int id);
+    void initRuleUI();
+    void showGameTarget();
+    void showCloudAnimation(int index);
+    void shakeCloudAnimation(int index);
+    void updateRoundLabel(int steps, bool animate);
+    // One collected item of the kind has reached its slot.
+    void updateTargetNumber(int kind);
+    // The world position of the goal's icon; for a goal without a slot, the
+    // middle of the board's top edge.
+    eng::Vec2 getTargetPosition(int kind);
+    bool hasTargetSlot(int kind) const;
+    void updateUI();
+    void setScoreLayerZOrder(int z);
+    // The "no moves, shuffling" caption over the board.
+    void showShuffleCaption();
+    void showScore(int tileType, int colour, int score, const MapLocation& cell);
+    void showBubble(const MapLocation& cell);
+    void showBubble(const eng::Vec2& position);
+    void showScoreEffect(const eng::Vec2& from, const eng::Vec2& to, eng::ParticleSystemQuad* particles,
+                         NodeFreeList<eng::ParticleSystemQuad>* pool);
+    void updateScoreLabel();
+    // Which goals get the screen's slots: the first three of a kind the
+    // screen knows, as indices into the rule's list.
+    static std::vector<int> goalSlotIndices(const std::vector<RuleInfo>& rules);
+    // A score as a percentage of the ring's full value (0 when the level
+    // has neither a full value nor a star threshold).
+    float scorePercent(std::int64_t value) const;
+    const BoardUIState& uiState() const { return ui_; }
+
     // ---- effects, combos and sounds (BoardEffectPools.cpp,
     // BoardEffectAnimations.cpp, BoardCombo.cpp, BoardAudio.cpp) ----
     void createEffects();
@@ -446,6 +481,10 @@ public:
     MatchThreeChessBoard() = default;
 
 private:
+    void showRoundLabel(int steps, bool animate);
+    eng::Action* slotTimeline(int index, int first, int last);
+    const BoardGoalSlot* findGoalSlot(int kind) const;
+
     void startSequence();
     void fallStepCompute(ActionBase* self);
     void cascadeScan(bool anyMoved);
@@ -505,8 +544,9 @@ private:
     BoardHooks hooks_;
     BoardTurnState turn_;
     BoardEffectPools fx_;
-    eng::SkeletonAnimation* encourageSkeleton_ = nullptr;
     BoardViewState view_;
+    BoardUIState ui_;
+    eng::SkeletonAnimation* encourageSkeleton_ = nullptr;  // "lianji", made by initUI
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;
