@@ -109,7 +109,11 @@ TEST(RealWindow, OpensAtItsSizeShowsTheFrameLetterBoxedAndClosesOnRequest) {
     }
     if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
     // The run under the virtual server: this same test, with the X driver.
-    const std::string command = std::string("env ") + kChildFlag + "=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy " +
+    // The window system's libraries (loaded and unloaded at run time) keep
+    // allocations the leak checker cannot attribute; every other test keeps
+    // checking our own.
+    const std::string command = std::string("env ") + kChildFlag +
+                                "=1 SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" " +
                                 "xvfb-run -a -s '-screen 0 1280x1024x24' '" + self() +
                                 "' --gtest_filter=RealWindow.* > '" + ::testing::TempDir() +
                                 "/larder-real-window.log' 2>&1";
