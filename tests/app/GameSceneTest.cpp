@@ -146,6 +146,39 @@ TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEnter
     EXPECT_EQ(profile->getItemCount(LevelEnd::kCoinItem), 2 * coins);
 }
 
+TEST_F(GameSceneTest, TheMapSpendsALevelsTicketsUnlessTheyAreUnlimitedAndRefusesWithoutThem) {
+    struct Case {
+        const char* name;
+        int tickets;
+        bool unlimited;
+        int level;
+        bool enters;
+        int ticketsAfter;
+    };
+    const Case cases[] = {
+        {"five tickets: the last five go", 5, false, 1, true, 0},
+        {"four tickets: refused, nothing spent", 4, false, 1, false, 4},
+        {"unlimited tickets: nothing spent", 0, true, 1, true, 0},
+        {"a level not open yet: refused, nothing spent", 30, false, 2, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        toMap();
+        UserData* profile = UserData::getInstance();
+        profile->setTicket(c.tickets, false);
+        profile->setEnableInfinitiTicket(c.unlimited);
+        tap(TemporaryMapScene::levelButtonCentre(c.level));
+        EXPECT_EQ(tag(), c.enters ? Loading : StageNormal);
+        EXPECT_EQ(profile->getTicket(), c.ticketsAfter);
+        if (!c.enters) {
+            ASSERT_NE(running<TemporaryMapScene>(), nullptr);
+            EXPECT_FALSE(running<TemporaryMapScene>()->getNotice().empty()) << "the map says why";
+        }
+    }
+}
+
 TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) {
     extractBefore("1");
     start(1);
