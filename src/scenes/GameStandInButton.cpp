@@ -11,7 +11,7 @@ bool GameStandInButton::init(const std::string& name, const std::string& caption
     if (!LayerColor::initWithColor(eng::Color4B(245, 200, 90, 255), kWidth, kHeight)) return false;
     setName(name);
     setPosition(centre.x - kWidth / 2, centre.y - kHeight / 2);
-    if (eng::Label* label = eng::Label::createWithSystemFont(caption, "", 44)) {
+    if (eng::Label* label = eng::Label::createWithSystemFont(caption, "", 40)) {
         label->setPosition(kWidth / 2, kHeight / 2);
         label->setTextColor(eng::Color4B(90, 50, 20, 255));
         addChild(label);

@@ -8,7 +8,7 @@
 
 class GameStandInButton : public eng::LayerColor {
 public:
-    static constexpr float kWidth = 360;
+    static constexpr float kWidth = 440;
     static constexpr float kHeight = 110;
 
     // A button named `name` showing `caption`, centred on `centre` (in its
