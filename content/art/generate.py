@@ -31,6 +31,12 @@ import skeletons as K  # noqa: E402
 from layouts import all_layouts  # noqa: E402
 from particles import all_particles  # noqa: E402
 from sounds import all_sounds  # noqa: E402
+import element_art as E  # noqa: E402
+import icons  # noqa: E402
+import element_skeletons  # noqa: E402
+import hero_skeletons  # noqa: E402
+import bitmap_fonts  # noqa: E402
+from svgkit import resize  # noqa: E402
 
 
 def size_of(svg):
@@ -61,7 +67,27 @@ def sheets():
         "jin_du_tiao_1": P.score_ring(), "dian_ji_ji_xu": P.tap_hint(), "guide_circle": P.guide_circle(),
         "bingxiuxun": P.star(40, "#ffffff", "#ffd42a"),
     }
+    belts = table_column("conveyor_belt", "frame")
+    barrier = table_column("barrier", "horizontal") + table_column("barrier", "vertical")
+    frames = icons.element_frames(sorted(set(belts)), barrier[:1] + barrier[-1:])
+    # every picture the goal display and step award tables name must be drawn
+    wanted = set(table_column("goal_display", "image") + table_column("goal_display", "fire_image") +
+                 table_column("step_award", "image"))
+    missing = sorted(n for n in wanted if n[:-len(".png")] not in frames)
+    if missing:
+        sys.exit(f"pictures named by the tables but not drawn: {', '.join(missing)}")
+    out["game/elements"].update(frames)
     return out
+
+
+def table_column(table, column):
+    """The values of one column of a content table (CSV source), in row order."""
+    import csv
+    with open(os.path.join(CONTENT, "tables", table + ".csv"), newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    names = [h.split(":")[0] for h in rows[0]]
+    i = names.index(column)
+    return [r[i] for r in rows[1:] if len(r) > i]
 
 
 def loose_pictures():
@@ -85,8 +111,9 @@ def loose_pictures():
     out["ui/talk_box"] = P.talk_box()
     out["ui/level_caption"] = P.level_caption()
     out["ui/challenge"] = P.challenge_caption()
-    out["ui/star_off"] = P.grey_star(44)
-    out["ui/star_on"] = P.star(44)
+    out["ui/goal_panel"] = P.goal_panel()
+    out["ui/star_off"] = P.grey_star(64)
+    out["ui/star_on"] = P.star(64)
     out["ui/digits_big"] = P.digits(40, 52, "#ffffff", "#8a3a00")
     out["ui/digits_small"] = P.digits(26, 34, "#ffffff", "#1a3a8a")
     out["ui/hero_slot"] = P.doc(140, 140, '<circle cx="70" cy="70" r="64" fill="#ffffff" fill-opacity="0.6" stroke="#b06a20" stroke-width="5"/>')
@@ -140,6 +167,11 @@ def food_atlas():
     svgs["pentou"] = P.jet()
     svgs["paotai_di"] = P.turret_base()
     svgs["paotai_shang"] = P.turret_top()
+    svgs["paotai_xie"] = E.turret_top("xie")
+    svgs["paotai_shuang"] = E.turret_top("shuang")
+    svgs["paotai_glow"] = E.warning_glow()
+    svgs["miaozhun"] = E.crosshair()
+    svgs["you_pu"] = E.oil_splash()
     svgs["jiaotan"] = P.charred()
     for n in range(4):
         svgs[f"shuzi_{n}"] = P.digit_badge(n)
@@ -182,6 +214,15 @@ def build_skeletons():
     s.anim("ju", [("body", K.burst(0.5, 0.4, 1.3), "glow")])
     for lv in range(1, 5):
         s.anim(f"xiadai_{lv}_daiji", [("body", K.idle(1.2), f"xiadai_{lv}")])
+        # charging up to a level: the injector swells, the new light pops on
+        s.anim(f"xiadai_{lv}", [("body", K.bounce(0.35), f"xiadai_{lv}")])
+    # full: it winds up and shoots, then throbs until the shrimps are out;
+    # after the shot it settles back to one light
+    s.anim("xiadai_tiao_1", [("body", ({"scale": K._scale([(0, 1, 1), (0.3, 0.8, 1.2), (0.45, 1.2, 0.85), (0.6, 1, 1)])}, {}, 0.6), "xiadai_4")])
+    s.anim("xiadai_tiao_2", [("body", K.pulse(0.5, 0.08), "xiadai_4")])
+    s.anim("xiadai_tiao_3", [("body", ({"scale": K._scale([(0, 1.1, 0.9), (0.2, 0.95, 1.05), (0.4, 1, 1)])}, {}, 0.4), "xiadai_1")])
+    s.anim("xiadai_budong", [("body", K.hold(0.5), "xiadai_1")])
+    s.anim("shicaibaokai_yan", [("body", K.burst(0.4, 0.4, 1.3), "smoke")])
     out[("game/xia", "game/xia")] = (s.to_json(), xia)
 
     pot = {"pot": P.stockpot()}
@@ -191,17 +232,33 @@ def build_skeletons():
     s.anim("tangguo_xiaoshi", [("body", K.fade_out(0.35), "pot")])
     out[("game/tangguo", "game/tangguo")] = (s.to_json(), pot)
 
-    crab = {"crab": P.crab()}
+    crab = {"crab": E.crab(), "crab_big": E.crab("big"), "crab_hurt": E.crab("big", hurt=True)}
     s = K.Skel(regions_of(crab), [("body", (0, 0), "crab")])
     s.anim("daiji", [("body", K.sway(1.0, 6), "crab")])
     s.anim("diaoluo", [("body", K.enter_from(0, 120, 0.4), "crab")])
     s.anim("xiaoshi_xiao", [("body", K.fade_out(0.4), "crab")])
-    s.anim("xiaoshi_da", [("body", K.burst(0.5, 1, 1.6), "crab")])
+    s.anim("xiaoshi_da", [("body", K.burst(0.5, 1, 1.6), "crab_big")])
+    # small crab, big crab at full strength, big crab wounded (one hit)
+    s.anim("daiji_x1", [("body", K.sway(1.0, 6), "crab")])
+    s.anim("daiji_da_1", [("body", K.sway(1.2, 4), "crab_big")])
+    s.anim("daiji_da_2", [("body", K.shake(0.8, 5), "crab_hurt")])
+    s.anim("daiji_da_3", [("body", K.hop(0.6, 14), "crab_big")])  # a flourish every second idle loop
+    sidestep = {"translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.15, "x": 6, "y": 3}, {"time": 0.3, "x": 0, "y": 0},
+                              {"time": 0.45, "x": -6, "y": 3}, {"time": 0.6, "x": 0, "y": 0}]}
+    s.anim("yidong_xiao", [("body", (sidestep, {}, 0.6), "crab")])
+    s.anim("yidong_da_1", [("body", (sidestep, {}, 0.6), "crab_big")])
+    s.anim("yidong_da_2", [("body", (sidestep, {}, 0.6), "crab_hurt")])
     out[("game/pangxie", "game/pangxie")] = (s.to_json(), crab)
 
     kk = {"ring": P.ring("#fff6a0"), "glow": P.glow("#ffe94d")}
-    s = K.Skel(regions_of(kk), [("back", (0, 0), "glow"), ("front", (0, 0), "ring")])
-    s.anim("animation", [("back", K.pulse(0.4, 0.3), "glow"), ("front", K.burst(0.4, 0.5, 1.4), "ring")])
+    for k, kind in enumerate(icons.GOAL_KINDS, start=1):
+        kk[f"goal_{kind}"] = icons._goal_picture(kind)
+    s = K.Skel(regions_of(kk), [("back", (0, 0), "glow"), ("front", (0, 0), "ring"), ("item", (0, 0), None)])
+    # Skin k (goal kind k - 1, as the goal display table numbers them) shows
+    # that goal's picture inside the burst; the default skin shows the burst only.
+    s.with_skins("item", "item", "glow", {str(k): f"goal_{kind}" for k, kind in enumerate(icons.GOAL_KINDS, start=1)})
+    s.anim("animation", [("back", K.pulse(0.4, 0.3), "glow"), ("front", K.burst(0.4, 0.5, 1.4), "ring"),
+                         ("item", K.pop(0.4, 1.2), "item")])
     out[("game/kekou", "game/kekou")] = (s.to_json(), kk)
 
     pd = {"panda": P.panda("happy"), "bubble": P.word_badge("5 moves left!", 300, 70, "#ff7a2a", "#7a2a00"),
@@ -239,7 +296,9 @@ def build_skeletons():
         s.anim("manyi", [("body", K.hop(0.6, 20), "chef"), ("fx", K.burst(0.6, 0.5, 1.4), "heart")])
         s.anim("shengli_1", [("body", K.hop(0.8, 40), "chef"), ("fx", K.pop(0.5), "heart")])
         s.anim("shengli_2", [("body", K.bounce(0.6), "chef"), ("fx", K.pulse(0.6), "heart")])
-        out[(f"game/pw_{j}", f"game/pw_{j}")] = (s.to_json(), pw)
+        # judges are shown at scale 0.4: drawn twice as large they come out
+        # about 96 px tall, the room between the board and the goal board
+        out[(f"game/pw_{j}", f"game/pw_{j}")] = (K.scaled(s.to_json(), 2.0), {n: resize(p, 2.0) for n, p in pw.items()})
 
     lj = {"combo": P.word_badge("COMBO", 220, 80, "#ff4a6a", "#8a0a2a"), "warn": P.word_badge("", 90, 90, "#ff5a3a", "#ffffff"),
           "warn0": P.word_badge("0", 90, 90, "#8a8aa0", "#4a4a5a")}
@@ -254,9 +313,15 @@ def build_skeletons():
     s.anim("tishi_0", [("body", K.shake(0.6), "warn0")])
     out[("game/lianji2", "game/lianji2")] = (s.to_json(), lj)
 
-    ws = {"wushuang": P.word_badge("AMAZING!", 360, 100, "#ffb02e", "#8a3a00"), "burst": P.glow("#ffe94d", 240)}
-    s = K.Skel(regions_of(ws), [("body", (0, 0), "wushuang")], (360, 100))
-    s.anim("wushuang", [("body", K.pop(0.8, 1.4), "wushuang")])
+    ws = {"burst": P.glow("#ffe94d", 240)}
+    for name, (word, fill, edge) in ENCOURAGE_WORDS.items():
+        ws[name] = P.word_badge(word, 360, 100, fill, edge)
+    s = K.Skel(regions_of(ws), [("back", (0, 0), None), ("body", (0, 0), "wushuang")], (360, 100))
+    for name in ENCOURAGE_WORDS:
+        s.anim(name, [("body", K.pop(0.8, 1.4), name), ("back", K.burst(0.8, 0.5, 1.6), "burst")])
+    words = set(table_column("encourage", "animation"))
+    if not words <= set(ENCOURAGE_WORDS):
+        sys.exit(f"encouragement words named by the table but not drawn: {sorted(words - set(ENCOURAGE_WORDS))}")
     out[("game/lianji", "game/wushuang")] = (s.to_json(), ws)
     s = K.Skel(regions_of(ws), [("body", (0, 0), "burst")], (240, 240))
     s.anim("wushuang_1", [("body", K.burst(1.0, 0.4, 3.0), "burst")])
@@ -366,9 +431,14 @@ def build_skeletons():
                                                "rgba": K._rgba([(0, "ffffffff"), (0.4, "ffffff00")])}
     out[("effect/Sheng_cheng", "effect/Sheng_cheng")] = (s.to_json(), e)
 
-    e = {"ball": P.glow("#7fd0ff", 60)}
-    s = K.Skel(regions_of(e), [("body", (0, 0), "ball")])
+    e = {"ball": P.glow("#7fd0ff", 60), "trail": P.glow("#ffffff", 60)}
+    for kind in ("daoguang", "bingkuai", "shuijing"):
+        e[kind] = E.energy_ball(kind)
+    s = K.Skel(regions_of(e), [("back", (0, 0), None), ("body", (0, 0), "ball")])
     s.anim("zi_beidong", [("body", K.burst(0.5, 0.5, 2.0), "ball")])
+    # the balls of the passive skills, looped while they fly (hero 0, 1, 3)
+    for kind in ("daoguang", "bingkuai", "shuijing"):
+        s.anim(kind, [("body", K.pulse(0.4, 0.15), kind), ("back", K.pulse(0.4, 0.4), "trail")])
     out[("effect/beidong_jineng", "effect/beidong_jineng")] = (s.to_json(), e)
 
     e = {"flash": P.glow("#ffffff"), "spark": P.spark()}
@@ -422,7 +492,19 @@ def build_skeletons():
     s.anim("cai_guang", [("cai_guang", K.burst(1.2, 0.6, 1.6), "shine")])
     s.anim("xingxing", [("xingxing", K.pulse(1.0, 0.4), "twinkle")])
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
+    element_skeletons.build(out)
+    hero_skeletons.build(out)
     return out
+
+
+# Encouragement words after combos (rows of the encouragement table name
+# them); "wushuang" is also the victory word.
+ENCOURAGE_WORDS = {
+    "bucuo": ("GOOD!", "#5ad05a", "#1a5a1a"),
+    "haobang": ("GREAT!", "#5ac8ff", "#1a5a9a"),
+    "tai_bang": ("SUPERB!", "#ff7a9a", "#8a0a2a"),
+    "wushuang": ("AMAZING!", "#ffb02e", "#8a3a00"),
+}
 
 
 def shicai(freg):
@@ -440,7 +522,7 @@ def shicai(freg):
 
 def zhangai(freg):
     regs = {k: v for k, v in freg.items() if not k.startswith("food_") and not k.startswith("sun_")}
-    s = K.Skel(regs, [("body", (0, 0), "tu_1")])
+    s = K.Skel(regs, [("back", (0, 0), None), ("body", (0, 0), "tu_1")])
     for lv in (1, 2, 3):
         s.anim(f"tu_{lv}", [("body", K.hold(0.3), f"tu_{lv}")])
         s.anim(f"tu_kai_{lv}", [("body", K.shake(0.35, 10) if lv > 1 else K.burst(0.4, 1, 1.5), f"tu_{lv}")])
@@ -454,7 +536,25 @@ def zhangai(freg):
     s.anim("pentou_ting", [("body", K.hold(0.3), "pentou")])
     s.anim("pentou_zhuan", [("body", K.shake(0.4, 6), "pentou")])
     s.anim("paotai_di", [("body", K.hold(0.3), "paotai_di")])
-    s.anim("paotai_shang", [("body", K.hold(0.3), "paotai_shang")])
+    # Turret looks by direction kind; "_yubei" (one move before a shot) loops
+    # a red warning glow behind the barrel; "paotai_she_*" recoil as it fires.
+    for kind in ("shang", "xie", "shuang"):
+        s.anim(f"paotai_{kind}", [("body", K.hold(0.3), f"paotai_{kind}")])
+        s.anim(f"paotai_{kind}_yubei", [("back", K.pulse(0.6, 0.25), "paotai_glow"), ("body", K.shake(0.6, 4), f"paotai_{kind}")])
+        s.anim(f"paotai_she_{kind}", [("body", K.bounce(0.35), f"paotai_{kind}"),
+                                      ("back", K.burst(0.35, 0.6, 1.4), "paotai_glow")])
+    s.anim("you_pu", [("body", K.pop(0.35, 1.25), "you_pu")])
+    s.anim("miaozhunjing", [("body", (lambda b, sl, d: ({"scale": K._scale([(0, 1.8, 1.8), (0.3, 0.9, 0.9), (0.45, 1, 1), (0.8, 1, 1)]),
+                                                          "rotate": [{"time": 0, "value": 90}, {"time": 0.3, "value": 0}]}, sl, 0.8))(*K.fade_in(0.2)),
+                              "miaozhun")])
+    # Water entering a tile from a side: from a jet ("shui_pentou") or from a
+    # water group ("shui_chulai"), by direction 0 up, 1 down, 2 left, 3 right.
+    side = {0: (0, 1), 1: (0, -1), 2: (-1, 0), 3: (1, 0)}
+    for dnum, (dx, dy) in side.items():
+        for name, far in (("shui_pentou", 70), ("shui_chulai", 40)):
+            s.anim(f"{name}{dnum}", [("body", ({"translate": [{"time": 0, "x": dx * far, "y": dy * far}, {"time": 0.3, "x": 0, "y": 0}],
+                                                 "scale": K._scale([(0, 0.3, 0.3), (0.3, 1.05, 1.05), (0.4, 1, 1)])},
+                                                {"rgba": K._rgba([(0, "ffffff60"), (0.3, "ffffffff")])}, 0.4), "shui")])
     for n in range(4):
         s.anim(f"shuzi_{n}", [("body", K.pop(0.25, 1.2), f"shuzi_{n}")])
     s.anim("jiaotan1", [("body", K.hold(0.3), "jiaotan")])
@@ -496,6 +596,10 @@ def main():
     for rel, text in all_particles().items():
         write(os.path.join(CONTENT, "archive", rel), text)
     write(os.path.join(CONTENT, "audio/sounds.json"), json.dumps(all_sounds(), indent=1) + "\n")
+    # the recipe book's description text
+    page, fnt = bitmap_fonts.monospaced_font("recipe_introduce", "recipe_introduce.png")
+    write(os.path.join(CONTENT, "art/pictures/font/recipe_introduce.svg"), page)
+    write(os.path.join(CONTENT, "archive/font/recipe_introduce.fnt"), fnt)
 
 
 if __name__ == "__main__":

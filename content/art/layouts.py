@@ -21,32 +21,54 @@ def digits(name, x, y, text, file, w, h, **kw):
     return node(name, x, y, type="TextAtlas", text=text, charMap=file, itemWidth=w, itemHeight=h, startChar="0", **kw)
 
 
+# The heads-up band above the board, left to right: the step counter, the
+# score plate with its ring and stars, the goal board. SCORE_CENTRE is the
+# centre of the score ring on the screen.
+SCORE_CENTRE = (292, 1128)
+GOAL_Y = 1126
+GOAL_X = {1: [556], 2: [507, 605], 3: [458, 556, 654]}
+# The ring picture's centre lies 88 px right of and 38 px below the score
+# ring's node (the timer hangs from its top-left corner).
+RING_OFFSET = (88, -38)
+# Stars are placed by the game on a circle of radius 90 around (44, 100) of
+# their parent; the holder maps that circle onto the ring (radius 52).
+STAR_SCALE = 52 / 90
+
+
 def base_layer():
+    cx, cy = SCORE_CENTRE
+    ring = (cx - RING_OFFSET[0], cy - RING_OFFSET[1])
+    holder_at = (RING_OFFSET[0] - 44 * STAR_SCALE, RING_OFFSET[1] - 100 * STAR_SCALE)
     stars = [node(f"CheckBox_star_{i}", 40 + 50 * i, 20, type="CheckBox", background="star_off.png",
-                  cross="star_on.png", selected=False, size=[44, 44]) for i in range(1, 5)]
+                  cross="star_on.png", selected=False, size=[64, 64]) for i in range(1, 5)]
+    star_ring = node("star_ring", holder_at[0], holder_at[1], scale=STAR_SCALE, children=stars)
+    # judges stand on the counter above the board, under the goal board
     judges = []
-    slot_x = {1: [590], 2: [535, 645], 3: [505, 590, 675]}
+    slot_x = {1: [556], 2: [507, 605], 3: [458, 556, 654]}
     for n, xs in slot_x.items():
         for k, x in enumerate(xs, start=1):
-            judges.append(node(f"cai_pan_wei_zhi_{n}_{k}", x, 1010))
+            judges.append(node(f"cai_pan_wei_zhi_{n}_{k}", x, 994))
     children = [
         image("wall", W / 2, H / 2, "wall.png"),
         node("bei_jing", 0, H),
         node("di_ceng", 0, 0),
         node("zhe_gai_1", W / 2, H - 45), node("zhe_gai_2", W / 2, H - 45), node("zhe_gai_3", W / 2, H - 45),
-        image("bu_shu_di", 100, 1140, "step_panel.png"),
-        digits("bu_shu", 100, 1115, "25", "digits_big.png", 40, 52),
-        node("bu_shu_5", 100, 1118),
-        image("fen_shu_di", 365, 1150, "score_panel.png"),
-        image("ring_track", 230, 1230, "score_ring_track.png", anchor=[0, 1]),
-        node("jing_du_tiao", 230, 1230, size=[270, 138], children=stars),
-        digits("fen_shu", 420, 1110, "0", "digits_small.png", 26, 34),
-        image("level_caption", 330, 1250, "level_caption.png", scale=0.8),
-        digits("guan_ka_shu", 420, 1250, "1", "digits_small.png", 26, 34),
-        image("tiao_zhan_zi", 360, 1180, "challenge.png", visible=False),
-        node("zan_ting", 675, 1240, type="Button", normal="pause.png", pressed="pause.png", zoomOnPress=True,
-             size=[90, 90]),
+        image("bu_shu_di", 100, 1112, "step_panel.png"),
+        digits("bu_shu", 100, 1090, "25", "digits_big.png", 40, 52),
+        node("bu_shu_5", 100, 1092),
+        image("mu_biao_di", 556, 1120, "goal_panel.png"),
+        image("fen_shu_di", cx, cy, "score_panel.png"),
+        image("ring_track", ring[0], ring[1], "score_ring_track.png", anchor=[0, 1]),
+        node("jing_du_tiao", ring[0], ring[1], size=[270, 138], children=[star_ring]),
+        digits("fen_shu", cx, cy - 16, "0", "digits_small.png", 26, 34, scale=0.75),
+        image("level_caption", 318, 1246, "level_caption.png", scale=0.75),
+        digits("guan_ka_shu", 410, 1246, "1", "digits_small.png", 26, 34),
+        image("tiao_zhan_zi", 585, 1246, "challenge.png", visible=False, scale=0.7),
+        node("zan_ting", 54, 1236, type="Button", normal="pause.png", pressed="pause.png", zoomOnPress=True,
+             size=[90, 90], scale=0.8),
         node("xiong_mao_wei_zhi", 110, 260),
+        # dishes served to the judges stand here (the game adds them)
+        node("guo", 0, 0),
         image("dui_hua_kuang", 360, 320, "talk_box.png", visible=False, scale9=True, capInsets=[40, 30, 340, 110],
               size=[420, 180]),
     ] + judges
@@ -54,29 +76,31 @@ def base_layer():
 
 
 def rule_layer():
-    slot_x = {1: [590], 2: [535, 645], 3: [505, 590, 675]}
+    slot_x = GOAL_X
     children = []
     # Each goal slot sits in a holder that the game moves to "Node_n_k".
     for k in range(1, 4):
-        slot = node(f"juanzhou_{k}", 0, 0, type="ImageView", image="goal_slot.png", scale=0.62, children=[
-            node("tubiao", 75, 76, type="ImageView", image="goal_slot.png", opacity=0, scale=0.01),
-            digits("shuzi", 75, 22, "0", "digits_small.png", 26, 34, anchor=[0.5, 0.5]),
+        # The icon keeps the scale the goal presentation flies its copy to,
+        # so the copy lands at the size the icon shows.
+        slot = node(f"juanzhou_{k}", 0, 0, type="ImageView", image="goal_slot.png", children=[
+            node("tubiao", 48, 50, type="ImageView", image="goal_slot.png", opacity=0, scale=0.6),
+            digits("shuzi", 48, 10, "0", "digits_small.png", 26, 34, anchor=[0.5, 0.5], scale=0.8),
         ])
-        children.append(node(f"slot_{k}", slot_x[3][k - 1], 1140, children=[slot]))
+        children.append(node(f"slot_{k}", slot_x[3][k - 1], GOAL_Y, children=[slot]))
     for n, xs in slot_x.items():
         for k, x in enumerate(xs, start=1):
-            children.append(node(f"Node_{n}_{k}", x, 1140))
-            children.append(node(f"mu_biao_wei_zhi_{n}_{k - 1}", x, 1147))
+            children.append(node(f"Node_{n}_{k}", x, GOAL_Y))
+            children.append(node(f"mu_biao_wei_zhi_{n}_{k - 1}", x, GOAL_Y + 2))
     children.append(digits("lian_ji_shu", 430, 860, "0", "digits_big.png", 40, 52, visible=False))
     children.append(node("lian_ji_zi", 330, 860, visible=False))
     tracks = []
     for k, (open_at, shake_at) in enumerate(((0, 150), (40, 200), (80, 250)), start=1):
         path = f"slot_{k}/juanzhou_{k}"
         tracks.append({"node": path, "property": "scale", "frames": [
-            {"frame": open_at, "value": [0, 0], "ease": "sineOut"}, {"frame": open_at + 20, "value": [0.72, 0.72]},
-            {"frame": open_at + 35, "value": [0.62, 0.62]},
-            {"frame": shake_at, "value": [0.62, 0.62]}, {"frame": shake_at + 10, "value": [0.7, 0.56]},
-            {"frame": shake_at + 25, "value": [0.58, 0.66]}, {"frame": shake_at + 40, "value": [0.62, 0.62]}]})
+            {"frame": open_at, "value": [0, 0], "ease": "sineOut"}, {"frame": open_at + 20, "value": [1.16, 1.16]},
+            {"frame": open_at + 35, "value": [1, 1]},
+            {"frame": shake_at, "value": [1, 1]}, {"frame": shake_at + 10, "value": [1.13, 0.9]},
+            {"frame": shake_at + 25, "value": [0.94, 1.06]}, {"frame": shake_at + 40, "value": [1, 1]}]})
         tracks.append({"node": path, "property": "rotation", "frames": [
             {"frame": shake_at, "value": 0}, {"frame": shake_at + 10, "value": -8}, {"frame": shake_at + 20, "value": 8},
             {"frame": shake_at + 30, "value": -4}, {"frame": shake_at + 40, "value": 0}]})

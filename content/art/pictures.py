@@ -357,28 +357,33 @@ def sky(w, h, top, bottom, extra=""):
 
 
 def kitchen_top(scene):
-    tops = {1: ("#7fd0ff", "#d8f4ff"), 2: ("#ffb07a", "#ffe8c8"), 3: ("#9a8aff", "#e0d8ff")}
-    t, b = tops.get(scene, tops[1])
+    """The kitchen wall above the board: tiles, bunting along the top and a
+    wooden counter whose edge meets the board's top rim."""
+    tops = {1: ("#bfe6ff", "#e8f6ff", "#a8d4f0"), 2: ("#ffd8b8", "#fff0e0", "#f0c098"), 3: ("#d8d0ff", "#f0ecff", "#c0b4f0")}
+    t, b, _ = tops.get(scene, tops[1])
     extra = ""
-    # shelves with jars
-    for i, x in enumerate(range(30, 720, 120)):
-        extra += (f'<rect x="{x}" y="150" width="70" height="90" rx="14" fill="#ffffff" fill-opacity="0.55" stroke="#5a6a8a" stroke-width="3"/>'
-                  f'<rect x="{x + 8}" y="136" width="54" height="20" rx="6" fill="{list(COLOURS.values())[i % 6]}"/>')
-    extra += '<rect x="0" y="240" width="720" height="22" fill="#c8843e"/><rect x="0" y="262" width="720" height="8" fill="#8a5220"/>'
-    for x in range(0, 720, 90):
-        extra += f'<path d="M{x} 0 L{x + 45} 70 L{x + 90} 0 Z" fill="#ff6a6a" opacity="0.85"/><path d="M{x + 45} 70 L{x + 45} 0" stroke="#fff" stroke-width="2" opacity="0.4"/>'
+    for y in range(0, 330, 44):
+        for x in range(0 if (y // 44) % 2 == 0 else -22, 720, 44):
+            extra += f'<rect x="{x + 2}" y="{y + 2}" width="40" height="40" rx="6" fill="#ffffff" opacity="0.28"/>'
+    for i, x in enumerate(range(0, 720, 90)):
+        c = list(COLOURS.values())[i % 6]
+        extra += (f'<path d="M{x} 0 L{x + 45} 62 L{x + 90} 0 Z" fill="{c}" opacity="0.9"/>'
+                  f'<path d="M{x + 45} 62 L{x + 45} 0" stroke="#fff" stroke-width="2" opacity="0.35"/>')
+    extra += '<path d="M0 2 Q360 20 720 2" stroke="#8a5220" stroke-width="4" fill="none"/>'
+    extra += ('<rect x="0" y="318" width="720" height="26" fill="#d89450"/><rect x="0" y="318" width="720" height="6" fill="#f0b878"/>'
+              '<rect x="0" y="344" width="720" height="10" fill="#8a5220"/>')
     return sky(720, 420, t, b, extra)
 
 
 def kitchen_floor(scene):
     cols = {1: ("#f0c890", "#d8a060"), 2: ("#c8e8a0", "#98c070"), 3: ("#f0b8d0", "#d890b0")}
     a, b = cols.get(scene, cols[1])
-    body = f'<rect width="720" height="360" fill="{a}"/>'
-    for y in range(0, 360, 60):
+    body = f'<rect width="720" height="230" fill="{a}"/>'
+    for y in range(0, 230, 60):
         for x in range(0 if (y // 60) % 2 == 0 else 60, 720, 120):
             body += f'<rect x="{x}" y="{y}" width="60" height="60" fill="{b}"/>'
     body += '<rect width="720" height="14" fill="#8a5220"/>'
-    return doc(720, 360, body)
+    return doc(720, 230, body)
 
 
 def wall(w=720, h=1280):
@@ -410,40 +415,72 @@ def pause_icon():
 
 
 def step_panel():
-    return doc(200, 170, '<path d="M20 10 H180 Q194 10 194 24 V130 Q194 160 164 160 H36 Q6 160 6 130 V24 Q6 10 20 10 Z" fill="#ff9a3a" stroke="#8a3a00" stroke-width="6"/>'
-                         '<rect x="24" y="26" width="152" height="112" rx="18" fill="#fff6e0"/>'
-                         '<text x="100" y="56" font-family="DejaVu Sans" font-weight="bold" font-size="26" text-anchor="middle" fill="#b05a10">MOVES</text>')
+    d = linear("g", [(0, "#ffb45a"), (1, "#ff7a1a")])
+    return doc(180, 160, '<rect x="5" y="5" width="170" height="150" rx="30" fill="url(#g)" stroke="#8a3a00" stroke-width="6"/>'
+                         '<rect x="20" y="44" width="140" height="98" rx="20" fill="#fff6e0"/>'
+                         '<rect x="16" y="12" width="148" height="22" rx="11" fill="#ffffff" opacity="0.35"/>'
+                         '<text x="90" y="34" font-family="DejaVu Sans" font-weight="bold" font-size="22" text-anchor="middle" '
+                         'fill="#ffffff" stroke="#8a3a00" stroke-width="1.2" paint-order="stroke">MOVES</text>', d)
+
+
+# The score ring. The game shows it through a radial timer whose centre is
+# 88 px from the picture's left and 38 px from its top, sweeping counter-
+# clockwise from 12 o'clock: at a score of 0 the timer has already swept to
+# 227 degrees (counted counter-clockwise from 3 o'clock) and at the full score
+# to 396 (36) degrees. The arc is drawn over exactly that span, so an empty
+# score shows no arc and a full one the whole arc. Its radius keeps the upper
+# end inside the picture.
+RING_CENTRE = (88, 38)
+RING_RADIUS = 52
+RING_FROM, RING_TO = 227, 396
+
+
+def _ring_arc(stroke, colour, width, extra=""):
+    cx, cy = RING_CENTRE
+    r = RING_RADIUS
+
+    def pt(a):
+        return cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
+    x1, y1 = pt(RING_FROM)
+    x2, y2 = pt(RING_TO)
+    # counter-clockwise on screen (y down) is sweep flag 0; the span is below 180 + 180
+    large = 1 if RING_TO - RING_FROM > 180 else 0
+    return (f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 {large} 0 {x2:.1f} {y2:.1f}" stroke="{colour}" '
+            f'stroke-width="{width}" fill="none" stroke-linecap="round" {extra}/>')
 
 
 def score_ring():
-    # An arc from 137 to 306 degrees (counter-clockwise) around (88, 38).
-    cx, cy, r = 88, 38, 66
-    def pt(a):
-        return cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
-    x1, y1 = pt(137)
-    x2, y2 = pt(306)
-    d = linear("g", [(0, "#ffe94d"), (1, "#ff7a2a")], x2="1", y2="0")
-    return doc(270, 138, f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 0 0 {x2:.1f} {y2:.1f}" stroke="url(#g)" stroke-width="16" fill="none" stroke-linecap="round"/>', d)
+    d = linear("g", [(0, "#ffe94d"), (0.5, "#ffb02e"), (1, "#ff5a3a")], x2="1", y2="0")
+    return doc(270, 138, _ring_arc(None, "url(#g)", 12) + _ring_arc(None, "#ffffff", 3, 'opacity="0.6"'), d)
 
 
 def score_ring_track():
-    cx, cy, r = 88, 38, 66
-    def pt(a):
-        return cx + r * math.cos(math.radians(a)), cy - r * math.sin(math.radians(a))
-    x1, y1 = pt(137)
-    x2, y2 = pt(306)
-    return doc(270, 138, f'<path d="M{x1:.1f} {y1:.1f} A{r} {r} 0 0 0 {x2:.1f} {y2:.1f}" stroke="#6a3a1a" stroke-opacity="0.55" stroke-width="22" fill="none" stroke-linecap="round"/>')
+    return doc(270, 138, _ring_arc(None, "#6a3a1a", 18, 'stroke-opacity="0.45"'))
 
 
 def score_panel():
-    return doc(300, 170, '<rect x="6" y="6" width="288" height="158" rx="30" fill="#fff6e0" stroke="#b06a20" stroke-width="6"/>'
-                         '<text x="200" y="48" font-family="DejaVu Sans" font-weight="bold" font-size="24" text-anchor="middle" fill="#b05a10">SCORE</text>')
+    """The round plate under the score ring; the score sits in its middle."""
+    d = radial("g", [(0, "#ffffff"), (0.7, "#fff3d6"), (1, "#ffd89a")], cx="50%", cy="35%", r="65%")
+    return doc(170, 170, '<circle cx="85" cy="85" r="80" fill="url(#g)" stroke="#b06a20" stroke-width="6"/>'
+                         '<circle cx="85" cy="85" r="70" fill="none" stroke="#ffffff" stroke-width="3" opacity="0.7"/>'
+                         '<text x="85" y="70" font-family="DejaVu Sans" font-weight="bold" font-size="19" text-anchor="middle" '
+                         'fill="#b05a10">SCORE</text>', d)
 
 
-def goal_slot():
-    return doc(150, 150, '<circle cx="75" cy="70" r="60" fill="#ffffff" stroke="#8ac0ff" stroke-width="6"/>'
-                         '<circle cx="75" cy="70" r="48" fill="#e8f4ff"/>'
-                         '<path d="M20 110 Q75 150 130 110 L130 138 L20 138 Z" fill="#8ac0ff"/>')
+def goal_panel():
+    """The board of goals behind the goal slots."""
+    d = linear("g", [(0, "#fff8ea"), (1, "#ffe2b0")])
+    return doc(320, 176, '<rect x="5" y="5" width="310" height="166" rx="30" fill="url(#g)" stroke="#b06a20" stroke-width="6"/>'
+                         '<rect x="18" y="14" width="284" height="40" rx="18" fill="#ffffff" opacity="0.5"/>'
+                         '<text x="160" y="40" font-family="DejaVu Sans" font-weight="bold" font-size="20" text-anchor="middle" '
+                         'fill="#b05a10">GOALS</text>', d)
+
+
+def goal_slot(size=96):
+    d = radial("g", [(0, "#ffffff"), (0.8, "#eef6ff"), (1, "#cfe4ff")], cx="50%", cy="40%", r="60%")
+    svg = doc(150, 150, '<circle cx="75" cy="75" r="66" fill="url(#g)" stroke="#5a8ad0" stroke-width="6"/>'
+                        '<path d="M30 118 Q75 142 120 118 L116 142 Q75 156 34 142 Z" fill="#5a8ad0"/>', d)
+    return svg.replace('width="150" height="150"', f'width="{size}" height="{size}"', 1)
 
 
 def talk_box():
@@ -524,11 +561,17 @@ def cook_girl():
 
 
 def dish():
-    return doc(320, 160, '<ellipse cx="160" cy="120" rx="150" ry="34" fill="#ffffff" stroke="#8a8a9a" stroke-width="4"/>'
-                         '<circle cx="100" cy="92" r="34" fill="#ef2b2b" stroke="#6e0a0e" stroke-width="3"/>'
-                         '<circle cx="160" cy="80" r="36" fill="#ffd42a" stroke="#9a5f00" stroke-width="3"/>'
-                         '<circle cx="222" cy="92" r="32" fill="#3fb53a" stroke="#145016" stroke-width="3"/>'
-                         + shine(92, 80, 9, 5) + shine(150, 66, 10, 5) + shine(214, 80, 8, 4))
+    """A plate heaped with the six foods of the board."""
+    import foods
+    from icons import embed
+    body = ('<ellipse cx="160" cy="128" rx="152" ry="30" fill="#d8dce8"/>'
+            '<ellipse cx="160" cy="122" rx="150" ry="32" fill="#ffffff" stroke="#8a8a9a" stroke-width="4"/>'
+            '<ellipse cx="160" cy="118" rx="118" ry="20" fill="#eef2fa"/>')
+    # back row first, so the front row overlaps it
+    places = [(2, 58, 30), (5, 118, 18), (1, 178, 22), (6, 22, 66), (3, 92, 62), (4, 160, 66), (2, 228, 60)]
+    for i, (c, x, y) in enumerate(places):
+        body += embed(foods.FOODS[c](), x, y, 74, 74, f"d{i}")
+    return doc(320, 160, body)
 
 
 def comic_frame(i):

@@ -198,3 +198,35 @@ class Skel:
         self.skins_default[slot] = default_region
         self.skins.update({n: {slot: r} for n, r in skins.items()})
         return self
+
+
+def scaled(doc, factor):
+    """A skeleton document drawn `factor` times larger: for skeletons that the
+    game shows at a small scale (heroes at 0.33, judges at 0.4), so that their
+    pictures stay sharp. Pictures of its atlas must be resized alike."""
+    f = factor
+    sk = doc["skeleton"]
+    for k in ("x", "y", "width", "height"):
+        sk[k] = sk[k] * f
+    for b in doc["bones"]:
+        for k in ("x", "y"):
+            if k in b:
+                b[k] = b[k] * f
+    for skin in doc["skins"]:
+        for atts in skin["attachments"].values():
+            for a in atts.values():
+                for k in ("x", "y"):
+                    if k in a:
+                        a[k] = a[k] * f
+                if a.get("type") == "boundingbox":
+                    a["vertices"] = [v * f for v in a["vertices"]]
+                else:
+                    for k in ("width", "height"):
+                        if k in a:
+                            a[k] = round(a[k] * f)
+    for anim in doc["animations"].values():
+        for timelines in anim.get("bones", {}).values():
+            for key in timelines.get("translate", []):
+                key["x"] = key.get("x", 0) * f
+                key["y"] = key.get("y", 0) * f
+    return doc

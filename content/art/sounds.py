@@ -18,6 +18,31 @@ def sparkle(notes, tempo=600):
 # Effects by the event they mark; the file names follow the audio table.
 def effect_for(sound_id, path):
     scale = ["C5", "D5", "E5", "G5", "A5", "C6", "D6", "E6"]
+    if 9 <= sound_id <= 20:
+        # heroes: a short chord in each hero's own key; becoming active rises,
+        # the passive skill sparkles, the active skill's banner is a fanfare
+        hero = (sound_id - 9) % 4
+        root = ["C5", "D5", "E5", "G4"][hero]
+        third = ["E5", "F#5", "G#5", "B4"][hero]
+        fifth = ["G5", "A5", "B5", "D5"][hero]
+        if sound_id <= 12:
+            return sfx(path, f"{root}/0.5 {third}/0.5 {fifth}/1", wave="triangle", tempo=600, gain=0.4, release=0.15)
+        if sound_id <= 16:
+            return sfx(path, f"{fifth}/0.5 {third}/0.5 {fifth}/1", wave="bell", tempo=600, gain=0.35, release=0.3,
+                       extra=[sparkle(f"-/1 {fifth.replace('5', '7').replace('4', '6')}/1")])
+        return sfx(path, f"{root}/0.5 {third}/0.5 {fifth}/0.5 {root.replace('5', '6').replace('4', '5')}/2", wave="square",
+                   tempo=480, gain=0.25, release=0.25, extra=[sparkle(f"-/1.5 {fifth.replace('5', '7').replace('4', '6')}/2")])
+    if 38 <= sound_id <= 42:
+        # the combo ladder: each further group of a turn sounds one step higher
+        ladder = ["E5", "G5", "A5", "C6", "D6"]
+        n = ladder[sound_id - 38]
+        return sfx(path, f"{n}/0.5 {n}/1", wave="triangle", tempo=720, gain=0.4, release=0.12, extra=[sparkle(f"-/0.5 {n.replace('5', '7').replace('6', '7')}/1")])
+    if 71 <= sound_id <= 75:
+        # encouragement words: longer and brighter the bigger the combo
+        runs = ["C5/0.5 E5/1", "C5/0.5 E5/0.5 G5/1", "C5/0.5 E5/0.5 G5/0.5 C6/1", "E5/0.5 G5/0.5 C6/0.5 E6/1.5",
+                "C5/0.5 E5/0.5 G5/0.5 C6/0.5 E6/0.5 G6/1.5"]
+        return sfx(path, runs[sound_id - 71], wave="square", tempo=600, gain=0.28, release=0.2,
+                   extra=[sparkle("-/1 C7/1 E7/1")])
     if sound_id == 31:  # button
         return sfx(path, "A5/0.5", wave="triangle", tempo=480, gain=0.45, release=0.05)
     if sound_id == 25:
@@ -106,9 +131,16 @@ def all_sounds():
     sounds = []
     with open(os.path.join(os.path.dirname(HERE), "tables", "audio.csv"), newline="", encoding="utf-8") as f:
         rows = list(csv.reader(f))[1:]
+    made = set()
     for row in rows:
         sid, path = int(row[0]), row[3]
-        out = path[len("audio/"):]
+        ship = path[len("audio/"):]
+        if ship in made:  # several ids may share one file: make it once
+            continue
+        made.add(ship)
+        # larder-sound writes "out" as WAV; the content build encodes it to
+        # the shipped name ("ship", Ogg Vorbis)
+        out = ship[:ship.rfind(".")] + ".wav"
         if sid == 2:
             sounds.append(tune(out, 112, 0, MELODY_MAP, BASS_MAP, CHORDS_MAP))
         elif sid == 3:
@@ -119,7 +151,9 @@ def all_sounds():
             sounds.append(tune(out, 138, 2, MELODY_PLAY, BASS_PLAY, CHORDS_PLAY))
         else:
             sounds.append(effect_for(sid, out))
-    # The cover music has a fixed name in the code; its bytes are WAV (the
-    # music loader goes by the bytes, not the name) as no MP3 encoder ships.
-    sounds.append(tune("audio_bgm/cover.mp3", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
+        sounds[-1]["ship"] = ship
+    # The cover music has a fixed name in the code; its bytes are Ogg Vorbis
+    # (the music loader goes by the bytes, not the name; no MP3 encoder ships).
+    sounds.append(tune("audio_bgm/cover.wav", 100, 0, MELODY_COVER, BASS_COVER, CHORDS_COVER))
+    sounds[-1]["ship"] = "audio_bgm/cover.mp3"
     return {"sounds": sounds}

@@ -32,3 +32,22 @@ def star_points(cx, cy, r1, r2, n=5, rot=-90):
         a = math.radians(rot + i * 180 / n)
         pts.append(f"{cx + r * math.cos(a):.1f},{cy + r * math.sin(a):.1f}")
     return " ".join(pts)
+
+
+def size_of(svg):
+    """(width, height) of a picture written by doc()."""
+    import re
+    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', svg)
+    return int(float(m.group(1))), int(float(m.group(2)))
+
+
+def regions_of(svgs):
+    return {n: size_of(s) for n, s in svgs.items()}
+
+
+def resize(svg, factor):
+    """The same picture drawn `factor` times larger (its viewBox is kept)."""
+    import re
+    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', svg)
+    w, h = float(m.group(1)), float(m.group(2))
+    return svg.replace(m.group(0), f'width="{round(w * factor)}" height="{round(h * factor)}"', 1)

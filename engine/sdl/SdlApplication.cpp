@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
+#include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderBackend.h"
@@ -73,20 +74,19 @@ long SdlApplication::run(long maxFrames) {
     const bool offscreen = display_->isOffscreen();
     const double period = director->getAnimationInterval();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    double next = static_cast<double>(SDL_GetPerformanceCounter()) / ticks;
+    auto now = [ticks] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    // Offscreen frames run as fast as they can; a window's are paced by the
+    // display's refresh where it waits for it at the game's rate, by sleeping
+    // otherwise.
+    const bool pace = !offscreen && FramePacer::needed(display_->hasVsync(), display_->getRefreshRate(), period);
+    FramePacer pacer(period, now());
     long frames = 0;
     while ((maxFrames <= 0 || frames < maxFrames) && !director->isEnding() && !input_->isQuitRequested()) {
         frame(offscreen ? static_cast<float>(period) : -1.0f);
         ++frames;
-        if (offscreen || display_->hasVsync()) continue;
-        // No vsync: sleep to the next 1/60 s tick, and do not try to catch up
-        // after a stall.
-        next += period;
-        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / ticks;
-        if (next > now)
-            SDL_Delay(static_cast<Uint32>((next - now) * 1000));
-        else if (now - next > period)
-            next = now;
+        if (!pace) continue;
+        const double wait = pacer.afterFrame(now());
+        if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
     }
     return frames;
 }

@@ -51,9 +51,12 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const DisplayOptions& options, std:
         setError(error, "window");
         return nullptr;
     }
+    // Presenting waits for the display where it can (the flag and the hint
+    // both, as renderers differ in which they read).
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync ? "1" : "0");
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.software)
-        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(d->window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!d->renderer_) {
         setError(error, "renderer");
@@ -89,6 +92,14 @@ Vec2 SdlDisplay::getPixelRatio() const {
     const Size f = getFrameSize();
     if (ww <= 0 || wh <= 0) return {1, 1};
     return {f.width / static_cast<float>(ww), f.height / static_cast<float>(wh)};
+}
+
+int SdlDisplay::getRefreshRate() const {
+    if (!window_) return 0;
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 void SdlDisplay::setTitle(const std::string& title) {

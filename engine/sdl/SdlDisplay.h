@@ -37,6 +37,8 @@ public:
     bool isOffscreen() const { return window_ == nullptr; }
     // Presenting waits for the display's refresh.
     bool hasVsync() const { return vsync_; }
+    // The refresh rate of the screen the window is on (Hz); 0 when unknown or offscreen.
+    int getRefreshRate() const;
     // The drawable size in pixels (more than the window's size on dense screens).
     Size getFrameSize() const;
     // Drawable pixels per window unit (mouse positions come in window units).

@@ -1,17 +1,23 @@
 #pragma once
-// Draws a frame's command list with an SDL renderer. The design area is drawn
-// into a canvas texture at the window's scale; presenting copies it into the
-// window, centred, with bars where the window's shape differs (letter-box).
+// Draws a frame's command list in software into a canvas of the design area
+// at the window's scale; presenting copies it into the display's renderer,
+// centred, with bars where the window's shape differs (letter-box).
 //
-// Clipping works with render targets and the blend modes every SDL renderer
-// has (the software one included):
-// - a scissor is the renderer's clip rectangle, nested ones intersected;
-// - a stencil's mask is drawn as a silhouette into a texture's alpha. For an
-//   inverted stencil the pixels under the mask are saved with it before the
-//   children draw and put back afterwards; for a plain one the children draw
-//   into a copy of the area, which is then laid over the original through the
-//   mask. Only the mask's bounding box (and for inverted ones the children's)
-//   is touched, and nested stencils each get their own textures.
+// The canvas is a memory picture of our own with SDL's software renderer
+// drawing into it, so the work SDL does slowly per pixel is done here on the
+// pixels directly:
+// - plain and gradient rectangles (colour layers) are filled in place, a
+//   translucent one blended with the same arithmetic SDL would use;
+// - a turned picture quad (a rotated skeleton part) is copied onto a scratch
+//   picture first and laid over the canvas from there, because blending a
+//   textured triangle straight into the canvas costs many times more;
+// - a stencil saves the pixels of the mask's box, draws the mask there as a
+//   silhouette, reads it back, lets the children draw and then puts the saved
+//   pixels back wherever the mask says nothing may show (inside the mask for
+//   an inverted stencil, outside it for a plain one). Only the mask's box
+//   (for inverted ones, its overlap with the children) is touched, and nested
+//   stencils each keep their own saved pixels.
+// A scissor is the renderer's clip rectangle, nested ones intersected.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,7 +33,8 @@ class SdlTextureStore;
 
 class SdlRenderBackend {
 public:
-    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    // `display` is where present() shows the canvas.
+    explicit SdlRenderBackend(SDL_Renderer* display);
     ~SdlRenderBackend();
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
@@ -37,8 +44,8 @@ public:
     // when the canvas cannot be made.
     bool drawFrame(const Renderer& commands, const Size& designSize, float scaleX, float scaleY,
                    Color4B background = {0, 0, 0, 255});
-    // Copies the canvas into the renderer's window or surface at `viewport`
-    // (pixels, y down) and fills the rest with the bar colour.
+    // Copies the canvas into the display renderer's window or surface at
+    // `viewport` (pixels, y down) and fills the rest with the bar colour.
     void present(const SDL_Rect& viewport, Color4B bars = {0, 0, 0, 255});
 
     // The canvas's pixels as RGBA rows top down; false before the first frame.
@@ -47,59 +54,73 @@ public:
     int getCanvasHeight() const { return canvasH_; }
 
     SdlTextureStore& getTextures() { return *textures_; }
-    // Triangle batches sent to SDL in the last frame.
+    // Batches and fills sent in the last frame.
     int getDrawCalls() const { return drawCalls_; }
 
 private:
-    struct Target {
-        SDL_Texture* texture;
-        int ox, oy;  // where its pixel (0, 0) lies on the canvas
-        int w, h;    // the part in use
-    };
     struct Span {  // a stencil's commands: mask in (begin, apply), children in (apply, end)
         std::size_t apply, end;
     };
+    struct StencilLayer {  // what one level of nesting keeps while its children draw
+        std::vector<std::uint32_t> saved;
+        std::vector<std::uint8_t> mask;
+    };
+
+    bool makeCanvas(int w, int h);
+    void destroyCanvas();
 
     void drawRange(std::size_t from, std::size_t to);
     void drawStencil(std::size_t begin);
     void drawMask(std::size_t from, std::size_t to, float alphaThreshold);
     void addTriangles(const RenderCommand& cmd);
-    bool appendGradientBands(SDL_BlendMode blend, const RenderCommand& cmd);
+    bool fillUprightRect(SDL_BlendMode blend, const RenderCommand& cmd);
+    void fillRect(const SDL_FRect& r, Color4B c, SDL_BlendMode blend);
+    void fillSolid(const SDL_Rect& r, Color4B c);  // opaque, r within the canvas
     static SDL_BlendMode plainIfOpaque(SDL_BlendMode blend, const RenderCommand& cmd);
     void addMaskTriangles(const RenderCommand& cmd, float alphaThreshold);
     void append(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced);
+    void appendVertices(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced,
+                        std::size_t firstIndex, std::size_t count);
+    bool drawTurnedQuad(SDL_Texture* texture, const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
     void flush();
-    static bool hasQuarterTurnedPicture(const RenderCommand& cmd);
+    void sync();
+    static bool hasQuarterTurnedPicture(const RenderCommand& cmd, std::size_t firstIndex, std::size_t count);
 
-    void pushTarget(const Target& t);
-    void popTarget();
+    void pushClip(const SDL_Rect& r);
+    void popClip();
     void applyClip();
     bool clipIsEmpty() const;
     SDL_Rect currentClip() const;  // canvas pixels
     SDL_Rect bounds(std::size_t from, std::size_t to) const;  // canvas pixels, may be empty
-    SDL_Texture* layerTexture(std::size_t depth, int which);
-    void fillClear(const Target& t, Color4B c);
+    std::uint32_t* row(int y) const {
+        return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas_->pixels) +
+                                                static_cast<std::ptrdiff_t>(y) * canvas_->pitch);
+    }
 
     SDL_FPoint toCanvas(const Vec2& p) const {
         return {p.x * scaleX_, (designH_ - p.y) * scaleY_};
     }
 
-    SDL_Renderer* renderer_;
-    std::unique_ptr<SdlTextureStore> textures_;
-    SDL_Texture* canvas_ = nullptr;
+    SDL_Renderer* display_;                // shows the canvas
+    SDL_Surface* canvas_ = nullptr;        // the frame's pixels
+    SDL_Renderer* draw_ = nullptr;         // software renderer into canvas_
+    SDL_Texture* scratch_ = nullptr;       // on draw_: turned quads are copied here first
+    SDL_Texture* shown_ = nullptr;         // on display_: the canvas as last presented
+    std::unique_ptr<SdlTextureStore> textures_;  // pictures uploaded to draw_
     int canvasW_ = 0, canvasH_ = 0;
     float designH_ = 0, scaleX_ = 1, scaleY_ = 1;
 
     std::vector<const RenderCommand*> cmds_;
     std::vector<Span> spans_;  // indexed by command; valid for BeginStencil entries
-    std::vector<Target> targets_;
+    std::vector<std::size_t> open_;
     std::vector<SDL_Rect> scissors_;
-    std::vector<std::vector<SDL_Texture*>> layers_;  // per stencil depth: mask, copy
+    std::vector<StencilLayer> layers_;  // per stencil depth
 
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;
     SDL_Texture* batchTexture_ = nullptr;
     SDL_BlendMode batchBlend_ = SDL_BLENDMODE_BLEND;
+    bool queued_ = false;  // draw_ holds commands not yet on the canvas
     int drawCalls_ = 0;
     std::size_t stencilDepth_ = 0;  // stencils open around the one being drawn
 };

@@ -14,6 +14,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "data/DBCManage.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
@@ -163,10 +164,16 @@ void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, cons
     for (const MapLocation& target : targets) {
         if (!tileAt(target)) continue;
         hooks_.call(fmt::format("getOneLighting {},{} {},{}", previous.x, previous.y, target.x, target.y));
+        // The bolt waits hidden in its pool's use list until its strike.
+        eng::SkeletonAnimation* bolt = getOneLighting(positionForMapLoction(previous), positionForMapLoction(target));
         previous = target;
-        auto strike = FunctionAction::create([this, target, affect, type, oily] {
+        auto strike = FunctionAction::create([this, target, affect, type, oily, bolt] {
             hooks_.call("bolt animation");
-            hooks_.call("playEffect 61");
+            if (bolt) {
+                bolt->setVisible(true);
+                bolt->setAnimation(0, "animation", false);
+            }
+            playEffect(61);
             T* t = tileAt(target);
             if (t) {
                 if (affect == Convert) {
@@ -179,7 +186,7 @@ void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, cons
                 }
             }
             if (oily) collectOil(target);
-            hooks_.call("showCombo 1");
+            showCombo(true, 1);
         });
         wrap->pushBack(DelayedAction::create(delay, strike, false));
         delay += 0.1f;
@@ -304,7 +311,7 @@ void MatchThreeChessBoard::doAllTileEliminate() {
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(FunctionAction::create([this] {
         hooks_.call("wan_neng animation");
-        hooks_.call("playFullScreenLinearEffect");
+        playFullScreenLinearEffect();
         hooks_.call("shrink non-special");
     }));
     wrap->pushBack(WaitAction::create(kShrink));
@@ -315,7 +322,7 @@ void MatchThreeChessBoard::doAllTileEliminate() {
                 if (t && t->isSpecialTile()) t->setScale(1);
         recursiveEliminateTiles(MapLocation::NullLocation, getAllTileLocations());
     }));
-    hooks_.call("playEffect 66");
+    playEffect(66);
     pushFront(wrap);
 }
 
@@ -431,7 +438,7 @@ void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type
     t->changeType = true;
     if (raise) t->setGlobalZOrder(1);
     --pendingConversions_;
-    hooks_.call("playEffect 58");
+    playEffect(58);
 }
 
 }  // namespace larder

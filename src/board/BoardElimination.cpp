@@ -57,7 +57,7 @@ int MatchThreeChessBoard::eliminateNonSpecialTiles(const std::vector<MapLocation
         }
     }
     if (any && !locations.empty()) {
-        hooks_.call("showCombo 1");
+        showCombo(true, 1);
         hooks_.call(fmt::format("showBubble {},{}", locations.front().x, locations.front().y));
     }
     return sum;
@@ -76,7 +76,7 @@ void MatchThreeChessBoard::affectAdjacentTile(const MapLocation& location) {
 }
 
 void MatchThreeChessBoard::recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations) {
-    hooks_.call("showCombo 1");
+    showCombo(true, 1);
     const std::vector<MapLocation> specials = getSpecialTileLocations(locations, origin, MapLocation::NullLocation);
     const T* o = tileAt(origin);
     const int type = o ? o->getTileType() : 0;
@@ -178,10 +178,10 @@ void MatchThreeChessBoard::doSpecialTileEliminate(int type, const MapLocation& l
 }
 
 void MatchThreeChessBoard::doLinearEliminate(const MapLocation& location, bool horizontal) {
-    hooks_.call(fmt::format("playLinearEffect {},{} {}", location.x, location.y, horizontal ? "h" : "v"));
+    playLinearEffect(location, horizontal);
     recursiveEliminateTiles(location, horizontal ? getHorizontalEliminateLocations(location)
                                                  : getVerticalEliminateLocations(location));
-    hooks_.call("playEffect 59");
+    playEffect(59);
 }
 
 void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
@@ -199,7 +199,7 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
         wait->setId(kIdSquareWait);
         actionList_->pushFront(wait);
     }
-    hooks_.call("playEffect 60");
+    playEffect(60);
 }
 
 void MatchThreeChessBoard::doSuperSquareEliminate(const MapLocation& location) {

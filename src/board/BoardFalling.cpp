@@ -323,7 +323,7 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
                 hooks_.call(fmt::format("stockpotAppear {},{}", end.x, end.y));
             } else {
                 hooks_.call("bounce tan");
-                hooks_.call("playEffect 35");
+                playEffect(35);
             }
         }));
         seq.push_back(eng::DelayTime::create(T::getBounceDuration()));

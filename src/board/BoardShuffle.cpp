@@ -47,7 +47,7 @@ bool MatchThreeChessBoard::shuffleTiles() {
     wrap->pushBack(moveTile(moves, getSwapDuration()));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(getTurnEndCheck());
-    hooks_.call("playEffect 76");
+    playEffect(76);
     pushFront(wrap);
     return true;
 }

@@ -44,7 +44,6 @@ void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"
 void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
 void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
 void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
-void MatchThreeChessBoard::hideCombo() { hooks_.call("hideCombo"); }
 
 void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor) {
     auto fn = [&](auto f) { turn->pushBack(FunctionAction::create(f)); };
@@ -162,7 +161,7 @@ void MatchThreeChessBoard::checkStep() {
     turn_.fiveStepsShown = true;
     // The panda's "tishi" belongs to the presentation; the board only asks.
     hooks_.call("panda tishi");
-    hooks_.call("playEffect 77");
+    playEffect(77);
 }
 
 void MatchThreeChessBoard::checkDeadLock() {
@@ -213,7 +212,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         const int left = steps - i - 1;
         auto start = eng::CallFunc::create([this, left] {
             hooks_.call(fmt::format("updateRoundLabel {} 0", left));
-            hooks_.call("playEffect 23");
+            playEffect(23);
         });
         carriers.push_back(carrier);
         auto land = eng::CallFunc::create([this, carrier, cell, type] {

@@ -85,18 +85,18 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     // 5.
     initRule();
     createMap();
-    hooks_.call("createEffects");
+    createEffects();
     hooks_.call("initUI");
     hooks_.call("initActor");
     initJudger();
-    hooks_.call("initCombo");
+    initCombo();
     // 6..8.
     hooks_.call("setLastInputTime");
     hooks_.call("listen ev_cancel_prompt");
     hooks_.call("schedule updateCheckPrompt 0.5");
     hooks_.call("stopAllAudio");
     hooks_.call(GameData::getInstance()->spMode ? "playMusic special 0.5" : "playMusic normal 0.5");
-    hooks_.call("playEffect 28");
+    playEffect(28);
     // 9. No touch before the start sequence ends.
     moving_ = true;
     return true;
@@ -114,7 +114,7 @@ void MatchThreeChessBoard::onExit() {
 
 void MatchThreeChessBoard::startSequence() {
     hooks_.call("showOpening");
-    hooks_.call("playEffect 21");
+    playEffect(21);
     ActionList& list = *actionList_;
     list << FunctionAction::create([this] { hooks_.call("showGameTarget"); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
@@ -248,13 +248,6 @@ void MatchThreeChessBoard::recycleLocation(const MapLocation& l) {
     removeActionWithTile(t);
     setTileAt(l, nullptr);
     recycleTile(t);
-}
-
-void MatchThreeChessBoard::recycleLocationWithAnimation(const MapLocation& l, bool animate) {
-    MatchThreeTile* t = tileAt(l);
-    if (!t) return;
-    if (animate) hooks_.call(fmt::format("removeTile {},{}", l.x, l.y));
-    recycleLocation(l);
 }
 
 void MatchThreeChessBoard::removeActionWithTile(MatchThreeTile* tile) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/BoardEffectPools.h"
 #include "board/BoardHooks.h"
 #include "board/BoardTurnState.h"
 #include "board/BoardViewState.h"
@@ -30,6 +31,8 @@
 
 namespace eng {
 class EventListener;
+class ParticleSystemQuad;
+class SkeletonAnimation;
 class TMXMapInfo;
 class TMXTiledMap;
 }  // namespace eng
@@ -399,6 +402,41 @@ public:
     void processBurn();
     void hideCombo();
 
+    // ---- effects, combos and sounds (BoardEffectPools.cpp,
+    // BoardEffectAnimations.cpp, BoardCombo.cpp, BoardAudio.cpp) ----
+    void createEffects();
+    // The conversion arrows of the same-colour conversion.
+    void createChangeArrowList();
+    BoardEffectPools& effects() { return fx_; }
+    const BoardEffectPools& effects() const { return fx_; }
+    // A burst from the pool at a board point (or a cell centre), back in
+    // its pool 1.5 s later; null when the pool has none.
+    eng::ParticleSystemQuad* showParticle(ParticlePool* pool, const eng::Vec2& position);
+    eng::ParticleSystemQuad* showParticle(ParticlePool* pool, const MapLocation& cell);
+    void playRemoveEffect(const MapLocation& cell);
+    void playLinearEffect(const MapLocation& cell, bool horizontal);
+    void playFullScreenLinearEffect();
+    // A hidden bolt from `from` to `to`; the caller shows it and plays it.
+    eng::SkeletonAnimation* getOneLighting(const eng::Vec2& from, const eng::Vec2& to);
+    // A passive-skill ball of the hero at `from`, turned towards `to`.
+    eng::SkeletonAnimation* getEnergyBall(int heroIndex, const eng::Vec2& from, const eng::Vec2& to);
+    eng::SkeletonAnimation* showAnimation(SkeletonPool* pool, const MapLocation& cell);
+    void funnyAnimation(const MapLocation& a, const MapLocation& b);
+    void initCombo();
+    void showCombo(bool playAudio, int add);
+    void showComboLabel();
+    void playComboAudio();
+    void _hideComboAnim();
+    void showEncourage(int count);
+    // The first row of the encouragement table whose range holds count.
+    static bool getEncourageIndex(std::int64_t count, int& index, std::string& name);
+    static constexpr int kEncourageTable = 6;
+    // The encouragement skeleton, made here when the screen did not make it.
+    eng::SkeletonAnimation* getEncourageSkeleton();
+    void playCollectAudio(int kind);
+    // Records the sound in the hooks and plays it.
+    void playEffect(int id);
+
     MatchThreeChessBoard() = default;
 
 private:
@@ -461,6 +499,8 @@ private:
     BoardHooks hooks_;
     BoardTurnState turn_;
     BoardViewState view_;
+    BoardEffectPools fx_;
+    eng::SkeletonAnimation* encourageSkeleton_ = nullptr;
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;

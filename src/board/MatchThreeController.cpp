@@ -120,7 +120,7 @@ bool MatchThreeController::createMap() {
 void MatchThreeController::onPauseClicked() {
     if (!board_ || !board_->canPause()) return;
     eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ev_show_pause");
-    board_->hooks().call("playEffect 31");
+    board_->playEffect(31);
 }
 
 MapLocation MatchThreeController::mapLocationForTouch(const eng::Vec2& point) const {
@@ -191,13 +191,11 @@ void MatchThreeController::onTouchEnded(eng::Touch* touch, eng::Event*) {
                 board_->tryMatch(selected_, target);
                 hideFrame();
             } else if (adjacent) {
-                board_->hooks().call(fmt::format("funnyAnimation {},{} {},{}", selected_.x, selected_.y, target.x,
-                                                 target.y));
+                board_->funnyAnimation(selected_, target);
             }
             if (tapMode_) frame_->setPosition(convertToNodeSpace(board_->worldPositionForMapLoction(target)));
         } else if (adjacent) {
-            board_->hooks().call(
-                fmt::format("funnyAnimation {},{} {},{}", selected_.x, selected_.y, target.x, target.y));
+            board_->funnyAnimation(selected_, target);
         }
         selected_ = MapLocation::NullLocation;
     }

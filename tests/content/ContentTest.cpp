@@ -24,7 +24,10 @@
 #include "engine/core/FileUtils.h"
 #include "engine/media/tmx/TMXLayer.h"
 #include "engine/media/tmx/TMXTiledMap.h"
+#include "engine/media/SpriteFrameCache.h"
+#include "engine/media/skeleton/SkeletonData.h"
 #include "tools/LevelChecks.h"
+#include "util/SpineDataCache.h"
 
 namespace {
 
@@ -94,6 +97,7 @@ TEST_F(ContentTest, TablesHaveTheRowsAndColumnsTheirReadersUse) {
         {2, 25, {0, 1, 2, 3}, {}},                // combinations
         {3, 1, {0, 1, 2, 3}, {}},                 // parameters
         {4, 113 + 15, levelNumbers, {kMap, kName}},
+        {5, 4, {0, 3}, {1, 2}},                   // heroes: skeleton, atlas, max energy
         {6, 1, {0, 1, 2}, {3}},                   // encouragement: range, animation
         {7, 18, {0, 4, 6}, {1, 2, 3, 5}},         // goal display
         {8, 1, {0, 1}, {2}},                      // step awards
@@ -397,6 +401,75 @@ TEST_F(ContentTest, AnimationsNamedByTablesExistInTheirSkeletons) {
         EXPECT_TRUE(collect.count(text(goals, r, 3))) << "goal kind " << r;
         EXPECT_TRUE(collect.count(text(goals, r, 5))) << "goal kind " << r;
     }
+}
+
+// Every sprite frame a table names is drawn into the sheet the board loads
+// before it builds a level, so no goal slot, bonus badge, fence or belt
+// piece comes up blank.
+TEST_F(ContentTest, PicturesNamedByTablesAreFramesOfTheElementSheet) {
+    ASSERT_TRUE(mounted);
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    ASSERT_TRUE(frames->addSpriteFramesWithFile("elements.plist")) << frames->getLastError();
+    const struct {
+        int table;
+        std::vector<int> columns;
+    } named[] = {{0, {1, 2}}, {1, {3}}, {7, {1, 2}}, {8, {2}}};
+    int checked = 0;
+    for (const auto& n : named) {
+        const DBC& t = table(n.table);
+        ASSERT_GT(t.getRowCount(), 0) << "table " << n.table;
+        for (int r = 0; r < t.getRowCount(); ++r)
+            for (int c : n.columns) {
+                EXPECT_TRUE(frames->hasSpriteFrame(text(t, r, c))) << "table " << n.table << " row " << r << ": " << text(t, r, c);
+                ++checked;
+            }
+    }
+    EXPECT_GE(checked, 2 + 12 + 36 + 5);
+    eng::SpriteFrameCache::destroyInstance();
+}
+
+// The goal collection burst shows the collected goal: the skin number of each
+// goal display row (0 = default skin) is a skin of the collect skeleton.
+TEST_F(ContentTest, GoalCollectSkinsExistInTheCollectSkeleton) {
+    ASSERT_TRUE(mounted);
+    eng::SkeletonData* kekou = SpineDataCache::getInstance()->getSkeletonDataWithBinary("kekou.skel", "kekou.atlas", 1.0f);
+    ASSERT_NE(kekou, nullptr) << SpineDataCache::getInstance()->getLastError();
+    const DBC& goals = table(7);
+    std::set<std::int64_t> skins;
+    for (int r = 0; r < goals.getRowCount(); ++r)
+        for (int c : {4, 6}) {
+            const std::int64_t skin = number(goals, r, c);
+            if (skin == 0) continue;
+            EXPECT_NE(kekou->findSkin(std::to_string(skin)), nullptr) << "goal kind " << r << " skin " << skin;
+            skins.insert(skin);
+        }
+    // each kind flies as its own picture
+    EXPECT_EQ(skins.size(), static_cast<std::size_t>(goals.getRowCount()));
+    SpineDataCache::destroyInstance();
+}
+
+// Each hero row names a skeleton and atlas that load (by the plain names the
+// game passes, through the search paths) with the animations the heroes play,
+// an event for the passive skill's moment, and energy to fill.
+TEST_F(ContentTest, HeroRowsNameSkeletonsWithTheHeroAnimations) {
+    ASSERT_TRUE(mounted);
+    const DBC& heroes = table(5);
+    ASSERT_EQ(heroes.getRowCount(), 4);
+    std::set<std::string> files;
+    for (int r = 0; r < heroes.getRowCount(); ++r) {
+        SCOPED_TRACE(text(heroes, r, 1));
+        EXPECT_EQ(number(heroes, r, 0), r) << "rows are keyed by hero index 0..3";
+        EXPECT_GT(number(heroes, r, 3), 0) << "max energy";
+        files.insert(text(heroes, r, 1));
+        eng::SkeletonData* data =
+            SpineDataCache::getInstance()->getSkeletonDataWithBinary(text(heroes, r, 1), text(heroes, r, 2), 0.33f);
+        ASSERT_NE(data, nullptr) << SpineDataCache::getInstance()->getLastError();
+        for (const char* a : {"ruchang", "daiji", "biaoqing1", "biaoqing2", "biaoqing3", "biaoqing4", "dazhao", "texie"})
+            EXPECT_NE(data->findAnimation(a), nullptr) << a;
+        EXPECT_NE(data->findEvent("shijian"), nullptr) << "biaoqing3 fires the passive skill's event";
+    }
+    EXPECT_EQ(files.size(), 4u) << "each hero has its own skeleton";
+    SpineDataCache::destroyInstance();
 }
 
 }  // namespace

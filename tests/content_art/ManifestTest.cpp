@@ -17,6 +17,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Node.h"
+#include "engine/media/BitmapFont.h"
 #include "engine/media/SpriteFrame.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/SpriteSheetReader.h"
@@ -211,6 +212,37 @@ TEST_F(ManifestTest, ParticleFilesMakeEmittersWithTheirPictures) {
     }
 }
 
+// Bitmap fonts load by the plain name the game passes (their page is found
+// through the search paths too) and have a glyph with ink for every character
+// the texts use; a space advances without ink.
+TEST_F(ManifestTest, BitmapFontsHoldEveryCharacterTheTextsUse) {
+    ASSERT_TRUE(manifest.contains("bitmapFonts"));
+    for (const auto& [path, want] : manifest["bitmapFonts"].items()) {
+        SCOPED_TRACE(path);
+        const std::string plain = path.substr(path.rfind('/') + 1);
+        std::string error;
+        eng::BitmapFont* font = eng::BitmapFont::get(plain, &error);
+        ASSERT_NE(font, nullptr) << error;
+        const eng::BMFontData& data = font->data();
+        EXPECT_GT(data.lineHeight, 0);
+        eng::Texture2D* page = font->page(0);
+        ASSERT_NE(page, nullptr);
+        for (char ch : want["chars"].get<std::string>()) {
+            const eng::BMFontGlyph* g = data.glyph(static_cast<unsigned char>(ch));
+            ASSERT_NE(g, nullptr) << "'" << ch << "'";
+            EXPECT_GT(g->xAdvance, 0) << "'" << ch << "'";
+            int ink = 0;
+            for (int y = g->y; y < g->y + g->height; ++y)
+                for (int x = g->x; x < g->x + g->width; ++x) ink += page->alphaAt(x, y) > 128;
+            if (ch == ' ')
+                EXPECT_EQ(ink, 0);
+            else
+                EXPECT_GT(ink, 3) << "'" << ch << "' has no ink";
+        }
+    }
+    eng::BitmapFont::purgeCache();
+}
+
 TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     auto* files = eng::FileUtils::getInstance();
     for (const auto& f : manifest["fonts"]) {
@@ -224,16 +256,16 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     int sounds = 0;
     while (std::getline(csv, line)) {
         const std::string path = line.substr(line.rfind(',') + 1);
-        const std::string wav = files->getStringFromFile(path);
-        ASSERT_GT(wav.size(), 44u) << path;
-        EXPECT_EQ(wav.compare(0, 4, "RIFF"), 0) << path;
-        EXPECT_EQ(wav.compare(8, 4, "WAVE"), 0) << path;
+        const std::string ogg = files->getStringFromFile(path);
+        ASSERT_GT(ogg.size(), 64u) << path;
+        EXPECT_EQ(ogg.compare(0, 4, "OggS"), 0) << path;
+        EXPECT_EQ(ogg.compare(29, 6, "vorbis"), 0) << path << " is not Ogg Vorbis";
         ++sounds;
     }
     EXPECT_GT(sounds, 50);
     const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
-    ASSERT_GT(cover.size(), 44u);
-    EXPECT_EQ(cover.compare(0, 4, "RIFF"), 0) << "the music loader reads the cover music by its bytes";
+    ASSERT_GT(cover.size(), 64u);
+    EXPECT_EQ(cover.compare(0, 4, "OggS"), 0) << "the music loader reads the cover music by its bytes";
 }
 
 }  // namespace

@@ -23,6 +23,10 @@
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
+#include "engine/media/ui/CheckBox.h"
+#include "engine/media/ui/ImageView.h"
+#include "engine/media/ui/TextAtlas.h"
+#include "util/RadialProgress.h"
 #include "util/SpineDataCache.h"
 
 namespace {
@@ -155,6 +159,58 @@ eng::Node* buildGameScreen(int colours[9][9]) {
     if (eng::Sprite* floor = eng::Sprite::create("zd_di_1.png")) {
         floor->setAnchorPoint({0, 0});
         base->findChildByName("di_ceng")->addChild(floor);
+    }
+
+    // The heads-up band of a level with three goals, a third of the way to
+    // the full score, two heroes beside the board.
+    const char* goals[] = {"goal_red.png", "goal_blue.png", "goal_ice.png"};
+    const char* counts[] = {"18", "12", "9"};
+    for (int k = 1; k <= 3; ++k) {
+        eng::Node* slot = rule->findChildByName("juanzhou_" + std::to_string(k));
+        eng::Node* place = rule->findChildByName("Node_3_" + std::to_string(k));
+        auto* icon = dynamic_cast<eng::ui::ImageView*>(slot ? slot->findChildByName("tubiao") : nullptr);
+        auto* count = dynamic_cast<eng::ui::TextAtlas*>(slot ? slot->findChildByName("shuzi") : nullptr);
+        if (!place || !icon || !count || !icon->loadTexture(goals[k - 1], eng::ui::TextureResType::PLIST)) return nullptr;
+        slot->getParent()->setPosition(place->getPosition());
+        slot->setOpacity(255);
+        icon->setOpacity(255);
+        count->setString(counts[k - 1]);
+    }
+    if (auto* steps = dynamic_cast<eng::ui::TextAtlas*>(base->findChildByName("bu_shu"))) steps->setString("18");
+    if (auto* score = dynamic_cast<eng::ui::TextAtlas*>(base->findChildByName("fen_shu"))) score->setString("4250");
+    larder::RadialProgress* ring = larder::RadialProgress::create();
+    eng::Node* ringHolder = base->findChildByName("jing_du_tiao");
+    if (!ring || !ringHolder) return nullptr;
+    ringHolder->addChild(ring);
+    ring->getTimer()->setPercentage(larder::RadialProgress::getRealPercentage(40));
+    const float starAt[] = {30, 60, 100};
+    for (int i = 0; i < 4; ++i) {
+        auto* box = dynamic_cast<eng::ui::CheckBox*>(base->findChildByName("CheckBox_star_" + std::to_string(i + 1)));
+        if (!box) return nullptr;
+        box->setVisible(i < 3);
+        if (i < 3) {
+            box->setPosition(larder::RadialProgress::getPercentagePositionStar(starAt[i]));
+            box->setSelected(starAt[i] <= 40);
+        }
+    }
+    for (int h = 1; h <= 2; ++h) {
+        eng::Node* at = actor->findChildByName("zhu_jue_wei_zhi_" + std::to_string(h * 2 - 1));
+        const std::string file = "zhujue_" + std::to_string(h * 2 - 1);
+        eng::SkeletonAnimation* hero =
+            SpineDataCache::getInstance()->createAnimationWithBinary(file + ".skel", file + ".atlas", 0.33f);
+        if (!at || !hero) return nullptr;
+        hero->setAnimation(0, "daiji", true);
+        hero->setPosition(at->getPosition());
+        actor->addChild(hero, 5);
+    }
+    for (int k = 1; k <= 3; ++k) {  // the judges of the three goals, at the game's scale
+        eng::Node* at = base->findChildByName("cai_pan_wei_zhi_3_" + std::to_string(k));
+        const std::string file = "pw_" + std::to_string(k);
+        eng::SkeletonAnimation* judge =
+            SpineDataCache::getInstance()->createAnimationWithBinary(file + ".skel", file + ".atlas", 0.4f);
+        if (!at || !judge) return nullptr;
+        judge->setAnimation(0, "daiji", true);
+        at->addChild(judge);
     }
 
     eng::Node* board = eng::Node::create();

@@ -1,6 +1,7 @@
 // Sound through the mixer on SDL's dummy audio device (tests run without
 // speakers): music and effects play from bytes, stop, and survive bad input.
-// The sounds are short sine tones made for these tests.
+// The sounds are short sine tones made for these tests; tone.ogg is
+// tone.wav encoded once with oggenc (vorbis-tools), -q 0.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -50,6 +51,26 @@ TEST_F(AudioBackendTest, MusicPlaysLoopedFromBytesAndStops) {
     EXPECT_FALSE(backend->isMusicPlaying());
 }
 
+TEST_F(AudioBackendTest, OggMusicAndEffectsDecodeFromTheFileUtilities) {
+    FileUtils::getInstance()->setDefaultResourceRootPath(std::string(LARDER_TEST_DATA) + "/sdl/");
+    const Data ogg = FileUtils::getInstance()->getDataFromFile("tone.ogg");
+    ASSERT_GT(ogg.size(), 4u);
+    ASSERT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
+    SdlAudioBackend* sdl = backend.get();
+    SimpleAudioEngine* audio = SimpleAudioEngine::getInstance();
+    audio->setBackend(std::move(backend));
+    EXPECT_TRUE(audio->playBackgroundMusic("tone.ogg", true));
+    EXPECT_TRUE(sdl->isMusicPlaying()) << "the mixer could not decode the OGG music";
+    const unsigned id = audio->playEffect("tone.ogg", true);
+    EXPECT_NE(id, 0u);
+    EXPECT_EQ(sdl->decodedEffects(), 1u) << "the mixer could not decode the OGG effect";
+    EXPECT_TRUE(sdl->isEffectPlaying(id));
+    audio->stopBackgroundMusic();
+    EXPECT_FALSE(sdl->isMusicPlaying());
+    audio->stopEffect(id);
+    EXPECT_FALSE(sdl->isEffectPlaying(id));
+}
+
 TEST_F(AudioBackendTest, EffectsPlayByIdAndStopOneByOne) {
     const Data wav = bytesOf("beep.wav");
     ASSERT_FALSE(wav.empty());
@@ -75,12 +96,12 @@ TEST_F(AudioBackendTest, EffectsPlayByIdAndStopOneByOne) {
 
 TEST_F(AudioBackendTest, BytesThatAreNoSoundStayQuiet) {
     const Data junk = {'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'};
-    const Data truncated = [] {
-        Data d = bytesOf("tone.wav");
-        d.resize(20);  // cut inside the header
+    auto cut = [](const char* name, std::size_t size) {
+        Data d = bytesOf(name);
+        d.resize(size);  // cut inside the header
         return d;
-    }();
-    for (const Data& d : {junk, truncated, Data{}}) {
+    };
+    for (const Data& d : {junk, cut("tone.wav", 20), cut("tone.ogg", 60), Data{}}) {
         backend->playMusic("x", d, true, 1);
         backend->playEffect(7, "x" + std::to_string(d.size()), d, false, 1, 0, 1);
         EXPECT_FALSE(backend->isEffectPlaying(7));

@@ -1,0 +1,30 @@
+// The board's sounds: played by number through the game's audio player and
+// recorded in the hooks, which are the board's trace.
+#include <fmt/format.h>
+
+#include "app/GameAudioPlayer.h"
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
+#include "engine/core/Director.h"
+
+namespace larder {
+
+void MatchThreeChessBoard::playEffect(int id) {
+    hooks_.call(fmt::format("playEffect {}", id));
+    // The audio player and engine serve the game's main thread; boards that
+    // tools play on worker threads stay silent rather than share them.
+    if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    GameAudioPlayer::getInstance()->playSFX(id);
+}
+
+void MatchThreeChessBoard::playCollectAudio(int kind) {
+    switch (kind) {
+        case ClearIce: playEffect(45); return;
+        case CollectTofu: playEffect(57); return;
+        case CollectShrimp: playEffect(53); return;
+        default: break;
+    }
+    if (kind >= CollectBlue && kind <= CollectBrown) playEffect(rule_ && rule_->isNiceTarget(kind) ? 69 : 68);
+}
+
+}  // namespace larder
