@@ -86,7 +86,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     initRule();
     createMap();
     createEffects();
-    hooks_.call("initUI");
+    initUI();
     hooks_.call("initActor");
     initJudger();
     initCombo();
@@ -116,7 +116,7 @@ void MatchThreeChessBoard::startSequence() {
     hooks_.call("showOpening");
     playEffect(21);
     ActionList& list = *actionList_;
-    list << FunctionAction::create([this] { hooks_.call("showGameTarget"); }) << WaitAction::create(1.5f)
+    list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
          << FunctionAction::create([this] {
                 hooks_.call("startActors");
