@@ -7,6 +7,7 @@
 #include "engine/core/Actions.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/MoveActions.h"
 
@@ -55,16 +56,14 @@ void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2&
     const eng::Vec2 target = convertToNodeSpace(getTargetPosition(kind));
     const float duration = point.distance(target) / kFlightSpeed;
     ++view_.flightsInAir;
-    hooks_.call(fmt::format("playCollectSound {}", kind));
     playCollectAudio(kind);
     auto land = [this, kind, index] {
         --view_.flightsInAir;
         ++view_.flightsLanded;
         updateTargetNumber(kind);
-        hooks_.call("detachTrail");
         hooks_.call(fmt::format("shakeCloudAnimation {}", index));
         shakeCloudAnimation(index);
-        hooks_.call("playEffect 29");
+        playEffect(29);
     };
     const std::string key = fmt::format("flight{}", ++view_.flightKeys);
     eng::SkeletonAnimation* animation = view_.pools.collect ? view_.pools.collect->getNode() : nullptr;
@@ -82,12 +81,24 @@ void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2&
     animation->setSlotsToSetupPose();
     const eng::Animation* played = animation->findAnimation(name);
     const float opening = played ? played->getDuration() : 0;
-    hooks_.call("attachTrail");
+    // The trail hangs one tile below the item, hidden until it leaves.
+    eng::ParticleSystemQuad* trail = fx_.collectTrails ? fx_.collectTrails->attachNode(animation) : nullptr;
+    if (trail) {
+        trail->setPosition({0, -TileSize.height});
+        trail->setLocalZOrder(10);
+        trail->setVisible(false);
+    }
     auto* flight = eng::Sequence::create(
-        eng::DelayTime::create(opening), eng::CallFunc::create([this] { hooks_.call("showTrail"); }),
+        eng::DelayTime::create(opening), eng::CallFunc::create([trail] {
+            if (trail) trail->setVisible(true);
+        }),
         createBezierTo(duration, point, target, {0.35f, 0.76f}, {0.89f, 1.42f}),
-        eng::CallFunc::create([this, land, animation, key] {
+        eng::CallFunc::create([this, land, animation, trail, key] {
             land();
+            if (trail) {
+                trail->stopSystem();
+                fx_.collectTrails->detachNode(trail);
+            }
             // Returned a moment later: the pool stops the node's actions,
             // and this callback is one of them.
             scheduleOnce(

@@ -319,7 +319,8 @@ public:
     // it exist) and a "base.png" under every cell.
     void createBase(eng::Node* node, const std::string& baseName, int columns, int rows, const IntGrid& cellCodes);
     eng::SpriteBatchNode* getBaseBatch() const { return view_.baseBatch; }
-    // A goal item's flight from `point` (board space) to its goal slot.
+    // A goal item's flight from `point` (board space) to its goal slot
+    // (getTargetPosition, with the game screen).
     void runCollectTargetTileAction(int kind, const eng::Vec2& point);
     int getFlightsInAir() const { return view_.flightsInAir; }
     int getFlightsLanded() const { return view_.flightsLanded; }

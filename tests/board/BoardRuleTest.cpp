@@ -61,7 +61,8 @@ TEST_F(RuleTest, FlightsLandWithoutThePackage) {
     ASSERT_NE(blue->getAttachment(T::TagBody), nullptr);
     EXPECT_EQ(blue->getAttachment(T::TagBody)->node, nullptr);
     EXPECT_EQ(blue->getChildrenCount(), 0u);
-    const float way = MatchThreeChessBoard::positionForMapLoction({0, 8}).distance({360, 800}) / 960;
+    // Without a goal slot the item flies to the middle of the board's top edge.
+    const float way = MatchThreeChessBoard::positionForMapLoction({0, 8}).distance({360, 720}) / 960;
     board->hooks().clear();
     board->eliminateTile({0, 8}, false, true, false);
     float t = 0;

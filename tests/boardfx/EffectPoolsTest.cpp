@@ -232,8 +232,11 @@ TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
         tile->addChild(s, 0, tag);
         return s;
     };
-    eng::SkeletonAnimation* body = skeleton(a, "shicai.json", T::TagBody);
-    eng::SkeletonAnimation* shrimp = skeleton(b, "xia.json", T::TagShrimp);
+    // The tiles wear their own skeletons from the board's pools.
+    eng::SkeletonAnimation* body = a->getAttachment(T::TagBody)->node;
+    eng::SkeletonAnimation* shrimp = b->getAttachment(T::TagShrimp)->node;
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(shrimp, nullptr);
     eng::SkeletonAnimation* box = skeleton(wood, "shicai.json", T::TagBody);
     board->funnyAnimation({4, 4}, {5, 4});
     EXPECT_EQ(currentAnimation(body), "bn_3");  // towards the right

@@ -12,6 +12,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/media/SpriteBatchNode.h"
 #include "engine/media/SpriteFrameCache.h"
+#include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/SpineDataCache.h"
 
@@ -347,6 +348,14 @@ TEST_F(BoardViewTest, GoalItemFliesToItsSlotAndComesBack) {
     eng::SkeletonAnimation* item = collect->getUsedNodes().front();
     EXPECT_EQ(item->getPosition(), from);
     EXPECT_FLOAT_EQ(item->getGlobalZOrder(), 10);
+    // Its trail hangs a tile below it, hidden until the item leaves.
+    const auto* trails = board->effects().collectTrails;
+    ASSERT_NE(trails, nullptr);
+    ASSERT_EQ(trails->getUseNodes().size(), 1u);
+    eng::Node* trail = trails->getUseNodes().front();
+    EXPECT_EQ(trail->getParent(), item);
+    EXPECT_EQ(trail->getPosition(), eng::Vec2(0, -80));
+    EXPECT_FALSE(trail->isVisible());
     const eng::TrackEntry* opening = item->getCurrent(0);
     const float openingTime = opening && opening->getAnimation() ? opening->getAnimation()->getDuration() : 0;
     const float flight = from.distance(target) / 960;
@@ -361,6 +370,8 @@ TEST_F(BoardViewTest, GoalItemFliesToItsSlotAndComesBack) {
     EXPECT_NEAR(item->getPosition().x, target.x, 0.5f);
     EXPECT_NEAR(item->getPosition().y, target.y, 0.5f);
     EXPECT_EQ(board->hooks().count("updateTargetNumber 14"), 1);
+    EXPECT_TRUE(trails->getUseNodes().empty());
+    EXPECT_EQ(trail->getParent(), trails);
     EXPECT_TRUE(board->hooks().has("playEffect 29"));
     step(2);
     EXPECT_TRUE(collect->getUsedNodes().empty());
