@@ -60,7 +60,7 @@ def base_layer():
         image("fen_shu_di", cx, cy, "score_panel.png"),
         image("ring_track", ring[0], ring[1], "score_ring_track.png", anchor=[0, 1]),
         node("jing_du_tiao", ring[0], ring[1], size=[270, 138], children=[star_ring]),
-        digits("fen_shu", cx, cy - 16, "0", "digits_small.png", 26, 34, scale=0.75),
+        digits("fen_shu", cx, cy - 16, "0", "digits_score.png", 26, 34, scale=0.75),
         image("level_caption", 318, 1246, "level_caption.png", scale=0.75),
         digits("guan_ka_shu", 410, 1246, "1", "digits_small.png", 26, 34),
         image("tiao_zhan_zi", 585, 1246, "challenge.png", visible=False, scale=0.7),

@@ -104,6 +104,7 @@ protected:
         options.packageDir = package.string();
         options.writableDir = writable.string();
         options.level = level;
+        options.boardSeed = 7;  // the same boards every run
         eng::FileUtils::getInstance()->setSearchPaths(
             {std::string(LARDER_TEST_DATA) + "/frontscenes/" + skeletonSet + "/", ""});
         std::string error;
