@@ -46,6 +46,8 @@ void BM_FrontToFirstCoverFrameDrawn(benchmark::State& state) {
     SDL_Init(0);
     std::map<std::string, double> stepMs, drawMs;
     std::map<std::string, int> frames;
+    double slowestDraw = 0, slowestStep = 0;
+    int slowestDrawFrame = 0, slowestStepFrame = 0;
     {
         eng::DisplayOptions o;
         o.offscreen = true;
@@ -63,6 +65,7 @@ void BM_FrontToFirstCoverFrameDrawn(benchmark::State& state) {
             stepMs.clear();
             drawMs.clear();
             frames.clear();
+            slowestDraw = slowestStep = 0;
             state.ResumeTiming();
             auto backend = std::make_unique<eng::SdlRenderBackend>(display->getRenderer());
             eng::Director* d = eng::Director::getInstance();
@@ -75,11 +78,21 @@ void BM_FrontToFirstCoverFrameDrawn(benchmark::State& state) {
                 const std::string screen = larder::runningScreenName();
                 auto t = Clock::now();
                 if (frame > 0) d->step(1.0f / 60);
-                stepMs[screen] += msSince(t);
+                const double stepped = msSince(t);
+                stepMs[screen] += stepped;
                 t = Clock::now();
                 backend->drawFrame(*d->getRenderer(), d->getWinSize(), d->getScaleX(), d->getScaleY());
                 backend->present({0, 0, backend->getCanvasWidth(), backend->getCanvasHeight()});
-                drawMs[screen] += msSince(t);
+                const double drawn = msSince(t);
+                drawMs[screen] += drawn;
+                if (stepped > slowestStep) {
+                    slowestStep = stepped;
+                    slowestStepFrame = frame;
+                }
+                if (drawn > slowestDraw) {
+                    slowestDraw = drawn;
+                    slowestDrawFrame = frame;
+                }
                 ++frames[screen];
                 if (larder::runningScreenName() == "cover" && screen == "cover") break;
             }
@@ -96,6 +109,10 @@ void BM_FrontToFirstCoverFrameDrawn(benchmark::State& state) {
         state.counters[screen + "_step_ms"] = stepMs[screen];
         state.counters[screen + "_draw_ms"] = drawMs[screen];
     }
+    state.counters["slowest_draw_ms"] = slowestDraw;
+    state.counters["slowest_draw_frame"] = slowestDrawFrame;
+    state.counters["slowest_step_ms"] = slowestStep;
+    state.counters["slowest_step_frame"] = slowestStepFrame;
     std::error_code ec;
     fs::remove_all(home, ec);
 }

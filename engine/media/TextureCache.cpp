@@ -1,5 +1,6 @@
 #include "engine/media/TextureCache.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -30,11 +31,19 @@ struct TextureCache::Decoding {
     int width = 0, height = 0;
     bool ok = false;
     bool finished = false;
+    // Set when the cache drops the decoding: a job not yet started skips
+    // the work (a cache rebuilt many times must not leave a queue of them).
+    std::atomic<bool> dropped{false};
     std::mutex mutex;
     std::condition_variable wake;
 };
 
-TextureCache::~TextureCache() = default;
+TextureCache::~TextureCache() { dropDecodings(); }
+
+void TextureCache::dropDecodings() {
+    for (auto& [key, job] : decoding_) job->dropped.store(true);
+    decoding_.clear();
+}
 
 std::string TextureCache::keyFor(const std::string& name) const {
     const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
@@ -52,8 +61,11 @@ bool TextureCache::preloadImage(const std::string& name) {
     AsyncTaskPool::getInstance()->enqueue([job] {
         std::vector<std::uint8_t> pixels;
         int w = 0, h = 0;
-        const bool ok = Texture2D::decodeImage(job->bytes.data(), job->bytes.size(), &pixels, &w, &h);
-        Texture2D::releaseThreadState();
+        bool ok = false;
+        if (!job->dropped.load()) {
+            ok = Texture2D::decodeImage(job->bytes.data(), job->bytes.size(), &pixels, &w, &h);
+            Texture2D::releaseThreadState();
+        }
         {
             std::lock_guard<std::mutex> lock(job->mutex);
             job->pixels = std::move(pixels);
@@ -138,7 +150,7 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
     textures_.clear();
-    decoding_.clear();  // the worker finishes into state nobody takes
+    dropDecodings();
 }
 
 }  // namespace eng

@@ -36,6 +36,7 @@ public:
     void removeTextureForKey(const std::string& name);
     // Drops pictures that nothing but the cache holds.
     void removeUnusedTextures();
+    // Everything, with the decodings still on their way.
     void removeAllTextures();
     std::size_t size() const { return textures_.size(); }
 
@@ -44,6 +45,8 @@ public:
 private:
     struct Decoding;
     std::string keyFor(const std::string& name) const;
+    // Forgets every decoding on its way; jobs not yet started skip their work.
+    void dropDecodings();
     // Waits for a preloaded picture, caches it and returns it (null when it
     // could not be decoded).
     Texture2D* takeDecoded(const std::string& key);
