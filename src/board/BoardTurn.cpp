@@ -11,6 +11,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "board/MatchThreeStreakEffect.h"
@@ -18,7 +19,6 @@
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "profile/UserData.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
@@ -225,7 +225,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         addChild(carrier, 15);
         const int left = steps - i - 1;
         auto start = eng::CallFunc::create([this, left, origin, target, flight] {
-            hooks_.call(fmt::format("updateRoundLabel {} 0", left));
+            updateRoundLabel(left, false);
             playEffect(23);
             showStepStreak(flight, origin, target);
         });
@@ -236,7 +236,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
             convertTileType(cell, type, true);
             ++turn_.stepAwardCount;
             if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
-            hooks_.call("updateScoreLabel");
+            updateScoreLabel();
             hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
         });
         bonus->pushBack(ShellAction::create(
@@ -279,7 +279,7 @@ void MatchThreeChessBoard::showAddStep5() {
 
 void MatchThreeChessBoard::addStepHandle() {
     steps_ += 5;
-    hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    updateRoundLabel(steps_, true);
     moving_ = false;
     turn_.lastInputMs = nowMs();
     searchPromptMatch();
@@ -288,7 +288,9 @@ void MatchThreeChessBoard::addStepHandle() {
 void MatchThreeChessBoard::declineAddStep() { showLose(0); }
 
 void MatchThreeChessBoard::showLose(int reason) {
-    if (turn_.outcome.ended) return;
+    // A level whose goals are met is won, even when the move that met them
+    // left no move behind: the victory follows at the end of this turn.
+    if (turn_.outcome.ended || complete_) return;
     complete_ = true;
     moving_ = true;
     LevelOutcome& o = turn_.outcome;
@@ -299,6 +301,8 @@ void MatchThreeChessBoard::showLose(int reason) {
     o.stars = 0;
     o.stepsLeft = steps_;
     o.nextSceneTag = GameData::getInstance()->spMode ? kSceneStageSP : kSceneStageNormal;
+    o.stageEnterMode = LevelEnd::kStageEnterLost;
+    if (turn_.storeResult) o.saved = LevelEnd::storeDefeat(GameData::getInstance()->getRealLevelId());
     hooks_.call(fmt::format("showLose {}", reason));
 }
 
@@ -312,7 +316,15 @@ void MatchThreeChessBoard::showVictory() {
     o.stars = getStarCount();
     const GameData* game = GameData::getInstance();
     o.nextSceneTag = game->spMode ? kSceneStageSP : kSceneStageNormal;
-    if (turn_.storeResult) UserData::getInstance()->setLevelResult(game->currentLevelId, game->spMode, o.stars, o.score);
+    o.stageEnterMode = LevelEnd::kStageEnterFirstWin;
+    if (turn_.storeResult) {
+        const VictoryRecord r = LevelEnd::storeVictory(game->currentLevelId, game->spMode, o.stars, o.score,
+                                                       record_.column(LevelEnd::kCoinRewardColumn));
+        o.stageEnterMode = r.stageEnterMode;
+        o.ticketReward = r.ticketReward;
+        o.coins = r.coins;
+        o.saved = r.saved;
+    }
     hooks_.call("showVictory");
 }
 
