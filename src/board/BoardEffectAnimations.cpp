@@ -107,7 +107,8 @@ eng::SkeletonAnimation* MatchThreeChessBoard::getEnergyBall(int heroIndex, const
 
 eng::SkeletonAnimation* MatchThreeChessBoard::showAnimation(SkeletonPool* pool, const MapLocation& cell) {
     const eng::Vec2 centre = positionForMapLoction(cell);
-    if (NodeFreeList<eng::Sprite>* squares = fx_.whiteSquares) {
+    // The white square of the board's pools, when the picture was there.
+    if (NodeFreeList<eng::Sprite>* squares = pools().white) {
         if (eng::Sprite* square = squares->getNode()) {
             square->setPosition(centre);
             square->runAction(eng::Sequence::create(
@@ -163,17 +164,22 @@ void MatchThreeChessBoard::funnyAnimation(const MapLocation& a, const MapLocatio
     hooks_.call(fmt::format("funnyAnimation {},{} {},{}", a.x, a.y, b.x, b.y));
     // The wiggle plays on the tile's own skeletons; a tile shown without
     // them has nothing to wiggle.
-    auto wiggle = [this](const MapLocation& self, const MapLocation& other) {
+    auto skeleton = [](MatchThreeTile* t, int tag) -> eng::SkeletonAnimation* {
+        const MatchThreeTile::Attachment* a = t->getAttachment(tag);
+        if (a && a->node) return a->node;
+        return t->getChildByTag<eng::SkeletonAnimation*>(tag);
+    };
+    auto wiggle = [this, skeleton](const MapLocation& self, const MapLocation& other) {
         MatchThreeTile* t = tileAt(self);
         if (!t || !t->haveFunnyAnimation()) return;
         if (t->isShrimp()) {
-            if (auto* shrimp = t->getChildByTag<eng::SkeletonAnimation*>(MatchThreeTile::TagShrimp)) {
+            if (eng::SkeletonAnimation* shrimp = skeleton(t, MatchThreeTile::TagShrimp)) {
                 shrimp->setAnimation(0, "dianji", false);
                 shrimp->addAnimation(0, "daiji", true);
             }
             return;
         }
-        if (auto* body = t->getChildByTag<eng::SkeletonAnimation*>(MatchThreeTile::TagBody)) {
+        if (eng::SkeletonAnimation* body = skeleton(t, MatchThreeTile::TagBody)) {
             body->setAnimation(0, fmt::format("bn_{}", getDirectionByLocations(self, other)), false);
             body->addAnimation(0, "tingzhi", false);
         }

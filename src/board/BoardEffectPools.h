@@ -18,7 +18,6 @@ namespace eng {
 class Node;
 class ParticleSystemQuad;
 class SkeletonAnimation;
-class Sprite;
 }  // namespace eng
 
 namespace larder {
@@ -57,10 +56,6 @@ struct BoardEffectPools {
 
     // One "zhujue_xishou" absorb animation per hero slot, hidden until used.
     std::array<eng::SkeletonAnimation*, 4> heroAbsorb{};
-
-    // The board's white-square pool ("white.png"), made with the tile pools;
-    // the removal flash shows one for 0.1 s when it is there.
-    NodeFreeList<eng::Sprite>* whiteSquares = nullptr;
 
     // Pools whose skeletons go back to the pool, in their set-up pose,
     // whenever one of their animations completes.

@@ -90,6 +90,7 @@ protected:
         BoardFixture::SetUp();
         resetCaches();
         std::filesystem::copy_file(std::string(LARDER_TEST_DATA) + "/particles/dot.png", dir_ / "dot.png");
+        std::filesystem::copy_file(std::string(LARDER_TEST_DATA) + "/particles/dot.png", dir_ / "white.png");
         const std::string atlas = "dot.png\nsize: 8,8\nr\nbounds: 0,0,8,8\n";
         for (const auto& [name, animations] : effectSkeletons()) {
             writeFile(name + ".json", skeletonJson(animations));

@@ -169,9 +169,14 @@ TEST_F(EffectPoolsTest, RemovedTileLeavesTheCellAtOnceAndThePoolLater) {
     EXPECT_FALSE(board->getTilePool()->isFree(tile));
     step();  // 0.125 s: grown to 1.2, the flash has started
     EXPECT_EQ(waiting(fx().removeFlashes), flashes - 1);
+    ASSERT_NE(board->pools().white, nullptr);
+    ASSERT_EQ(board->pools().white->getUsedNodes().size(), 1u) << "the white square lights the cell";
+    EXPECT_EQ(board->pools().white->getUsedNodes().front()->getPosition(),
+              MatchThreeChessBoard::positionForMapLoction({3, 3}));
     EXPECT_LT(tile->getScale(), 1.2f);
     step();  // 0.25 s: shrunk away and back in the pool, reset
     EXPECT_TRUE(board->getTilePool()->isFree(tile));
+    EXPECT_TRUE(board->pools().white->getUsedNodes().empty()) << "back 0.1 s later";
     EXPECT_EQ(tile->getTileType(), T::None);
     EXPECT_FLOAT_EQ(tile->getScale(), 1.0f);
     step(2);
