@@ -35,6 +35,7 @@ import element_art as E  # noqa: E402
 import icons  # noqa: E402
 import element_skeletons  # noqa: E402
 import hero_skeletons  # noqa: E402
+import skill_skeletons  # noqa: E402
 import bitmap_fonts  # noqa: E402
 from svgkit import resize  # noqa: E402
 
@@ -112,9 +113,11 @@ def loose_pictures():
     out["ui/level_caption"] = P.level_caption()
     out["ui/challenge"] = P.challenge_caption()
     out["ui/goal_panel"] = P.goal_panel()
+    out["ui/ji_neng_qu_xiao"] = P.button(200, 76, "#ff7a5a", "#8a2a10", "CANCEL")
     out["ui/star_off"] = P.grey_star(64)
     out["ui/star_on"] = P.star(64)
-    out["ui/digits_big"] = P.digits(40, 52, "#ffffff", "#8a3a00")
+    out["ui/digits_big"] = P.digits(40, 52, "#ff7a1a", "#6a2a00")
+    out["ui/digits_score"] = P.digits(26, 34, "#c0500a", "#fff6e0")
     out["ui/digits_small"] = P.digits(26, 34, "#ffffff", "#1a3a8a")
     out["ui/hero_slot"] = P.doc(140, 140, '<circle cx="70" cy="70" r="64" fill="#ffffff" fill-opacity="0.6" stroke="#b06a20" stroke-width="5"/>')
     out["ui/skill_button"] = P.button(120, 60, "#ffb02e", "#8a3a00", "GO!")
@@ -124,6 +127,9 @@ def loose_pictures():
     out["ui/wall"] = P.wall(720, 1280)
     for i in (1, 2, 3):
         out[f"ui/loading_{i}"] = P.loading_picture(i)
+    out["ui/statement_card"] = P.panel(560, 640)
+    out["ui/close_cross"] = P.button(70, 70, "#ff7a5a", "#8a2a10", "X")
+    out["ui/statement_ok"] = P.button(220, 80, "#ffb02e", "#8a3a00", "OK")
     # particle textures
     out["particle/p_flame"] = P.flame_ball()
     out["particle/p_star"] = P.spark()
@@ -401,9 +407,12 @@ def build_skeletons():
     s.anim("qi_huo_2", [("body", K.pulse(0.5, 0.2), "glow")])
     out[("effect/qi_huo", "effect/qi_huo")] = (s.to_json(), e)
 
-    e = {"blast": P.square_blast(1)}
-    s = K.Skel(regions_of(e), [("body", (0, 0), "blast")])
+    e = {"blast": P.square_blast(1), "flame": P.fire(), "spark": P.spark()}
+    s = K.Skel(regions_of(e), [("back", (0, 0), None), ("body", (0, 0), "blast")])
     s.anim("animation", [("body", K.burst(0.4, 0.5, 1.4), "blast")])
+    # the eliminate skill's fire on each cell and its blast
+    s.anim("icom_huoyan", [("body", K.pop(0.4, 1.3), "flame"), ("back", K.burst(0.4, 0.5, 1.4), "blast")])
+    s.anim("icom_bao", [("body", K.burst(0.45, 0.6, 1.8), "blast"), ("back", K.spin(0.45, 0.5), "spark")])
     out[("effect/bao", "effect/bao")] = (s.to_json(), e)
 
     e = {"beam": P.beam()}
@@ -476,10 +485,10 @@ def build_skeletons():
 
     # The sky is drawn in two halves: smaller quads stay exact on every renderer.
     sky = P.cover_sky()
-    fm = {"sky_top": crop(sky, 0, 640), "sky_bottom": crop(sky, 640, 640), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda("happy"),
+    fm = {"sky_top": crop(sky, 0, 640), "sky_bottom": crop(sky, 640, 640), "star_a": P.spark(), "title": P.title(), "girl": P.cook_girl(), "panda": P.panda_cook(),
           "dish": P.dish(), "shine": P.glow("#fff6a0", 240), "twinkle": P.star(30, "#ffffff", "#fff6a0")}
     slots = [("beijing", (0, 320), "sky_top"), ("beijing_2", (0, -320), "sky_bottom"), ("liuxing", (0, 0), None), ("liuxing2", (0, 0), None), ("cai_guang", (0, -300), None),
-             ("cai", (0, -300), None), ("ren_1", (-170, -120), None), ("xiongmao", (190, -170), None),
+             ("cai", (0, -300), None), ("ren_1", (-170, -120), None), ("xiongmao", (190, -125), None),
              ("biaoti", (0, 360), None), ("xingxing", (-250, 520), None)]
     s = K.Skel(regions_of(fm), slots, (720, 1280))
     s.anim("beijing", [("beijing", K.fade_in(0.8), "sky_top"), ("beijing_2", K.fade_in(0.8), "sky_bottom")])
@@ -494,6 +503,7 @@ def build_skeletons():
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
     element_skeletons.build(out)
     hero_skeletons.build(out)
+    skill_skeletons.build(out)
     return out
 
 

@@ -44,5 +44,6 @@ def all_particles():
         "particle/xing.plist": plist(emitter("p_star.png", 20, 0.5, 12.0, 16.0, (1, 0.95, 0.4, 1), (1, 1, 1, 0), spread=(6.0, 6.0), spin=(0.0, 180.0))),
         "particle/diandian.plist": plist(emitter("p_dot.png", 30, 0.5, 16.0, 10.0, (1, 1, 1, 1), (1, 0.9, 0.5, 0), spread=(8.0, 8.0))),
         "particle/xingxingshou.plist": plist(emitter("p_star.png", 40, 0.6, 8.0, 20.0, (1, 1, 0.8, 1), (1, 0.7, 0.2, 0), spread=(4.0, 4.0), end_size=2.0)),
+        "particle/shuijing.plist": plist(emitter("p_star.png", 40, 0.6, 80.0, 22.0, (0.85, 0.6, 1, 1), (0.6, 0.2, 1, 0), duration=0.3, spin=(0.0, 180.0), end_size=4.0)),
         "particle/meishitianjiang.plist": plist(emitter("p_star.png", 80, 3.0, 60.0, 28.0, (1, 0.9, 0.4, 1), (1, 0.5, 0.8, 0), angle_var=40.0, gravity=(0.0, -60.0), spread=(360.0, 0.0), spin=(0.0, 360.0), additive=False)),
     }

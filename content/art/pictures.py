@@ -266,6 +266,22 @@ def panda(mood="happy", size=160):
     return doc(160, 160, body, d)
 
 
+def panda_cook():
+    """The panda in full: a round body in an apron, waving a ladle."""
+    from icons import embed
+    d = radial("b", [(0, "#ffffff"), (1, "#dcdce6")])
+    body = (soft_shadow(100, 272, 70, 9) +
+            '<ellipse cx="62" cy="262" rx="26" ry="16" fill="#222"/><ellipse cx="138" cy="262" rx="26" ry="16" fill="#222"/>'
+            '<path d="M44 150 Q100 120 156 150 Q178 210 150 252 Q100 272 50 252 Q22 210 44 150 Z" fill="url(#b)" stroke="#222" stroke-width="4"/>'
+            '<path d="M64 170 H136 L128 250 Q100 260 72 250 Z" fill="#ff7a2a" stroke="#8a3a00" stroke-width="3"/>'
+            '<rect x="84" y="196" width="32" height="22" rx="6" fill="#ffd42a" stroke="#8a3a00" stroke-width="2"/>'
+            '<path d="M44 160 Q14 180 22 214" stroke="#222" stroke-width="22" fill="none" stroke-linecap="round"/>'
+            '<path d="M156 160 Q186 140 184 104" stroke="#222" stroke-width="22" fill="none" stroke-linecap="round"/>'
+            '<path d="M184 104 L176 40" stroke="#b06a20" stroke-width="7" stroke-linecap="round"/>'
+            '<ellipse cx="174" cy="32" rx="16" ry="11" fill="#d8dce8" stroke="#6a6a7a" stroke-width="3"/>')
+    return doc(200, 290, body + embed(panda("happy"), 20, 0, 160, 160, "h"), d)
+
+
 def chef(hat_colour, size=120):
     d = radial("g", [(0, "#ffe6cf"), (1, "#e8b48a")])
     body = (soft_shadow(60, 112, 36, 6) +
@@ -455,7 +471,7 @@ def score_ring():
 
 
 def score_ring_track():
-    return doc(270, 138, _ring_arc(None, "#6a3a1a", 18, 'stroke-opacity="0.45"'))
+    return doc(270, 138, _ring_arc(None, "#c8864a", 18, 'stroke-opacity="0.55"'))
 
 
 def score_panel():
@@ -504,15 +520,34 @@ def challenge_caption():
     return word_badge("CHALLENGE", 260, 64, "#ff4a6a", "#8a0a2a")
 
 
+LOADING_TIPS = {
+    1: ("Match three foods in a row", "to cook them up!"),
+    2: ("Match four or five for", "special tiles that clear more."),
+    3: ("Swap two specials together", "for a big kitchen blast!"),
+}
+
+
 def loading_picture(i):
-    tints = {1: ("#ffe0a0", "#ff9a5a"), 2: ("#c8f0a0", "#5ab05a"), 3: ("#c8d8ff", "#6a7aff")}
+    """One of the three pictures shown while a level loads: a kitchen scene
+    with the panda cook and a tip for the game."""
+    import foods
+    from icons import embed
+    tints = {1: ("#ffe0a0", "#ff9a5a"), 2: ("#d8f4b0", "#6ac06a"), 3: ("#d0dcff", "#7a8aff")}
     t, b = tints[i]
     d = linear("g", [(0, t), (1, b)])
     body = f'<rect width="720" height="1280" fill="url(#g)"/>'
-    food = [("#3a6fe0", 160, 300), ("#ffd42a", 540, 380), ("#ef2b2b", 200, 900), ("#8a2fd0", 560, 980), ("#3fb53a", 360, 640), ("#b36a2a", 120, 620)]
-    for c, x, y in food:
-        body += f'<circle cx="{x}" cy="{y}" r="{70 + i * 6}" fill="{c}" opacity="0.35"/>'
-    body += ('<text x="360" y="1130" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" fill="#ffffff" '
+    # a ring of the six foods, turning a little from picture to picture
+    import math as _m
+    for k in range(6):
+        a = _m.radians(k * 60 + i * 20 - 90)
+        x, y = 360 + 250 * _m.cos(a), 560 + 250 * _m.sin(a)
+        body += embed(foods.FOODS[k + 1](), x - 60, y - 60, 120, 120, f"f{k}")
+    body += embed(panda_cook(), 240, 390, 240, 348, "p")
+    l1, l2 = LOADING_TIPS[i]
+    body += ('<rect x="60" y="930" width="600" height="150" rx="40" fill="#ffffff" fill-opacity="0.85" stroke="#b06a20" stroke-width="5"/>'
+             f'<text x="360" y="995" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l1}</text>'
+             f'<text x="360" y="1045" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l2}</text>')
+    body += ('<text x="360" y="1180" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" fill="#ffffff" '
              'stroke="#8a3a00" stroke-width="3" paint-order="stroke">Cooking…</text>')
     return doc(720, 1280, body, d)
 
@@ -520,10 +555,16 @@ def loading_picture(i):
 # ---- front scenes --------------------------------------------------------
 
 def logo():
-    return doc(420, 260, '<rect x="10" y="10" width="400" height="240" rx="40" fill="#ff9a3a" stroke="#8a3a00" stroke-width="8"/>'
-                         '<text x="210" y="150" font-family="DejaVu Sans" font-weight="bold" font-size="92" text-anchor="middle" fill="#ffffff" '
-                         'stroke="#8a3a00" stroke-width="3" paint-order="stroke">larder</text>'
-                         '<text x="210" y="210" font-family="DejaVu Sans" font-size="30" text-anchor="middle" fill="#fff6e0">kitchen puzzles</text>')
+    """The studio card: the panda cook's head over the name, on a warm badge."""
+    from icons import embed
+    d = linear("lg", [(0, "#ffb45a"), (1, "#ff7a1a")])
+    body = ('<rect x="10" y="90" width="400" height="240" rx="40" fill="url(#lg)" stroke="#8a3a00" stroke-width="8"/>'
+            '<rect x="30" y="104" width="360" height="40" rx="20" fill="#ffffff" opacity="0.3"/>'
+            + embed(panda("happy"), 130, 0, 160, 160, "p") +
+            '<text x="210" y="250" font-family="DejaVu Sans" font-weight="bold" font-size="92" text-anchor="middle" fill="#ffffff" '
+            'stroke="#8a3a00" stroke-width="3" paint-order="stroke">larder</text>'
+            '<text x="210" y="305" font-family="DejaVu Sans" font-size="30" text-anchor="middle" fill="#fff6e0">kitchen puzzles</text>')
+    return doc(420, 340, body, d)
 
 
 def small_print(text, w=680, h=60, colour="#8a6a4a"):

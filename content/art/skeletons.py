@@ -186,7 +186,7 @@ class Skel:
             skins.append({"name": name, "attachments": att})
         doc = {"skeleton": {"spine": "4.1", "x": -w / 2, "y": -h / 2, "width": w, "height": h},
                "bones": bones, "slots": slots, "skins": skins,
-               "events": {e: {"int": 0} for e in self.events} or {},
+               "events": {e: {"int": 0} for e in sorted(self.events)} or {},
                "animations": self.anims}
         if not doc["events"]:
             del doc["events"]

@@ -9,6 +9,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
 
@@ -189,6 +190,10 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
     const bool super = t && t->superSquare;
     const int radius = super ? 2 : 1;
     hooks_.call(fmt::format("explosion {} {},{}", super ? "5x5" : "3x3", location.x, location.y));
+    if (eng::SkeletonAnimation* blast = fx_.take(fx_.areas)) {
+        blast->setPosition(positionForMapLoction(location));
+        blast->setAnimation(0, super ? "5x5" : "3x3", false);
+    }
     if (t) t->active();
     const std::vector<MapLocation> area = getSquareEliminateLocations(location, radius);
     recursiveEliminateTiles(location, area);

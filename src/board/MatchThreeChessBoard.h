@@ -8,8 +8,10 @@
 // (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
 // tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
 // refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), element entry points (BoardElements.cpp) and the calls
-// into presentation, heroes and the guide (BoardHooks.cpp).
+// (BoardEffects.cpp), element entry points (BoardElements.cpp), the effect
+// pools, combos and sounds (BoardEffectPools.cpp, BoardEffectAnimations.cpp,
+// BoardCombo.cpp, BoardAudio.cpp) and the calls into presentation, heroes
+// and the guide (BoardHooks.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "board/BoardHooks.h"
 #include "board/BoardTurnState.h"
 #include "board/BoardUIState.h"
+#include "board/BoardViewState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
@@ -304,8 +307,25 @@ public:
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);
     const std::vector<int>& getJudgeIds() const { return judgeIds_; }
+    MatchThreeJudger* getJudge(int goalIndex) const;
     // How many times each judge reacted, in goal order.
     const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+
+    // ---- what the board shows (BoardPools.h, BoardView.cpp) ----
+    BoardPools& pools() { return view_.pools; }
+    const BoardPools& pools() const { return view_.pools; }
+    // The lattice behind the cells: a corner piece "<baseName>_0_<code>.png"
+    // at every lattice point (the code tells which of the four cells around
+    // it exist) and a "base.png" under every cell.
+    void createBase(eng::Node* node, const std::string& baseName, int columns, int rows, const IntGrid& cellCodes);
+    eng::SpriteBatchNode* getBaseBatch() const { return view_.baseBatch; }
+    // A goal item's flight from `point` (board space) to its goal slot.
+    void runCollectTargetTileAction(int kind, const eng::Vec2& point);
+    // The world position of the goal slot's icon; above the board's top
+    // centre when the screen has no slot for that goal.
+    eng::Vec2 getTargetPosition(int kind);
+    int getFlightsInAir() const { return view_.flightsInAir; }
+    int getFlightsLanded() const { return view_.flightsLanded; }
 
     // ---- element entry points (filled by the element readers) ----
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
@@ -438,6 +458,8 @@ public:
     // A passive-skill ball of the hero at `from`, turned towards `to`.
     eng::SkeletonAnimation* getEnergyBall(int heroIndex, const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonAnimation* showAnimation(SkeletonPool* pool, const MapLocation& cell);
+    // The conversion glow on a tile: "feng", sparkles, then "liang".
+    void showConversion(const MatchThreeTile* tile);
     void funnyAnimation(const MapLocation& a, const MapLocation& b);
     void initCombo();
     void showCombo(bool playAudio, int add);
@@ -453,6 +475,8 @@ public:
     void playCollectAudio(int kind);
     // Records the sound in the hooks and plays it.
     void playEffect(int id);
+    // The comet that carries a remaining step to its tile in the bonus.
+    void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
 
     MatchThreeChessBoard() = default;
 
@@ -508,7 +532,6 @@ private:
     int soupRows_ = 0;
     std::vector<MapLocation> pepperExits_;
     std::vector<int> judgeIds_;
-    std::vector<int> judgeRounds_;
     std::vector<int> judgeReactions_;
 
     std::map<MapLocation, MatchThreeTile*> produced_;  // the last tile made at each spawn cell
@@ -521,6 +544,7 @@ private:
     BoardHooks hooks_;
     BoardTurnState turn_;
     BoardEffectPools fx_;
+    BoardViewState view_;
     BoardUIState ui_;
     eng::SkeletonAnimation* encourageSkeleton_ = nullptr;  // "lianji", made by initUI
     bool complete_ = false;

@@ -39,7 +39,14 @@ MatchThreeController* MatchThreeController::create(const LevelRecord& record, in
     return eng::createAndInit<MatchThreeController>(&record, seed);
 }
 
-MatchThreeController::~MatchThreeController() = default;
+MatchThreeController::~MatchThreeController() {
+    // A controller that never entered a scene (its level was refused) has
+    // had no onExit; its event listeners must not outlive it.
+    if (eng::Director* d = eng::Director::peekInstance()) {
+        if (resetListener_) d->getEventDispatcher()->removeEventListener(resetListener_);
+        if (promptListener_) d->getEventDispatcher()->removeEventListener(promptListener_);
+    }
+}
 
 bool MatchThreeController::init() { return init(nullptr, 0); }
 

@@ -96,6 +96,16 @@ TEST_F(ManifestTest, EverySkeletonLoadsWithItsAtlasAndHasTheNamesTheCodeUses) {
         for (const std::string& s : names(want, "slots")) EXPECT_NE(data->findSlot(s), nullptr) << "slot " << s;
         for (const std::string& b : names(want, "bones")) EXPECT_NE(data->findBone(b), nullptr) << "bone " << b;
         for (const std::string& e : names(want, "events")) EXPECT_NE(data->findEvent(e), nullptr) << "event " << e;
+        // attachments the code switches to by name, per slot of the default skin
+        if (want.contains("attachments"))
+            for (const auto& [slot, list] : want["attachments"].items()) {
+                const int index = data->findSlotIndex(slot);
+                ASSERT_GE(index, 0) << "slot " << slot;
+                ASSERT_NE(data->defaultSkin, nullptr);
+                for (const auto& a : list)
+                    EXPECT_NE(data->defaultSkin->getAttachment(index, a.get<std::string>()), nullptr)
+                        << slot << "/" << a;
+            }
     }
 }
 
@@ -194,6 +204,25 @@ TEST_F(ManifestTest, LayoutsBuildWithEveryWidgetTheCodeLooksUp) {
     }
 }
 
+// The goal presentation flies a copy of each slot's icon to the icon's own
+// scale, and the slot shows the icon at that scale inside the slot's own: the
+// icon must show at a size a player reads, not shrink to a speck.
+TEST_F(ManifestTest, GoalIconsShowAtAReadableSize) {
+    eng::RefPtr<eng::Node> rule(eng::ui::LayoutReader::createNode("RuleLayer.csb", eng::Size(720, 1280)));
+    ASSERT_TRUE(rule) << eng::ui::LayoutReader::getLastError();
+    for (int k = 1; k <= 3; ++k) {
+        eng::Node* slot = findByName(rule.get(), "juanzhou_" + std::to_string(k));
+        ASSERT_NE(slot, nullptr);
+        eng::Node* icon = findByName(slot, "tubiao");
+        ASSERT_NE(icon, nullptr);
+        const float flown = icon->getScale() * 96;                  // the flying copy, a goal picture is 96 px
+        const float shown = icon->getScale() * slot->getScale() * 96;  // the icon in its slot
+        EXPECT_GT(flown, 40) << k;
+        EXPECT_LT(flown, 100) << k;
+        EXPECT_NEAR(shown, flown, 8) << k << ": the copy must land at the size the icon shows";
+    }
+}
+
 TEST_F(ManifestTest, TheRuleLayerTimelineCoversTheGoalSlotFrames) {
     for (const auto& [doc, want] : manifest["timelines"].items()) {
         eng::RefPtr<eng::ui::ActionTimeline> tl(eng::ui::LayoutReader::createTimeline(doc));
@@ -254,7 +283,9 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     std::string line;
     std::getline(csv, line);
     int sounds = 0;
+    std::set<int> ids;
     while (std::getline(csv, line)) {
+        ids.insert(std::stoi(line.substr(0, line.find(','))));
         const std::string path = line.substr(line.rfind(',') + 1);
         const std::string ogg = files->getStringFromFile(path);
         ASSERT_GT(ogg.size(), 64u) << path;
@@ -263,6 +294,8 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
         ++sounds;
     }
     EXPECT_GT(sounds, 50);
+    // every effect the game plays by id has a row (and so a file)
+    for (const auto& id : manifest["sound ids"]) EXPECT_TRUE(ids.count(id.get<int>())) << "sound id " << id;
     const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
     ASSERT_GT(cover.size(), 64u);
     EXPECT_EQ(cover.compare(0, 4, "OggS"), 0) << "the music loader reads the cover music by its bytes";

@@ -5,6 +5,7 @@
 // frames are also written to the build folder (screens/*.png) for review.
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -278,6 +279,35 @@ TEST_F(ScreenRenderTest, EveryFoodShowsItsColourAtItsCellOnTheGameScreen) {
     frame(30);
     save("game.png");
     EXPECT_GT(colourVariety(), 60);
+    // The score ring at 40 %: its arc shows in colour up to the score and not
+    // beyond, so the picture follows the ring timer's sweep.
+    eng::Node* ringNode = screen->findChildByName("jing_du_tiao");
+    ASSERT_NE(ringNode, nullptr);
+    const eng::Vec2 centre = ringNode->convertToWorldSpace({88, -38});
+    auto ringAt = [&](float percent) {
+        const float a = eng::degreesToRadians(227 + 1.69f * percent);
+        // off the arc's centre line, which carries a pale shine
+        return at(centre.x + 55 * std::cos(a), centre.y + 55 * std::sin(a));
+    };
+    auto lit = [](const Rgba& c) { return c.r > 200 && c.g > 60 && c.b < 110; };
+    for (float p : {5.0f, 20.0f, 35.0f}) EXPECT_TRUE(lit(ringAt(p))) << p << "%: " << ringAt(p);
+    // beyond the score, and before the ring's start (where a picture drawn
+    // off the timer's sweep would show at any score)
+    for (float p : {55.0f, 75.0f, 95.0f, -20.0f}) EXPECT_FALSE(lit(ringAt(p))) << p << "%: " << ringAt(p);
+    // Each goal slot shows its goal's picture: tomato red, blueberry blue.
+    auto slotCentre = [&](int k) {
+        eng::Node* n = screen->findChildByName("Node_3_" + std::to_string(k));
+        return n->getParent()->convertToWorldSpace(n->getPosition());
+    };
+    int red = 0, blue = 0;
+    for (float dy = -14; dy <= 14; dy += 4)
+        for (float dx = -14; dx <= 14; dx += 4) {
+            const eng::Vec2 a = slotCentre(1), b = slotCentre(2);
+            red += kFoods[2].looks(at(a.x + dx, a.y + dy));
+            blue += kFoods[0].looks(at(b.x + dx, b.y + dy));
+        }
+    EXPECT_GT(red, 20);
+    EXPECT_GT(blue, 20);
     for (const FoodLook& food : kFoods) {
         int seen = 0, right = 0;
         for (int y = 0; y < 9; ++y)
