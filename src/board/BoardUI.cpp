@@ -474,9 +474,9 @@ eng::Vec2 MatchThreeChessBoard::getTargetPosition(int kind) {
     const BoardGoalSlot* g = findGoalSlot(kind);
     if (g && g->icon) return worldOf(g->icon.get());
     if (g) return worldOf(g->slot.get());
-    // A goal without a slot (a fourth goal, an unknown kind, no screen): a
-    // tile above the board's top centre, towards where the slots stand.
-    return convertToWorldSpace({getContentSize().width / 2, getContentSize().height + TileSize.height});
+    // A goal without a slot (a fourth goal, an unknown kind, no screen): the
+    // middle of the board's top edge, where the slots stand above.
+    return convertToWorldSpace({getContentSize().width / 2, getContentSize().height});
 }
 
 // ---- score ----

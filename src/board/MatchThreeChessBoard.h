@@ -414,8 +414,8 @@ public:
     void updateRoundLabel(int steps, bool animate);
     // One collected item of the kind has reached its slot.
     void updateTargetNumber(int kind);
-    // The world position of the goal slot's icon; a tile above the board's
-    // top centre when the screen has no slot for that goal (BoardUI.cpp).
+    // The world position of the goal's icon; for a goal without a slot, the
+    // middle of the board's top edge.
     eng::Vec2 getTargetPosition(int kind);
     bool hasTargetSlot(int kind) const;
     void updateUI();

@@ -225,9 +225,9 @@ TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
     T* a = put({4, 4}, T::Ordinary, 3);
     T* b = put({5, 4}, T::Shrimp, 0);
     T* wood = put({4, 5}, T::Wooden, 1);
-    // The tile's own attachment where it wears one, else one put on for the test.
     auto skeleton = [](T* tile, const std::string& file, int tag) {
-        if (auto* own = tile->getChildByTag<eng::SkeletonAnimation*>(tag)) return own;
+        // The tile's own picture when the board gave it one.
+        if (auto* own = dynamic_cast<eng::SkeletonAnimation*>(tile->getChildByTag(tag))) return own;
         eng::SkeletonAnimation* s = SpineDataCache::getInstance()->createAnimationWithJson(file, "shicai.atlas", 1);
         tile->addChild(s, 0, tag);
         return s;
@@ -242,10 +242,8 @@ TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
     EXPECT_EQ(currentAnimation(shrimp), "dianji");
     ASSERT_NE(shrimp->getCurrent(0)->getNext(), nullptr);
     EXPECT_TRUE(shrimp->getCurrent(0)->getNext()->getLoop());
-    const std::string before = currentAnimation(box);
     board->funnyAnimation({4, 5}, {4, 4});
-    EXPECT_EQ(currentAnimation(box), before) << "a wooden box has no wiggle";
-    EXPECT_EQ(before.rfind("bn_", 0), std::string::npos);
+    EXPECT_EQ(currentAnimation(box), "") << "a wooden box has no wiggle";
     EXPECT_EQ(board->hooks().count("funnyAnimation"), 2);
 }
 

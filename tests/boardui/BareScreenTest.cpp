@@ -37,7 +37,7 @@ TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
     EXPECT_FALSE(board->hooks().has("addDish"));
     // Nothing to fly to: no bubbles were made.
     for (auto* pool : board->uiState().bubblePools) EXPECT_TRUE(!pool || pool->getUsedNodes().empty());
-    const eng::Vec2 top = board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height + larder::TileSize.height});
+    const eng::Vec2 top = board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height});
     EXPECT_EQ(board->getTargetPosition(larder::CollectBlue), top);
 }
 

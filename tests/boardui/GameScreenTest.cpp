@@ -171,7 +171,7 @@ TEST_F(GameScreenTest, AFourthGoalGetsNoSlotAndUnknownKindsAreSafe) {
     ASSERT_EQ(goals.size(), 3u);
     EXPECT_EQ(goals[2].kind, larder::CollectRed);
     const eng::Vec2 fallback =
-        board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height + larder::TileSize.height});
+        board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height});
     for (int kind : {static_cast<int>(larder::CollectPurple), 99, -1}) {
         SCOPED_TRACE(kind);
         EXPECT_FALSE(board->hasTargetSlot(kind));
