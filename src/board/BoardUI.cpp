@@ -51,7 +51,6 @@ constexpr float kBubbleFlight = 0.9f;
 constexpr int kTagStepPulse = 7;
 constexpr int kLowSteps = 5;
 constexpr float kDishDelay = 1.0f;
-constexpr const char* kElementsSheet = "elements.plist";
 constexpr const char* kBubbleFiles[] = {"paopao.plist", "xing.plist", "diandian.plist"};
 
 // Frames of the rule layer's timeline per goal slot.
@@ -108,9 +107,6 @@ BoardUIState::~BoardUIState() = default;
 void MatchThreeChessBoard::initUI() {
     hooks_.call("initUI");
     GameData* game = GameData::getInstance();
-    // The score ring and the goal icons are frames of the elements sheet;
-    // a screen may be bound before the board's own sheets are in.
-    if (baseLayer_ || ruleLayer_) eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kElementsSheet);
     // 1.
     setSceneId(static_cast<int>(record_.column(kSceneIdColumn)));
     // 2.
@@ -478,8 +474,8 @@ eng::Vec2 MatchThreeChessBoard::getTargetPosition(int kind) {
     const BoardGoalSlot* g = findGoalSlot(kind);
     if (g && g->icon) return worldOf(g->icon.get());
     if (g) return worldOf(g->slot.get());
-    // A goal without a slot (a fourth goal, an unknown kind): the middle of
-    // the board's top edge, where the slots stand above.
+    // A goal without a slot (a fourth goal, an unknown kind, no screen): the
+    // middle of the board's top edge, where the slots stand above.
     return convertToWorldSpace({getContentSize().width / 2, getContentSize().height});
 }
 

@@ -495,6 +495,42 @@ TEST_F(GameScreenTest, AShuffleShowsItsCaptionUntilTheCaptionEnds) {
     EXPECT_FALSE(caption->isVisible());
 }
 
+TEST_F(GameScreenTest, AMoveOnAShippedLevelCountsItsStepAndShowsItsScore) {
+    const DBC* table = DBCManage::getInstance()->getDataBase(GameData::kLevelTable);
+    ASSERT_NE(table, nullptr);
+    LevelRecord r;
+    std::string error;
+    ASSERT_TRUE(LevelRecord::fromTable(*table, 1, r, &error)) << error;
+    ASSERT_NE(play(r), nullptr);
+    // The first legal swap of the board.
+    MatchThreeChessBoard::Grid grid = board->getGrid();
+    MapLocation a = MapLocation::NullLocation, b = MapLocation::NullLocation;
+    for (int x = 0; x < 8 && a.isNull(); ++x)
+        for (int y = 0; y < 9 && a.isNull(); ++y) {
+            const MapLocation here{x, y}, right{x + 1, y};
+            if (!MatchThreeChessBoard::canTouchTile(grid, here) || !MatchThreeChessBoard::canTouchTile(grid, right))
+                continue;
+            std::vector<MapLocation> groupA, groupB;
+            MatchThreeChessBoard::getSwapMatchTiles(grid, groupA, here, groupB, right);
+            if (groupA.size() >= 3 || groupB.size() >= 3) {
+                a = here;
+                b = right;
+            }
+        }
+    ASSERT_FALSE(a.isNull());
+    ASSERT_TRUE(board->tryMatch(a, b));
+    waitIdle();
+    seconds(2);  // the ring grows a percent a frame
+    const int steps = static_cast<int>(r.column(LevelRecord::kStepColumn)) - 1;
+    EXPECT_EQ(board->hooks().count(fmt::format("updateRoundLabel {} 1", steps)), 1);
+    EXPECT_EQ(dynamic_cast<eng::ui::TextAtlas*>(base("bu_shu"))->getString(), std::to_string(steps));
+    const int score = board->getRule()->getScore();
+    ASSERT_GT(score, 0);
+    EXPECT_EQ(dynamic_cast<eng::ui::TextAtlas*>(base("fen_shu"))->getString(), std::to_string(score));
+    const float percent = static_cast<float>(score) * 100.0f / static_cast<float>(r.column(16));
+    EXPECT_NEAR(board->uiState().scoreRing->getShownPercentage(), std::max(3.0f, percent), 0.01f);
+}
+
 TEST_F(GameScreenTest, TheScorePanelTakesTheGlobalZOrderAsked) {
     ASSERT_NE(play(levelWithoutGoals()), nullptr);
     board->setScoreLayerZOrder(1);
