@@ -58,7 +58,6 @@ void MatchThreeChessBoard::initCaches() {
     // The skeleton pools first: tiles made in advance wear nothing, but a
     // tile handed out takes its attachments from them at once.
     view_.pools.create(this);
-    fx_.whiteSquares = view_.pools.white;  // the removal flash shows them
     tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
     addChild(tilePool_, 7);
     hooks_.call("initCaches");
