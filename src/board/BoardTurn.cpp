@@ -19,6 +19,7 @@
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
+#include "engine/media/ui/TextAtlas.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
@@ -211,7 +212,11 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
     // 3.
     const int steps = steps_;
     int converted = 0;
-    const eng::Vec2 origin{kStepsDisplayX, kStepsDisplayY};
+    // The flights leave from the step counter; a board shown without the
+    // screen's layout uses the counter's usual place.
+    eng::Vec2 origin{kStepsDisplayX, kStepsDisplayY};
+    if (const eng::Node* counter = ui_.stepLabel.get(); counter && counter->getParent())
+        origin = convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
     std::vector<eng::Node*> carriers;
     for (int i = 0; steps - i >= 1 && static_cast<std::size_t>(i) < cells.size(); ++i) {
         std::vector<int> types = {T::Horizontal, T::Vertical, T::Lightning};
