@@ -393,6 +393,17 @@ def kitchen_top(scene):
     return sky(720, 340, t, b, extra)
 
 
+def awning():
+    """A striped shop awning along the screen's top, scalloped at its edge."""
+    body = ""
+    for i, x in enumerate(range(0, 720, 60)):
+        c = "#ef4a4a" if i % 2 == 0 else "#fff6e0"
+        body += (f'<path d="M{x} 0 H{x + 60} V58 A30 22 0 0 1 {x} 58 Z" fill="{c}" stroke="#a02a2a" stroke-width="2"/>')
+    body += '<rect width="720" height="10" fill="#a02a2a"/>'
+    body += '<rect y="10" width="720" height="8" fill="#ffffff" opacity="0.35"/>'
+    return doc(720, 90, body)
+
+
 def kitchen_floor(scene):
     cols = {1: ("#f0c890", "#d8a060"), 2: ("#c8e8a0", "#98c070"), 3: ("#f0b8d0", "#d890b0")}
     a, b = cols.get(scene, cols[1])
@@ -516,7 +527,11 @@ def guide_circle():
 
 
 def level_caption():
-    return word_badge("LEVEL", 160, 56, "#5ac8ff", "#1a5a9a")
+    """"LEVEL" on a badge with room on its right for the level number."""
+    return doc(240, 60, '<rect x="4" y="4" width="232" height="52" rx="26" fill="#5ac8ff" stroke="#1a5a9a" stroke-width="5"/>'
+                        '<rect x="150" y="10" width="78" height="40" rx="20" fill="#1a5a9a" opacity="0.35"/>'
+                        '<text x="78" y="43" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" '
+                        'fill="#ffffff" stroke="#1a5a9a" stroke-width="1.5">LEVEL</text>')
 
 
 def challenge_caption():
