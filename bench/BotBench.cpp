@@ -2,7 +2,10 @@
 // the bot's fast dt, and the cost of the busiest frame: two same-colour
 // tiles give on a full board (every tile cleared), with its cascades.
 // Run from the source root (the fixture levels are read from
-// tests/data/bot, or from $LARDER_BOT_LEVELS).
+// tests/data/bot, or from $LARDER_BOT_LEVELS). BM_BotGameShown plays the
+// same games with the built package mounted ($LARDER_PACKAGE, by default
+// build-rel/package/), so that tiles wear their skeletons: second argument
+// 1 draws every frame as a screen would, 0 skips the drawing as the bot does.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <filesystem>
 
 #include "actions/ActionList.h"
+#include "archive/MPQFileUtils.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -50,6 +54,37 @@ void BM_BotGame(benchmark::State& state) {
 }
 // Frames per second of game time: 60 (the game's own) and 10 (the bot's).
 BENCHMARK(BM_BotGame)->Arg(60)->Arg(10)->Unit(benchmark::kMillisecond);
+
+void BM_BotGameShown(benchmark::State& state) {
+    GameConfig c;
+    if (!loadLevel(1, c)) {
+        state.SkipWithError("fixture levels not found (run from the source root)");
+        return;
+    }
+    const char* env = std::getenv("LARDER_PACKAGE");
+    const std::string package = std::filesystem::absolute(env ? env : "build-rel/package").string() + "/";
+    eng::FileUtils::getInstance()->setPackagePath(package);
+    if (!MPQFileUtils::initMPQFileUtils(package + "data.mpq")) {
+        state.SkipWithError("package not found (build the content, or set LARDER_PACKAGE)");
+        return;
+    }
+    for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
+    c.dt = 1.0f / static_cast<float>(state.range(0));
+    c.draw = state.range(1) != 0;
+    int seed = 1;
+    std::int64_t moves = 0;
+    for (auto _ : state) {
+        c.seed = seed;
+        const GameResult r = playGame(c, BotPolicy::Greedy, static_cast<std::uint32_t>(seed++), nullptr);
+        moves += r.moves;
+        benchmark::DoNotOptimize(r.hash);
+    }
+    MPQFileUtils::uninstall();
+    eng::FileUtils::setInstance(nullptr);
+    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BotGameShown)->Args({60, 1})->Args({60, 0})->Args({10, 0})->Unit(benchmark::kMillisecond);
 
 void BM_BusiestFrame(benchmark::State& state) {
     GameConfig c;

@@ -1,5 +1,5 @@
 // larder-archive: builds, inspects, compares and patches resource archives.
-//   larder-archive pack DIR OUT.mpq [--version N]
+//   larder-archive pack DIR OUT.mpq [--version N]   (OUT.ver: N and the archive's MD5)
 //   larder-archive list ARCHIVE
 //   larder-archive cat ARCHIVE NAME
 //   larder-archive diff OLD NEW PATCH
@@ -17,6 +17,7 @@
 #include <fmt/format.h>
 #include <zlib.h>
 
+#include "archive/ArchiveVersion.h"
 #include "archive/MPQDiffer.h"
 #include "archive/MPQPatcher.h"
 #include "archive/MPQPackage.h"
@@ -108,7 +109,11 @@ int pack(const std::string& dir, const std::string& out, int version, bool withV
     }
     if (withVersion) {
         std::string ver = siblingFileName(out, "ver");
-        if (!eng::FileUtils::getInstance()->writeStringToFile(std::to_string(version) + "\n", ver)) {
+        // Stamped with the archive's digest: a rebuilt package of the same
+        // version then still replaces a copy extracted from the old one.
+        const std::string digest = fileDigest(out);
+        if (digest.empty() ||
+            !eng::FileUtils::getInstance()->writeStringToFile(ArchiveVersion::format(version, digest), ver)) {
             std::cerr << ver << ": cannot write\n";
             return 1;
         }

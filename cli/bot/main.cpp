@@ -12,6 +12,7 @@
 
 #include "data/GameData.h"
 #include "engine/core/FileUtils.h"
+#include "profile/UserData.h"
 #include "tools/BotPlayer.h"
 #include "tools/LevelFixture.h"
 #include "tools/ReplayFile.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     // Process-wide play state is set once, before any game thread starts.
     GameData::getInstance()->spMode = sp;
     GameData::getInstance()->currentLevelId = level;
+    // Games played side by side make no sound: the audio player is the main thread's.
+    larder::UserData::getInstance()->setPlaySFX(false);
     const BotPolicy policy = policyName == "random" ? BotPolicy::Random : BotPolicy::Greedy;
 
     std::vector<GameResult> results(static_cast<std::size_t>(games));

@@ -125,6 +125,9 @@ def loose_pictures():
     out["ui/wall"] = P.wall(720, 1280)
     for i in (1, 2, 3):
         out[f"ui/loading_{i}"] = P.loading_picture(i)
+    out["ui/statement_card"] = P.panel(560, 640)
+    out["ui/close_cross"] = P.button(70, 70, "#ff7a5a", "#8a2a10", "X")
+    out["ui/statement_ok"] = P.button(220, 80, "#ffb02e", "#8a3a00", "OK")
     # particle textures
     out["particle/p_flame"] = P.flame_ball()
     out["particle/p_star"] = P.spark()

@@ -147,6 +147,25 @@ def loading():
     return {"version": 1, "size": [W, H], "root": node("Loading2", 0, 0, size=[W, H], children=kids)}
 
 
+def sheng_ming():
+    # The channel's statement over the cover: a card with the text, a close
+    # cross ("cha") in its corner and a button below ("gou_mai"); both close it.
+    text = ("This game is free to play. Diamonds and gift bags can be bought with real money "
+            "through your carrier's billing. Every purchase shows its price and asks you to "
+            "confirm it before anything is charged.")
+    card = image("di", W / 2, H / 2, "statement_card.png", layout={"percentPosition": [0.5, 0.5]}, children=[
+        node("biao_ti", 280, 540, type="Text", text="Statement", font="mnjyh.ttf", fontSize=40,
+             textColor=[138, 58, 0]),
+        node("wen_zi", 280, 330, type="Text", text=text, font="mnjyh.ttf", fontSize=28, textColor=[90, 60, 30],
+             adaptSize=False, size=[470, 300], hAlign="left", vAlign="top"),
+        node("cha", 530, 590, type="Button", normal="close_cross.png", pressed="close_cross.png", zoomOnPress=True,
+             size=[70, 70]),
+        node("gou_mai", 280, 90, type="Button", normal="statement_ok.png", pressed="statement_ok.png",
+             zoomOnPress=True, size=[220, 80]),
+    ])
+    return {"version": 1, "size": [W, H], "root": node("Sheng_Ming", 0, 0, size=[W, H], children=[card])}
+
+
 def all_layouts():
     return {"ui/BaseLayer.json": base_layer(), "ui/RuleLayer.json": rule_layer(), "ui/ActorLayer.json": actor_layer(),
-            "ui/ZDTK.json": zdtk(), "ui/Loading2.json": loading()}
+            "ui/ZDTK.json": zdtk(), "ui/Loading2.json": loading(), "ui/Sheng_Ming.json": sheng_ming()}

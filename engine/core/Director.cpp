@@ -158,7 +158,7 @@ void Director::step(float dt) {
     scheduler_->update(dt);
     if (nextScene_) setNextScene();
     renderer_->clear();
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
+    if (runningScene_ && sceneDrawn_) runningScene_->visit(*renderer_, AffineTransform::IDENTITY);
     ++totalFrames_;
     totalTime_ += dt;
     AutoreleasePool::current().clear();

@@ -58,6 +58,11 @@ public:
     // One frame of dt seconds: scheduler and actions, scene switch, drawing,
     // autorelease pool.
     void step(float dt);
+    // Whether step() visits the running scene to fill the renderer (on by
+    // default). A headless game that nobody looks at turns it off: time,
+    // actions and animations run the same, only the drawing is skipped.
+    void setSceneDrawn(bool on) { sceneDrawn_ = on; }
+    bool isSceneDrawn() const { return sceneDrawn_; }
     // One frame timed by the clock; does nothing while the animation is stopped.
     void mainLoop();
     // Seconds from any fixed point; the default is the steady system clock.
@@ -112,6 +117,7 @@ private:
     std::function<double()> clock_;
     double lastClock_ = -1;
     bool animating_ = true;
+    bool sceneDrawn_ = true;
     bool ending_ = false;
     float animationInterval_ = 1.0f / 60;
     std::uint64_t totalFrames_ = 0;

@@ -1,5 +1,7 @@
 #include "engine/core/Geometry.h"
 
+#include <cmath>
+
 namespace eng {
 const Vec2 Vec2::ZERO{0, 0};
 const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
@@ -19,4 +21,25 @@ const Color3B Color3B::GRAY{166, 166, 166};
 const Color4B Color4B::WHITE{255, 255, 255, 255};
 const Color4B Color4B::BLACK{0, 0, 0, 255};
 const AffineTransform AffineTransform::IDENTITY{};
+
+void sinCosDegrees(float degrees, float* sine, float* cosine) {
+    double turn = std::fmod(static_cast<double>(degrees), 360.0);
+    if (turn < 0) turn += 360.0;
+    float s = 0, c = 0;
+    if (turn == 0) {
+        c = 1;
+    } else if (turn == 90) {
+        s = 1;
+    } else if (turn == 180) {
+        c = -1;
+    } else if (turn == 270) {
+        s = -1;
+    } else {
+        const double r = turn * 3.14159265358979323846 / 180.0;
+        s = static_cast<float>(std::sin(r));
+        c = static_cast<float>(std::cos(r));
+    }
+    if (sine) *sine = s;
+    if (cosine) *cosine = c;
+}
 }  // namespace eng

@@ -107,5 +107,9 @@ struct AffineTransform {
 inline constexpr float kPi = 3.14159265358979323846f;
 inline constexpr float degreesToRadians(float deg) { return deg * kPi / 180.0f; }
 inline constexpr float radiansToDegrees(float rad) { return rad * 180.0f / kPi; }
+// Sine and cosine of an angle in degrees, exact at every quarter turn: an
+// unrotated or quarter-turned transform stays exactly upright (cos of 90
+// degrees in float radians is not 0), so its rectangles stay rectangles.
+void sinCosDegrees(float degrees, float* sine, float* cosine);
 
 }  // namespace eng

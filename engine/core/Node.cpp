@@ -173,8 +173,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     Vec2 ap = getAnchorPointInPoints();
     Vec2 pos = position_;
     if (ignoreAnchor_) pos += ap;
-    const float rad = degreesToRadians(rotation_);
-    const float c = std::cos(rad), s = std::sin(rad);
+    float c = 1, s = 0;
+    sinCosDegrees(rotation_, &s, &c);
     // Rotation is clockwise on screen with y up.
     AffineTransform translate{1, 0, 0, 1, pos.x, pos.y};
     AffineTransform rotate{c, -s, s, c, 0, 0};

@@ -15,6 +15,17 @@ class Texture2D : public Ref {
 public:
     // Decodes PNG or JPEG bytes; null when they are not a picture.
     static Texture2D* createWithImageData(const std::vector<std::uint8_t>& bytes, const std::string& path = {});
+    // The decoding alone, into RGBA8 rows top to bottom: false when the bytes
+    // are not a picture. Touches no engine state, so a worker thread may call
+    // it once prepareDecoders() has run on the main thread.
+    static bool decodeImage(const std::uint8_t* bytes, std::size_t size, std::vector<std::uint8_t>* rgba, int* width,
+                            int* height);
+    // Sets up the picture decoders once; their first use is not thread-safe.
+    static void prepareDecoders();
+    // Frees what decoding left in the calling thread's own storage (the
+    // decoders' error text); a worker calls it when its job is done, as
+    // nothing frees it for threads the decoders did not start.
+    static void releaseThreadState();
     // Raw RGBA8 pixels, rows top to bottom.
     static Texture2D* createWithPixels(std::vector<std::uint8_t> rgba, int width, int height,
                                        const std::string& path = {});

@@ -1,7 +1,10 @@
 #include "engine/media/TextureCache.h"
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
+#include "engine/core/AsyncTaskPool.h"
 #include "engine/core/FileUtils.h"
 
 namespace eng {
@@ -20,15 +23,75 @@ TextureCache* TextureCache::getInstance() {
 
 void TextureCache::destroyInstance() { slot().reset(); }
 
+// Shared by the cache and the worker's job, so either may go first.
+struct TextureCache::Decoding {
+    Data bytes;
+    std::vector<std::uint8_t> pixels;
+    int width = 0, height = 0;
+    bool ok = false;
+    bool finished = false;
+    std::mutex mutex;
+    std::condition_variable wake;
+};
+
 TextureCache::~TextureCache() = default;
+
+std::string TextureCache::keyFor(const std::string& name) const {
+    const std::string full = FileUtils::getInstance()->fullPathForFilename(name);
+    return full.empty() ? name : full;
+}
+
+bool TextureCache::preloadImage(const std::string& name) {
+    if (name.empty()) return false;
+    const std::string key = keyFor(name);
+    if (textures_.count(key) || decoding_.count(key)) return true;
+    auto job = std::make_shared<Decoding>();
+    if (!FileUtils::getInstance()->getContents(name, &job->bytes)) return false;
+    Texture2D::prepareDecoders();
+    decoding_[key] = job;
+    AsyncTaskPool::getInstance()->enqueue([job] {
+        std::vector<std::uint8_t> pixels;
+        int w = 0, h = 0;
+        const bool ok = Texture2D::decodeImage(job->bytes.data(), job->bytes.size(), &pixels, &w, &h);
+        Texture2D::releaseThreadState();
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            job->pixels = std::move(pixels);
+            job->width = w;
+            job->height = h;
+            job->ok = ok;
+            job->finished = true;
+            job->bytes.clear();
+            job->bytes.shrink_to_fit();
+        }
+        job->wake.notify_all();
+    });
+    return true;
+}
+
+bool TextureCache::isPreloading(const std::string& name) const { return decoding_.count(keyFor(name)) > 0; }
+
+Texture2D* TextureCache::takeDecoded(const std::string& key) {
+    auto it = decoding_.find(key);
+    if (it == decoding_.end()) return nullptr;
+    std::shared_ptr<Decoding> job = it->second;
+    decoding_.erase(it);
+    std::unique_lock<std::mutex> lock(job->mutex);
+    job->wake.wait(lock, [&] { return job->finished; });
+    if (!job->ok) return nullptr;
+    Texture2D* tex = Texture2D::createWithPixels(std::move(job->pixels), job->width, job->height, key);
+    if (tex) textures_[key] = tex;
+    return tex;
+}
 
 Texture2D* TextureCache::addImage(const std::string& name) {
     if (name.empty()) return nullptr;
     FileUtils* fu = FileUtils::getInstance();
-    const std::string full = fu->fullPathForFilename(name);
-    const std::string key = full.empty() ? name : full;
+    const std::string key = keyFor(name);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
+    // Bytes that did not decode on the worker will not decode here either.
+    if (decoding_.count(key)) return takeDecoded(key);
     Data bytes;
     if (!fu->getContents(name, &bytes)) return nullptr;
     Texture2D* tex = Texture2D::createWithImageData(bytes, key);
@@ -73,6 +136,9 @@ void TextureCache::removeUnusedTextures() {
     }
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+    decoding_.clear();  // the worker finishes into state nobody takes
+}
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlRenderBackend.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/media/Texture2D.h"
 #include "engine/sdl/SdlTextureStore.h"
 
 namespace eng {
@@ -77,6 +79,238 @@ void blendRow(std::uint32_t* px, int n, Color4B c) {
     }
 }
 
+// Blends one texel (RGBA) over a canvas pixel (ARGB) as SDL lays a
+// picture: by the texel's alpha, each channel rounded down.
+inline void blendTexel(std::uint32_t* out, const std::uint8_t* t) {
+    const std::uint32_t a = t[3];
+    if (a == 0) return;
+    const std::uint32_t src = (static_cast<std::uint32_t>(t[0]) << 16) | (static_cast<std::uint32_t>(t[1]) << 8) | t[2];
+    if (a == 255) {
+        *out = 0xff000000u | src;
+        return;
+    }
+    const std::uint32_t d = *out, inv = 255 - a;
+    const std::uint32_t rb = div255Lanes((src & 0x00ff00ffu) * a + (d & 0x00ff00ffu) * inv);
+    const std::uint32_t g = div255Lanes(((src >> 8) & 0xffu) * a + ((d >> 8) & 0xffu) * inv);
+    const std::uint32_t da = a + div255Lanes((d >> 24) * inv);
+    *out = (da << 24) | rb | (g << 8);
+}
+
+// The same for a texel tinted by m (each channel times m's, as SDL modulates).
+inline void blendTexel(std::uint32_t* out, const std::uint8_t* t, Color4B m) {
+    if (t[3] == 0) return;  // most of a line of text
+    const std::uint8_t mt[4] = {static_cast<std::uint8_t>(t[0] * m.r / 255), static_cast<std::uint8_t>(t[1] * m.g / 255),
+                                static_cast<std::uint8_t>(t[2] * m.b / 255), static_cast<std::uint8_t>(t[3] * m.a / 255)};
+    blendTexel(out, mt);
+}
+
+struct PictureView {  // a texture's RGBA rows
+    const std::uint8_t* rgba;
+    int w, h;
+};
+struct CanvasView {  // the canvas's ARGB pixels and the clip in force
+    std::uint32_t* px;
+    int stride;  // pixels per row
+    SDL_Rect clip;
+};
+
+// Where a row's centre line crosses the edge a-b, computed the same way
+// whichever way round the edge is given, so that two triangles sharing it
+// split its pixels between them exactly.
+inline float crossingAt(SDL_FPoint a, SDL_FPoint b, float y) {
+    if (b.y < a.y || (b.y == a.y && b.x < a.x)) std::swap(a, b);
+    return a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+}
+
+// Lays a textured triangle over the canvas as SDL's software renderer
+// would: its corners are taken to whole pixels, every pixel whose centre
+// lies inside (left and top edges in, right and bottom out) takes the texel
+// under it, blended by its alpha. (Checked against SDL's own drawing.)
+void blendTriangle(const CanvasView& canvas, const PictureView& pic, const std::array<SDL_FPoint, 3>& p,
+                   const std::array<Vec2, 3>& uv, Color4B tint) {
+    const bool tinted = tint != kUntinted;
+    const float area = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[2].x - p[0].x) * (p[1].y - p[0].y);
+    if (std::fabs(area) < 1e-6f) return;
+    // Texel coordinates change by these per pixel across and down.
+    auto grad = [&](float a0, float a1, float a2, float* ddx, float* ddy) {
+        *ddx = ((a1 - a0) * (p[2].y - p[0].y) - (a2 - a0) * (p[1].y - p[0].y)) / area;
+        *ddy = ((a2 - a0) * (p[1].x - p[0].x) - (a1 - a0) * (p[2].x - p[0].x)) / area;
+    };
+    // As SDL maps them: 0..1 spans the first to the last texel's corner.
+    const float w = static_cast<float>(pic.w - 1), h = static_cast<float>(pic.h - 1);
+    float dudx, dudy, dvdx, dvdy;
+    grad(uv[0].x * w, uv[1].x * w, uv[2].x * w, &dudx, &dudy);
+    grad(uv[0].y * h, uv[1].y * h, uv[2].y * h, &dvdx, &dvdy);
+    const float ymin = std::min({p[0].y, p[1].y, p[2].y}), ymax = std::max({p[0].y, p[1].y, p[2].y});
+    const int y0 = std::max(canvas.clip.y, static_cast<int>(std::ceil(ymin - 0.5f)));
+    const int y1 = std::min(canvas.clip.y + canvas.clip.h, static_cast<int>(std::ceil(ymax - 0.5f)));
+    const int cx0 = canvas.clip.x, cx1 = canvas.clip.x + canvas.clip.w;
+    for (int y = y0; y < y1; ++y) {
+        const float yc = static_cast<float>(y) + 0.5f;
+        float xl = std::numeric_limits<float>::max(), xr = std::numeric_limits<float>::lowest();
+        for (int e = 0; e < 3; ++e) {
+            const SDL_FPoint a = p[static_cast<std::size_t>(e)], c = p[static_cast<std::size_t>((e + 1) % 3)];
+            if (a.y == c.y || yc < std::min(a.y, c.y) || yc > std::max(a.y, c.y)) continue;
+            const float x = crossingAt(a, c, yc);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xr <= xl) continue;
+        const int x0 = std::max(cx0, static_cast<int>(std::ceil(xl - 0.5f)));
+        const int x1 = std::min(cx1, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x1 <= x0) continue;
+        const float fx = static_cast<float>(x0) + 0.5f - p[0].x, fy = yc - p[0].y;
+        float u = uv[0].x * w + dudx * fx + dudy * fy;
+        float v = uv[0].y * h + dvdx * fx + dvdy * fy;
+        std::uint32_t* out = canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride;
+        for (int x = x0; x < x1; ++x, u += dudx, v += dvdx) {
+            // (A cast rounds toward zero, which differs from rounding down
+            // only below 0, where the clamp takes either to texel 0.)
+            const int tx = std::clamp(static_cast<int>(u), 0, pic.w - 1);
+            const int ty = std::clamp(static_cast<int>(v), 0, pic.h - 1);
+            const std::uint8_t* t = pic.rgba + (static_cast<std::size_t>(ty) * pic.w + tx) * 4;
+            if (tinted)
+                blendTexel(out + x, t, tint);
+            else
+                blendTexel(out + x, t);
+        }
+    }
+}
+
+// An upright picture quad shown texel for pixel: where it goes on the canvas
+// and which texel lands on its top left pixel.
+struct PlainCopy {
+    bool ok = false;
+    SDL_Rect dst{0, 0, 0, 0};
+    int tx = 0, ty = 0;
+};
+
+PlainCopy plainCopyOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th) {
+    PlainCopy c;
+    auto whole = [](float f) { return std::fabs(f - std::round(f)) < 1e-3f; };
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const SDL_FPoint& q : p) {
+        if (!whole(q.x) || !whole(q.y)) return c;
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    // The corner at the top left and its neighbours along x and y.
+    int tl = -1, tr = -1, bl = -1;
+    for (int k = 0; k < 4; ++k) {
+        const bool left = std::fabs(p[k].x - x0) < 1e-3f, right = std::fabs(p[k].x - x1) < 1e-3f;
+        const bool top = std::fabs(p[k].y - y0) < 1e-3f, bottom = std::fabs(p[k].y - y1) < 1e-3f;
+        if (!(left || right) || !(top || bottom)) return c;  // not an upright rectangle
+        if (left && top) tl = k;
+        if (right && top) tr = k;
+        if (left && bottom) bl = k;
+    }
+    const float w = x1 - x0, h = y1 - y0;
+    if (tl < 0 || tr < 0 || bl < 0 || w < 1 || h < 1) return c;
+    const float tw0 = static_cast<float>(tw), th0 = static_cast<float>(th);
+    const float u0 = v[tl].uv.x * tw0, v0 = v[tl].uv.y * th0;
+    // One texel a pixel, not turned or mirrored.
+    if (std::fabs(v[tr].uv.x * tw0 - u0 - w) > 1e-2f || std::fabs(v[tr].uv.y * th0 - v0) > 1e-2f ||
+        std::fabs(v[bl].uv.y * th0 - v0 - h) > 1e-2f || std::fabs(v[bl].uv.x * tw0 - u0) > 1e-2f || !whole(u0) ||
+        !whole(v0))
+        return c;
+    c.tx = static_cast<int>(std::lround(u0));
+    c.ty = static_cast<int>(std::lround(v0));
+    c.dst = {static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)), static_cast<int>(std::lround(w)),
+             static_cast<int>(std::lround(h))};
+    c.ok = c.tx >= 0 && c.ty >= 0 && c.tx + c.dst.w <= tw && c.ty + c.dst.h <= th;
+    return c;
+}
+
+// An upright picture quad scaled but neither turned nor mirrored: the
+// texels it shows and the pixels SDL's software renderer copies them to.
+struct Stretch {
+    bool ok = false;
+    SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};
+};
+
+Stretch stretchOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th) {
+    Stretch s;
+    float x0 = p[0].x, y0 = p[0].y, x1 = p[0].x, y1 = p[0].y;
+    for (const SDL_FPoint& q : p)
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    int tl = -1, tr = -1, bl = -1;
+    for (int k = 0; k < 4; ++k) {
+        const bool left = p[k].x == x0, right = p[k].x == x1, top = p[k].y == y0, bottom = p[k].y == y1;
+        if (!(left || right) || !(top || bottom)) return s;
+        if (left && top) tl = k;
+        if (right && top) tr = k;
+        if (left && bottom) bl = k;
+    }
+    if (tl < 0 || tr < 0 || bl < 0) return s;
+    const float fw = static_cast<float>(tw), fh = static_cast<float>(th);
+    const float u0 = v[tl].uv.x * fw, v0 = v[tl].uv.y * fh, u1 = v[tr].uv.x * fw, v1 = v[bl].uv.y * fh;
+    if (std::fabs(v[tr].uv.y * fh - v0) > 1e-2f || std::fabs(v[bl].uv.x * fw - u0) > 1e-2f || u1 <= u0 || v1 <= v0)
+        return s;
+    s.src = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
+             static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
+    s.dst = {static_cast<int>(x0), static_cast<int>(y0), std::max(1, static_cast<int>(x1 - x0)),
+             std::max(1, static_cast<int>(y1 - y0))};
+    s.ok = s.src.w >= 1 && s.src.h >= 1 && s.src.x >= 0 && s.src.y >= 0 && s.src.x + s.src.w <= tw &&
+           s.src.y + s.src.h <= th;
+    return s;
+}
+
+void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy& c, Color4B tint) {
+    const SDL_Rect r = intersect(c.dst, canvas.clip);
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const std::uint8_t* t =
+            pic.rgba + (static_cast<std::size_t>(c.ty + y - c.dst.y) * pic.w + (c.tx + r.x - c.dst.x)) * 4;
+        std::uint32_t* out = canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + r.x;
+        if (tint != kUntinted) {
+            for (int x = 0; x < r.w; ++x, t += 4) blendTexel(out + x, t, tint);
+            continue;
+        }
+        int x = 0;
+#if defined(__SSE2__)
+        // Four texels at a time where all four are opaque (copied, red and
+        // blue swapped into the canvas's order) or all clear (skipped); the
+        // rest one by one.
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const __m128i green = _mm_set1_epi32(0x0000ff00), low = _mm_set1_epi32(0xff);
+        for (; x + 4 <= r.w; x += 4, t += 16) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha));
+            if (opaque == 0xffff) {
+                const __m128i argb = _mm_or_si128(
+                    _mm_or_si128(_mm_and_si128(s, _mm_or_si128(alpha, green)), _mm_and_si128(_mm_srli_epi32(s, 16), low)),
+                    _mm_slli_epi32(_mm_and_si128(s, low), 16));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), argb);
+                continue;
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128())) == 0xffff) continue;
+            for (int k = 0; k < 4; ++k) blendTexel(out + x + k, t + 4 * k);
+        }
+#endif
+        for (; x < r.w; ++x, t += 4) blendTexel(out + x, t);
+    }
+}
+
+// SDL's software renderer copies an upright rectangle of two triangles as a
+// (smoothly scaled) picture, but only when its corners line up exactly; a
+// rounding error in a bone's transform would send the same quad through the
+// triangle rasteriser instead, which neither smooths nor hurries. Corners
+// that line up to a thousandth of a pixel are made to line up exactly.
+void snapUpright(SDL_Vertex* v) {
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-3f; };
+    // Both go to the nearest 1/1024 of a pixel when that is as near (exact
+    // layouts come back exact), else to the first.
+    auto snap = [&](float& a, float& b) {
+        if (a == b || !near(a, b)) return;
+        const float grid = std::round(a * 1024) / 1024;
+        const float to = near(grid, a) && near(grid, b) ? grid : a;
+        a = b = to;
+    };
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j) {
+            snap(v[i].position.x, v[j].position.x);
+            snap(v[i].position.y, v[j].position.y);
+        }
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* display)
@@ -91,10 +325,10 @@ SdlRenderBackend::~SdlRenderBackend() {
 void SdlRenderBackend::destroyCanvas() {
     // Uploaded pictures belong to the canvas's renderer: they go first.
     textures_ = std::make_unique<SdlTextureStore>(nullptr);
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = nullptr;
     if (draw_) SDL_DestroyRenderer(draw_);
     draw_ = nullptr;
+    if (stretched_) SDL_FreeSurface(stretched_);
+    stretched_ = nullptr;
     if (canvas_) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
     canvasW_ = canvasH_ = 0;
@@ -434,16 +668,18 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     for (std::uint16_t ix : cmd.indices)
         if (ix >= n) return;  // a broken command draws nothing rather than reading astray
     if (cmd.indices.empty() && n % 3 != 0) return;
+    if (!forced && std::all_of(cmd.vertices.begin(), cmd.vertices.end(), [](const Vertex& v) { return v.color.a == 0; }))
+        return;  // wholly clear (a fade at its start): blending or adding it changes nothing
     if (!texture && !forced) blend = plainIfOpaque(blend, cmd);
     const std::size_t count = cmd.indices.empty() ? n : cmd.indices.size();
     if (!texture || blend != SDL_BLENDMODE_BLEND || count % 6 != 0 || cmd.indices.empty()) {
         appendVertices(texture, blend, cmd, forced, 0, count);
         return;
     }
-    // Quads one by one: the turned ones take the quicker way through the
-    // scratch picture, the rest join the batch.
+    // Quads one by one: the turned ones are rasterised here, the rest join
+    // the batch.
     for (std::size_t q = 0; q < count; q += 6) {
-        if (drawTurnedQuad(texture, cmd, forced, q)) continue;
+        if (drawPictureQuad(cmd, forced, q)) continue;
         appendVertices(texture, blend, cmd, forced, q, 6);
     }
 }
@@ -472,6 +708,7 @@ void SdlRenderBackend::appendVertices(SDL_Texture* texture, SDL_BlendMode blend,
     auto index = [&](std::size_t k) {
         return base + (cmd.indices.empty() ? static_cast<int>(k) : static_cast<int>(cmd.indices[k]));
     };
+    if (count == 6 && vTo - vFrom == 4) snapUpright(&verts_[verts_.size() - 4]);
     if (!texture || !hasQuarterTurnedPicture(cmd, firstIndex, count)) {
         for (std::size_t k = firstIndex; k < firstIndex + count; ++k) indices_.push_back(index(k));
         return;
@@ -500,67 +737,84 @@ void SdlRenderBackend::appendVertices(SDL_Texture* texture, SDL_BlendMode blend,
     }
 }
 
-bool SdlRenderBackend::drawTurnedQuad(SDL_Texture* texture, const RenderCommand& cmd, const Color4B* forced,
-                                      std::size_t q) {
-    // Only a quad (b, b+1, b+2, b+2, b+1, b+3) of untinted corners that is
-    // not an upright rectangle: SDL blends such a textured triangle pixel by
-    // pixel at great cost, but copies it without blending quickly, and lays
-    // a picture over another quickly too.
+bool SdlRenderBackend::drawPictureQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t q) {
+    // A quad (b, b+1, b+2, b+2, b+1, b+3) of a plain picture, tinted alike at
+    // every corner. SDL's software renderer lays a turned or tinted picture
+    // pixel by pixel at great cost (a tinted, scaled full-screen picture
+    // takes it tens of milliseconds); these are laid on the canvas here, as
+    // SDL would lay them. Anything else (mirrored, tinted unevenly, masks,
+    // disabled greys) is left to SDL.
+    if (forced || cmd.grey || !cmd.texture) return false;
+    const Texture2D& tex = *cmd.texture;
+    const int tw = tex.getPixelsWide(), th = tex.getPixelsHigh();
+    if (tw <= 0 || th <= 0 || tex.getPixels().size() < static_cast<std::size_t>(tw) * th * 4) return false;
     const std::uint16_t* ix = &cmd.indices[q];
     const std::uint16_t b = ix[0];
     if (ix[1] != b + 1 || ix[2] != b + 2 || ix[3] != b + 2 || ix[4] != b + 1 || ix[5] != b + 3) return false;
     const Vertex* v = &cmd.vertices[b];
-    for (int k = 0; k < 4; ++k) {
-        Color4B col = forced ? *forced : v[k].color;
-        if (cmd.grey && !forced) col.r = col.g = col.b = greyOf(col);
-        if (col != kUntinted) return false;
-    }
+    const Color4B tint = v[0].color;
+    for (int k = 1; k < 4; ++k)
+        if (v[k].color != tint) return false;
+    if (tint.a == 0) return true;  // wholly clear: nothing to draw
     SDL_FPoint p[4];
-    float x0 = kLimit, y0 = kLimit, x1 = -kLimit, y1 = -kLimit;
     for (int k = 0; k < 4; ++k) {
         p[k] = toCanvas(v[k].position);
-        if (!std::isfinite(p[k].x) || !std::isfinite(p[k].y)) return false;
-        x0 = std::min(x0, p[k].x);
-        y0 = std::min(y0, p[k].y);
-        x1 = std::max(x1, p[k].x);
-        y1 = std::max(y1, p[k].y);
+        if (!std::isfinite(p[k].x) || !std::isfinite(p[k].y) || std::fabs(p[k].x) > kLimit ||
+            std::fabs(p[k].y) > kLimit)
+            return false;
     }
     auto upright = [](SDL_FPoint a, SDL_FPoint c) { return std::fabs(a.x - c.x) < 1e-3f || std::fabs(a.y - c.y) < 1e-3f; };
-    // Either triangle with two upright sides may be copied as a rectangle by SDL: leave those to it.
-    if (upright(p[0], p[1]) + upright(p[1], p[2]) + upright(p[2], p[0]) >= 2) return false;
-    if (upright(p[2], p[1]) + upright(p[1], p[3]) + upright(p[3], p[2]) >= 2) return false;
-    if (!scratch_) {
-        scratch_ = SDL_CreateTexture(draw_, kFormat, SDL_TEXTUREACCESS_TARGET, canvasW_, canvasH_);
-        if (!scratch_) return false;
-        SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+    const bool halfRect = upright(p[0], p[1]) + upright(p[1], p[2]) + upright(p[2], p[0]) >= 2 ||
+                          upright(p[2], p[1]) + upright(p[1], p[3]) + upright(p[3], p[2]) >= 2;
+    const SDL_Rect clip = currentClip();
+    const PictureView picture{tex.getPixels().data(), tw, th};
+    const CanvasView canvas{static_cast<std::uint32_t*>(canvas_->pixels), canvas_->pitch / 4, clip};
+    if (halfRect) {
+        // SDL copies these as rectangles: texel for pixel, or smoothly scaled.
+        const PlainCopy copy = plainCopyOf(p, v, tw, th);
+        if (copy.ok) {
+            if (isEmpty(clip)) return true;
+            sync();
+            blendCopy(canvas, picture, copy, tint);
+            ++drawCalls_;
+            return true;
+        }
+        SDL_Vertex snapped[4];
+        for (int k = 0; k < 4; ++k) snapped[k].position = p[k];
+        snapUpright(snapped);
+        for (int k = 0; k < 4; ++k) p[k] = snapped[k].position;
+        const Stretch st = stretchOf(p, v, tw, th);
+        if (!st.ok || static_cast<double>(st.dst.w) * st.dst.h > 4.0 * canvasW_ * canvasH_) return false;
+        const SDL_Rect shown = intersect(st.dst, clip);
+        if (isEmpty(shown)) return true;
+        if (!stretched_ || stretched_->w < st.dst.w || stretched_->h < st.dst.h) {
+            const int w = std::max(st.dst.w, stretched_ ? stretched_->w : 0);
+            const int h = std::max(st.dst.h, stretched_ ? stretched_->h : 0);
+            if (stretched_) SDL_FreeSurface(stretched_);
+            stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+            if (!stretched_) return false;
+        }
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba), tw, th, 32,
+                                                               tw * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!from) return false;
+        SDL_Rect src = st.src, to{0, 0, st.dst.w, st.dst.h};
+        const bool ok = SDL_SoftStretchLinear(from, &src, stretched_, &to) == 0;
+        SDL_FreeSurface(from);
+        if (!ok) return false;
+        sync();
+        const PictureView scaled{static_cast<const std::uint8_t*>(stretched_->pixels), stretched_->pitch / 4,
+                                 stretched_->h};
+        blendCopy(canvas, scaled, PlainCopy{true, st.dst, 0, 0}, tint);
+        ++drawCalls_;
+        return true;
     }
-    // One pixel more on every side than the corners reach. The quad goes on
-    // the scratch picture whole: SDL maps a triangle that crosses the edge of
-    // its target wrongly (a clip rectangle inside the target is fine).
-    const int bx = toPixel(std::floor(x0)) - 1, by = toPixel(std::floor(y0)) - 1;
-    const SDL_Rect whole{bx, by, toPixel(std::ceil(x1)) - bx + 1, toPixel(std::ceil(y1)) - by + 1};
-    if (whole.w > canvasW_ || whole.h > canvasH_) return false;
-    const SDL_Rect box = intersect(whole, currentClip());
-    if (isEmpty(box)) return true;  // wholly clipped away
-    flush();
-    const SDL_Rect local{box.x - whole.x, box.y - whole.y, box.w, box.h};
-    SDL_SetRenderTarget(draw_, scratch_);
-    SDL_RenderSetClipRect(draw_, &local);
-    SDL_SetRenderDrawBlendMode(draw_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(draw_, 0, 0, 0, 0);
-    SDL_RenderFillRect(draw_, &local);
-    SDL_Vertex sv[4];
+    if (isEmpty(clip)) return true;
+    sync();
+    SDL_FPoint whole[4];  // SDL rasterises from whole-pixel corners
     for (int k = 0; k < 4; ++k)
-        sv[k] = {{p[k].x - static_cast<float>(whole.x), p[k].y - static_cast<float>(whole.y)},
-                 SDL_Color{255, 255, 255, 255},
-                 SDL_FPoint{v[k].uv.x, v[k].uv.y}};
-    static constexpr int kQuad[6] = {0, 1, 2, 2, 1, 3};
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(draw_, texture, sv, 4, kQuad, 6);
-    SDL_SetRenderTarget(draw_, nullptr);
-    applyClip();
-    SDL_RenderCopy(draw_, scratch_, &local, &box);
-    queued_ = true;
+        whole[k] = {static_cast<float>(static_cast<int>(p[k].x)), static_cast<float>(static_cast<int>(p[k].y))};
+    blendTriangle(canvas, picture, {whole[0], whole[1], whole[2]}, {v[0].uv, v[1].uv, v[2].uv}, tint);
+    blendTriangle(canvas, picture, {whole[2], whole[1], whole[3]}, {v[2].uv, v[1].uv, v[3].uv}, tint);
     ++drawCalls_;
     return true;
 }

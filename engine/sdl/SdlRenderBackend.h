@@ -8,9 +8,11 @@
 // pixels directly:
 // - plain and gradient rectangles (colour layers) are filled in place, a
 //   translucent one blended with the same arithmetic SDL would use;
-// - a turned picture quad (a rotated skeleton part) is copied onto a scratch
-//   picture first and laid over the canvas from there, because blending a
-//   textured triangle straight into the canvas costs many times more;
+// - picture quads (tinted alike at every corner) are laid here the way SDL
+//   would lay them (same pixels, same texels): turned ones (a rotated
+//   skeleton part) rasterised, upright ones copied texel for pixel or
+//   smoothly scaled, because SDL does turned or tinted pictures pixel by
+//   pixel at many times the cost;
 // - a stencil saves the pixels of the mask's box, draws the mask there as a
 //   silhouette, reads it back, lets the children draw and then puts the saved
 //   pixels back wherever the mask says nothing may show (inside the mask for
@@ -81,7 +83,7 @@ private:
     void append(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced);
     void appendVertices(SDL_Texture* texture, SDL_BlendMode blend, const RenderCommand& cmd, const Color4B* forced,
                         std::size_t firstIndex, std::size_t count);
-    bool drawTurnedQuad(SDL_Texture* texture, const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
+    bool drawPictureQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
     void flush();
     void sync();
     static bool hasQuarterTurnedPicture(const RenderCommand& cmd, std::size_t firstIndex, std::size_t count);
@@ -104,8 +106,8 @@ private:
     SDL_Renderer* display_;                // shows the canvas
     SDL_Surface* canvas_ = nullptr;        // the frame's pixels
     SDL_Renderer* draw_ = nullptr;         // software renderer into canvas_
-    SDL_Texture* scratch_ = nullptr;       // on draw_: turned quads are copied here first
     SDL_Texture* shown_ = nullptr;         // on display_: the canvas as last presented
+    SDL_Surface* stretched_ = nullptr;     // a scaled picture on its way to the canvas
     std::unique_ptr<SdlTextureStore> textures_;  // pictures uploaded to draw_
     int canvasW_ = 0, canvasH_ = 0;
     float designH_ = 0, scaleX_ = 1, scaleY_ = 1;

@@ -23,6 +23,7 @@
 #include "engine/sdl/SdlApplication.h"
 #include "engine/sdl/SdlInput.h"
 #include "host/desktop/DesktopHost.h"
+#include "host/desktop/StartupTiming.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ bool hasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    larder::desktop::StartupTiming timing;
     CLI::App cli{"larder-play: the desktop host"};
     std::string packageDir, writableDir, screenshot;
     std::uint32_t seed = 1;
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     int width = 0, height = 0;
     cli.add_option("--package-dir", packageDir, "Folder of the content package");
     cli.add_option("--writable", writableDir, "Folder of the profile (default $XDG_DATA_HOME/larder)");
-    cli.add_option("--seed", seed, "Seed of every random source, for repeatable runs");
+    CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of every random source, for repeatable runs");
     cli.add_option("--frames", frames, "Frames to run, then stop (offscreen default 60)")->check(CLI::Range(1L, 100000000L));
     cli.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
     cli.add_option("--screenshot", screenshot, "Write the last frame's design area to this PNG");
@@ -68,6 +70,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-audio", noAudio, "Run silent (offscreen runs always are)");
     cli.add_flag("--software", software, "Draw with SDL's software renderer in the window too");
     std::string pictureDir;
+    bool printTiming = false;
+    cli.add_flag("--timing", printTiming, "Print where the start-up time goes");
     cli.add_option("--pictures", pictureDir, "Without a display: where the cover and level pictures go (default: the build folder)");
     CLI11_PARSE(cli, argc, argv);
     // No display and no explicit offscreen run: play the front of the game
@@ -112,6 +116,8 @@ int main(int argc, char** argv) {
     start.level = level.value_or(0);
     start.special = special && start.level > 0;
     start.seed = seed;
+    // Asked for a repeatable run: the boards are dealt from the seed too.
+    if (seedOption->count() > 0) start.boardSeed = static_cast<int>(seed % 0x7fffffffu) + 1;
     int rc = 0;
     {
         eng::SdlApplication app;
@@ -130,11 +136,18 @@ int main(int argc, char** argv) {
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
         });
-        app.setFrameHook([host] { host->update(); });
+        app.setFrameHook([host, &timing] {
+            timing.frameBegins();
+            host->update();
+        });
 
         if (autoplay) {
-            fmt::print("larder-play: no display; playing offscreen (cover, then level {} by the bot), pictures in {}\n",
-                       start.level > 0 ? start.level : 1, pictureDir);
+            if (start.level > 0)
+                fmt::print("larder-play: no display; playing offscreen (level {} by the bot), picture in {}\n",
+                           start.level, pictureDir);
+            else
+                fmt::print("larder-play: no display; playing offscreen (cover, then level 1 by the bot), pictures in {}\n",
+                           pictureDir);
             larder::OffscreenPlayOptions play;
             play.start = start;
             play.pictureDir = pictureDir;
@@ -146,14 +159,21 @@ int main(int argc, char** argv) {
                 rc = 1;
             } else {
                 for (const std::string& file : report.pictures) fmt::print("larder-play: wrote {}\n", file);
-                if (report.pictures.size() < 2) {
+                // A level entered straight has no cover to picture.
+                const std::size_t expected = start.level > 0 ? 1 : 2;
+                if (report.pictures.size() < expected) {
                     fmt::print(stderr, "larder-play: could not write the pictures into {}\n", pictureDir);
                     rc = 1;
                 }
-                fmt::print("larder-play: {} frames, {}\n", report.frames,
-                           report.reachedLevel() ? "the level is in play" : "the level was not reached");
+                std::string level = report.reachedLevel() ? fmt::format("the level is in play after {} moves", report.moves)
+                                                          : std::string("the level was not reached");
+                if (report.levelEnded)
+                    level = fmt::format("the level was {} after {} moves, {} stars, score {}",
+                                        report.levelWon ? "won" : "lost", report.moves, report.stars, report.score);
+                fmt::print("larder-play: {} frames, {}\n", report.frames, level);
                 if (!report.reachedLevel()) rc = 1;
             }
+            if (printTiming) fmt::print("{}\n", timing.report());
             larder::stopGame();
             eng::Director::reset();
             larder::HostInterface::install(nullptr);
@@ -177,6 +197,7 @@ int main(int argc, char** argv) {
         });
         const long ran = app.run(frames);
         fmt::print("larder-play: {} frames{}\n", ran, app.hasAudio() ? "" : ", silent");
+        if (printTiming) fmt::print("{}\n", timing.report());
         if (!screenshot.empty()) {
             if (app.saveScreenshot(screenshot)) {
                 fmt::print("larder-play: wrote {}\n", screenshot);

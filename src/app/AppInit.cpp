@@ -1,8 +1,10 @@
 #include "app/AppInit.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 
+#include "archive/ArchiveVersion.h"
 #include "archive/MPQFileUtils.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
@@ -19,7 +21,13 @@ bool& initialised() {
     static bool done = false;
     return done;
 }
+double& lastDuration() {
+    static double ms = 0;
+    return ms;
+}
 }  // namespace
+
+double appInitMilliseconds() { return lastDuration(); }
 
 bool isAppInitDone() { return initialised(); }
 void resetAppInit() { initialised() = false; }
@@ -27,6 +35,7 @@ void resetAppInit() { initialised() = false; }
 void appInit() {
     if (initialised()) return;
     initialised() = true;
+    const auto began = std::chrono::steady_clock::now();
     larder::SaveManager::getInstance()->init();
     MPQFileUtilInit();
     DBCManage::getInstance()->initial(kTableCatalogue);
@@ -37,6 +46,7 @@ void appInit() {
     play->spMode = false;
     larder::Statistics::getInstance()->init();
     ::srand48(static_cast<long>(larder::currentTime()));
+    lastDuration() = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
 }
 
 bool shouldExtraResource() {
@@ -46,10 +56,11 @@ bool shouldExtraResource() {
     const std::string version = writable + kArchiveVersionName;
     if (!eng::FileUtils::isFileExistOnDisk(archive) || !eng::FileUtils::isFileExistOnDisk(version)) return true;
     // The packaged version is found through the search paths, as the
-    // archive is not mounted yet; atoi reads unreadable text as 0.
-    const int packaged = std::atoi(files->getStringFromFile(kArchiveVersionName).c_str());
-    const int extracted = std::atoi(files->getStringFromFile(version).c_str());
-    return extracted < packaged;
+    // archive is not mounted yet. Beside the number, the build's digest
+    // tells a rebuilt package of the same number from the one extracted.
+    const ArchiveVersion packaged = ArchiveVersion::parse(files->getStringFromFile(kArchiveVersionName));
+    const ArchiveVersion extracted = ArchiveVersion::parse(files->getStringFromFile(version));
+    return isExtractedArchiveStale(packaged, extracted);
 }
 
 bool MPQFileUtilInit() {

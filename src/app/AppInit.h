@@ -12,11 +12,14 @@ inline constexpr const char* kTextTable = "text.dbc";
 // each needs what came before. Later calls do nothing.
 void appInit();
 bool isAppInitDone();
+// How long the last run of appInit took, in milliseconds (0 before it ran).
+double appInitMilliseconds();
 // Lets appInit run again (tests and tools that start several games in one process).
 void resetAppInit();
 
 // True when the writable directory lacks the archive or its version file, or
-// holds an older version than the package.
+// holds an older version than the package, or the same version from another
+// build of the package (see ArchiveVersion).
 bool shouldExtraResource();
 
 // Mounts the archive with the game's search paths. The extracted copy in the

@@ -1,5 +1,8 @@
 #include "app/FlowBot.h"
 
+#include "actions/ActionList.h"
+#include "board/MatchThreeChessBoard.h"
+
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
@@ -7,9 +10,9 @@
 #include "engine/core/Transition.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameAdviceScene.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
 
 namespace larder {
@@ -34,7 +37,7 @@ std::string runningScreenName() {
     if (runningLayer<CoverScene2>()) return "cover";
     if (runningLayer<TemporaryMapScene>()) return "map";
     if (runningLayer<LoadingScene>()) return "loading";
-    if (runningLayer<TemporaryGameScene>()) return "game";
+    if (runningLayer<GameScene>()) return "game";
     return "other";
 }
 
@@ -46,6 +49,11 @@ void FlowBot::tap(float x, float y) {
 }
 
 void FlowBot::act() {
+    // In a level (also one entered straight, without cover and map).
+    if (dragPhase_ != 0 || runningLayer<GameScene>() != nullptr) {
+        playLevel();
+        return;
+    }
     if (!startTapped_) {
         CoverScene2* cover = runningLayer<CoverScene2>();
         eng::Node* button = cover != nullptr ? cover->getStartButton() : nullptr;
@@ -60,6 +68,39 @@ void FlowBot::act() {
         tap(at.x, at.y);
         levelTapped_ = true;
     }
+}
+
+bool FlowBot::levelWaitsForMove() {
+    GameScene* game = runningLayer<GameScene>();
+    const MatchThreeChessBoard* board = game != nullptr ? game->getBoard() : nullptr;
+    return board != nullptr && !game->isLeaving() && game->getPausePanel() == nullptr &&
+           game->getResultCaption() == nullptr && !board->isMoving() && !board->getOutcome().ended &&
+           board->getActionList()->isEmpty();
+}
+
+void FlowBot::playLevel() {
+    eng::EventDispatcher* d = eng::Director::getInstance()->getEventDispatcher();
+    if (dragPhase_ == 1) {
+        d->dispatchTouch(eng::EventTouch::Code::Moved, 1, (dragFrom_ + dragTo_) * 0.5f);
+        dragPhase_ = 2;
+        return;
+    }
+    if (dragPhase_ == 2) {
+        d->dispatchTouch(eng::EventTouch::Code::Ended, 1, dragTo_);
+        dragPhase_ = 0;
+        ++moves_;
+        return;
+    }
+    if (!levelWaitsForMove()) return;
+    const MatchThreeChessBoard* board = runningLayer<GameScene>()->getBoard();
+    BotMove move;
+    // A board without a move is the board's to shuffle or lose; nothing to do.
+    if (!player_.choose(*board, move)) return;
+    dragFrom_ = board->worldPositionForMapLoction(move.from);
+    dragTo_ = board->worldPositionForMapLoction(move.to);
+    d->dispatchTouch(eng::EventTouch::Code::Began, 1, dragFrom_);
+    ++touches_;
+    dragPhase_ = 1;
 }
 
 }  // namespace larder

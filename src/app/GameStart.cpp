@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RandomSource.h"
+#include "scenes/GameScene.h"
 #include "util/SpineDataCache.h"
 
 namespace larder {
@@ -60,6 +61,7 @@ bool startGame(const StartOptions& options, std::string* error) {
     eng::Director* director = eng::Director::getInstance();
     director->getRandom()->seed(options.seed);
     ::srand48(static_cast<long>(options.seed));
+    GameScene::setBoardSeed(options.boardSeed);
 
     delegateSlot() = std::make_unique<AppDelegate>();
     AppDelegate* app = delegateSlot().get();
@@ -91,6 +93,7 @@ void stopGame() {
     DBCManage::release();
     MPQFileUtils::uninstall();
     resetAppInit();
+    GameScene::setBoardSeed(0);
     delegateSlot().reset();
 }
 

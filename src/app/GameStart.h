@@ -15,6 +15,9 @@ struct StartOptions {
     int level = 0;            // > 0: enter this level at once
     bool special = false;     // with level: a level of the special stage
     std::uint32_t seed = 1;   // engine random source and C library generator
+    // The boards' generator in every level of the run; 0 leaves it to the
+    // setting, else the clock (each level then deals anew).
+    int boardSeed = 0;
 };
 
 // Sets up the file utilities, seeds and the application delegate, and shows

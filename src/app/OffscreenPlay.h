@@ -1,8 +1,9 @@
 #pragma once
 // The game played without a window: the front of the flow (logo, cover,
-// start, map) and a level entered by the bot, frame by frame at 60 frames a
-// second, with a picture taken of the cover and of the level in play when
-// the host can draw offscreen.
+// start, map) and a level entered and played by the bot through touches,
+// frame by frame at 60 frames a second, with a picture taken of the cover
+// and of the level in play (after the bot's first moves) when the host can
+// draw offscreen.
 #include <functional>
 #include <map>
 #include <string>
@@ -25,6 +26,11 @@ struct OffscreenPlayOptions {
     std::function<void(float dt)> frame;
     // Called once the game has started, before the first frame.
     std::function<void()> started;
+    // Moves the bot plays before the level is pictured.
+    int movesBeforePicture = 2;
+    // Play the level on to its end and back to the map, instead of stopping
+    // once it is pictured.
+    bool playToEnd = false;
 };
 
 struct OffscreenPlayReport {
@@ -36,7 +42,16 @@ struct OffscreenPlayReport {
     std::map<std::string, int> firstFrame;
     std::vector<std::string> pictures;  // files written
     int touches = 0;
+    int moves = 0;  // played in the level
+    // How the level ended, when it did.
+    bool levelEnded = false;
+    bool levelWon = false;
+    int stars = 0;
+    int score = 0;
     bool reachedLevel() const { return firstFrame.count("game") > 0; }
+    // The map came back after the level.
+    bool backOnMap() const { return mapAfterLevel > 0; }
+    int mapAfterLevel = 0;  // the frame it did, 0 when it did not
 };
 
 OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options);

@@ -11,9 +11,9 @@
 #include "app/TransitionSpine.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameAdviceScene.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TemporaryGameScene.h"
 #include "scenes/TemporaryMapScene.h"
 #include "util/SpineDataCache.h"
 
@@ -120,8 +120,8 @@ std::pair<eng::Node*, float> SceneManager::getNextLayer(SceneTag tag) const {
         case StageNormal: return {TemporaryMapScene::create(false), mapFade};
         case StageSP: return {TemporaryMapScene::create(true), mapFade};
         case Loading: return {LoadingScene::create(), 0.5f};
-        // Until the board's controller exists, a level shows the temporary game screen.
-        case Game: return {TemporaryGameScene::create(), 1.0f};
+        // The game-play layer inside the scene that leads back to the map.
+        case Game: return {GameScene::create(), 1.0f};
         default: return {whiteLayer(), 1.0f};
     }
 }

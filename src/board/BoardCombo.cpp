@@ -59,6 +59,9 @@ void MatchThreeChessBoard::initCombo() {
     eng::SkeletonAnimation* badge =
         SpineDataCache::getInstance()->createAnimationWithBinary("lianji2.skel", "lianji2.atlas", 0.5f);
     fx_.comboBadge = badge;
+    // Made here, with the level, when the screen has not made it: play
+    // reads no file (boards on worker threads share the caches).
+    getEncourageSkeleton();
     if (!badge) return;
     badge->setVisible(false);
     // The badge's events time the number's entrance.
@@ -175,7 +178,7 @@ void MatchThreeChessBoard::showEncourage(int count) {
     int index = 0;
     std::string name;
     if (!getEncourageIndex(count, index, name)) return;
-    eng::SkeletonAnimation* word = getEncourageSkeleton();
+    eng::SkeletonAnimation* word = encourageSkeleton_;
     if (complete_ || (word && word->isVisible())) return;
     hooks_.call(fmt::format("showEncourage {} {}", name, index));
     if (word) {

@@ -122,6 +122,26 @@ eng::SkeletonAnimation* MatchThreeChessBoard::showAnimation(SkeletonPool* pool, 
     return effect;
 }
 
+void MatchThreeChessBoard::showConversion(const MatchThreeTile* tile) {
+    SkeletonPool* pool = fx_.conversions;
+    eng::SkeletonAnimation* glow = tile ? fx_.take(pool) : nullptr;
+    if (!glow) return;
+    const eng::Vec2 at = tile->getPosition();
+    glow->setPosition(at);
+    glow->setScale(tile->getScale());
+    eng::TrackEntry* seal = glow->setAnimation(0, "feng", false);
+    eng::TrackEntry* shine = glow->addAnimation(0, "liang", false);
+    if (seal) {
+        ParticlePool* sparkles = fx_.sparkles;
+        glow->setTrackCompleteListener(seal, [this, sparkles, at](eng::TrackEntry*) { showParticle(sparkles, at); });
+    }
+    if (!shine) {
+        pool->recycle(glow);
+        return;
+    }
+    glow->setTrackCompleteListener(shine, [pool, glow](eng::TrackEntry*) { pool->recycle(glow); });
+}
+
 void MatchThreeChessBoard::recycleLocationWithAnimation(const MapLocation& l, bool animate) {
     MatchThreeTile* t = tileAt(l);
     if (!t) return;

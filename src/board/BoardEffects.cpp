@@ -430,10 +430,11 @@ void MatchThreeChessBoard::doTwoSpecialTilesEliminate(int kind, const MapLocatio
 void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type, bool raise) {
     T* t = tileAt(location);
     if (!t) return;
-    // The conversion animation ("feng", then "liang") belongs to the
-    // presentation; the type changes when "feng" ends, here at once.
+    // The type changes at once; the conversion animation ("feng", then
+    // "liang") only shows it.
     ++pendingConversions_;
     hooks_.call(fmt::format("convert feng {},{}", location.x, location.y));
+    showConversion(t);
     t->setTileType(type, t->getTileColor());
     t->changeType = true;
     if (raise) t->setGlobalZOrder(1);

@@ -9,6 +9,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
 
@@ -34,12 +35,12 @@ int MatchThreeChessBoard::eliminateTile(const MapLocation& location, bool force,
     const int score = tile->getScore();
     turnScore_ += score;
     rule_->addScore(score);
-    hooks_.call("updateScoreLabel");
+    updateScoreLabel();
     const eng::Vec2 point = positionForMapLoction(location);
     collectEnergy(point, colour, false);
     if (counts && rule_->decrease(type, colour)) delayRunCollectTargetTileAction(kind, point);
     recycleLocationWithAnimation(location, animate);
-    if (showScore) hooks_.call(fmt::format("showScore {} {} {} {},{}", type, colour, score, location.x, location.y));
+    if (showScore) this->showScore(type, colour, score, location);
     return score;
 }
 
@@ -58,7 +59,7 @@ int MatchThreeChessBoard::eliminateNonSpecialTiles(const std::vector<MapLocation
     }
     if (any && !locations.empty()) {
         showCombo(true, 1);
-        hooks_.call(fmt::format("showBubble {},{}", locations.front().x, locations.front().y));
+        showBubble(locations.front());
     }
     return sum;
 }
@@ -84,7 +85,7 @@ void MatchThreeChessBoard::recursiveEliminateTiles(const MapLocation& origin, co
     int score = eliminateTile(origin, false, true, false);
     score += eliminateNonSpecialTiles(locations, false);
     if (!origin.isNull())
-        hooks_.call(fmt::format("showScore {} {} {} {},{}", type, colour, score, origin.x, origin.y));
+        showScore(type, colour, score, origin);
     bool oily = inOil(origin);
     for (const MapLocation& l : locations) oily = oily || inOil(l);
     if (oily) collectOil(origin);
@@ -189,6 +190,10 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
     const bool super = t && t->superSquare;
     const int radius = super ? 2 : 1;
     hooks_.call(fmt::format("explosion {} {},{}", super ? "5x5" : "3x3", location.x, location.y));
+    if (eng::SkeletonAnimation* blast = fx_.take(fx_.areas)) {
+        blast->setPosition(positionForMapLoction(location));
+        blast->setAnimation(0, super ? "5x5" : "3x3", false);
+    }
     if (t) t->active();
     const std::vector<MapLocation> area = getSquareEliminateLocations(location, radius);
     recursiveEliminateTiles(location, area);

@@ -1,8 +1,9 @@
 #pragma once
 // The calls the board makes into the presentation, heroes, guide, boosters,
-// audio and statistics. Until those land they only record what was asked,
-// in order, so that the board's logic can be checked against them; they
-// change nothing in the game state.
+// audio and statistics, recorded in order so that the board's logic can be
+// checked against them. Calls whose work exists (effects, combos, sounds)
+// do it and are recorded all the same; the record changes nothing in the
+// game state.
 #include <cstddef>
 #include <string>
 #include <utility>

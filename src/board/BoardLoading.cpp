@@ -6,6 +6,8 @@
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "data/GameData.h"
+#include "engine/media/Sprite.h"
+#include "engine/media/SpriteBatchNode.h"
 #include "engine/media/tmx/TMXLayer.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "engine/media/tmx/TMXTiledMap.h"
@@ -53,6 +55,9 @@ void MatchThreeChessBoard::initRule() {
 
 void MatchThreeChessBoard::initCaches() {
     if (tilePool_) return;
+    // The skeleton pools first: tiles made in advance wear nothing, but a
+    // tile handed out takes its attachments from them at once.
+    view_.pools.create(this);
     tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
     addChild(tilePool_, 7);
     hooks_.call("initCaches");
@@ -74,7 +79,9 @@ void MatchThreeChessBoard::createMap() {
     createCustomSpawnPoint(info);
     setupTiles(map, info);
     hooks_.call("createFlameres");
-    createBase(this);
+    view_.baseBatch = eng::SpriteBatchNode::create("bases.png", 81);
+    if (view_.baseBatch) addChild(view_.baseBatch, 0);
+    createBase(view_.baseBatch);
     hooks_.call("createBarriers");
     hooks_.call("createPortals");
     hooks_.call("createConveyorBelt");
@@ -155,6 +162,11 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
             } else if (spawn == 48) {
                 pepperExits_.push_back(loc);
                 hooks_.call(fmt::format("pepperExit {},{}", x, y));
+                // The exit's marker hangs half a tile below the cell centre.
+                if (eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("tile_9.png")) {
+                    marker->setPosition(positionForMapLoction(loc) - eng::Vec2{0, TileSizeHalf.y});
+                    markerLayer_->addChild(marker);
+                }
             }
             const int ice = iceLayer ? iceLayer->getTileGIDAt(x, y) : 0;
             if (ice >= 1 && ice <= 51) {
@@ -164,6 +176,10 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
                 }
             } else if (ice >= 52) {
                 addOil(loc);
+                if (view_.pools.oil) {
+                    if (eng::Sprite* sprite = view_.pools.oil->getNode())
+                        sprite->setPosition(positionForMapLoction(loc));
+                }
             }
         }
     }
@@ -172,7 +188,7 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
     computeMapBounds();
 }
 
-void MatchThreeChessBoard::createBase(eng::Node*) {
+void MatchThreeChessBoard::createBase(eng::Node* node) {
     // Corner codes of the 10 x 10 lattice: which of the four cells around a
     // point exist (8 below-left, 4 below-right, 2 above-left, 1 above-right).
     std::string codes;
@@ -184,6 +200,7 @@ void MatchThreeChessBoard::createBase(eng::Node*) {
             codes += fmt::format("{}{}", codes.empty() ? "" : ",", code);
         }
     hooks_.call("createBase " + codes);
+    if (node) createBase(node, "base", kColumns, kRows, cellCodes_);
 }
 
 bool MatchThreeChessBoard::isFreshBoard() const {

@@ -6,6 +6,7 @@
 #include "actions/FunctionAction.h"
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
@@ -125,6 +126,11 @@ ActionBase* MatchThreeChessBoard::generateSpecialTile(const std::vector<MapLocat
     return FunctionAction::create([this, at, type, colour] {
         hooks_.call(fmt::format("birth Shengcheng {},{}", at.x, at.y));
         hooks_.call(fmt::format("particles generate {},{}", at.x, at.y));
+        if (eng::SkeletonAnimation* birth = fx_.take(fx_.births)) {
+            birth->setPosition(positionForMapLoction(at));
+            birth->setAnimation(0, "Shengcheng", false);
+        }
+        showParticle(fx_.merges, at);
         _generateSpecialTile(at, type, colour);
     });
 }

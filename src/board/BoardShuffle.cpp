@@ -44,6 +44,7 @@ bool MatchThreeChessBoard::shuffleTiles() {
     WrapAction* wrap = WrapAction::create();
     moving_ = true;
     hooks_.call("caption zimu");
+    showShuffleCaption();
     wrap->pushBack(moveTile(moves, getSwapDuration()));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(getTurnEndCheck());

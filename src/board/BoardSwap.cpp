@@ -121,7 +121,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
         hooks_.call("unfreezeOneRound");
     } else {
         --steps_;
-        hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+        updateRoundLabel(steps_, true);
     }
     // 7.
     int passive = 0;

@@ -11,13 +11,14 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "board/MatchThreeStreakEffect.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
-#include "profile/UserData.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
@@ -44,6 +45,19 @@ void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"
 void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
 void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
 void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
+
+void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to) {
+    hooks_.call("stepStreak");
+    // The streak reads its pictures and skeleton as it flies; boards that
+    // tools play on worker threads share those caches, so only the game's
+    // main thread shows it.
+    if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    MatchThreeStreakEffect* streak = MatchThreeStreakEffect::create();
+    addChild(streak, 15);
+    streak->moveTo(duration, from, to);
+    // Its parts leave by themselves; the empty node follows once they are all gone.
+    streak->runAction(eng::Sequence::create(eng::DelayTime::create(duration + 2.0f), eng::RemoveSelf::create()));
+}
 
 void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor) {
     auto fn = [&](auto f) { turn->pushBack(FunctionAction::create(f)); };
@@ -210,9 +224,10 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         carrier->setPosition(origin);
         addChild(carrier, 15);
         const int left = steps - i - 1;
-        auto start = eng::CallFunc::create([this, left] {
-            hooks_.call(fmt::format("updateRoundLabel {} 0", left));
+        auto start = eng::CallFunc::create([this, left, origin, target, flight] {
+            updateRoundLabel(left, false);
             playEffect(23);
+            showStepStreak(flight, origin, target);
         });
         carriers.push_back(carrier);
         auto land = eng::CallFunc::create([this, carrier, cell, type] {
@@ -221,7 +236,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
             convertTileType(cell, type, true);
             ++turn_.stepAwardCount;
             if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
-            hooks_.call("updateScoreLabel");
+            updateScoreLabel();
             hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
         });
         bonus->pushBack(ShellAction::create(
@@ -264,7 +279,7 @@ void MatchThreeChessBoard::showAddStep5() {
 
 void MatchThreeChessBoard::addStepHandle() {
     steps_ += 5;
-    hooks_.call(fmt::format("updateRoundLabel {} 1", steps_));
+    updateRoundLabel(steps_, true);
     moving_ = false;
     turn_.lastInputMs = nowMs();
     searchPromptMatch();
@@ -273,7 +288,9 @@ void MatchThreeChessBoard::addStepHandle() {
 void MatchThreeChessBoard::declineAddStep() { showLose(0); }
 
 void MatchThreeChessBoard::showLose(int reason) {
-    if (turn_.outcome.ended) return;
+    // A level whose goals are met is won, even when the move that met them
+    // left no move behind: the victory follows at the end of this turn.
+    if (turn_.outcome.ended || complete_) return;
     complete_ = true;
     moving_ = true;
     LevelOutcome& o = turn_.outcome;
@@ -284,6 +301,8 @@ void MatchThreeChessBoard::showLose(int reason) {
     o.stars = 0;
     o.stepsLeft = steps_;
     o.nextSceneTag = GameData::getInstance()->spMode ? kSceneStageSP : kSceneStageNormal;
+    o.stageEnterMode = LevelEnd::kStageEnterLost;
+    if (turn_.storeResult) o.saved = LevelEnd::storeDefeat(GameData::getInstance()->getRealLevelId());
     hooks_.call(fmt::format("showLose {}", reason));
 }
 
@@ -297,7 +316,15 @@ void MatchThreeChessBoard::showVictory() {
     o.stars = getStarCount();
     const GameData* game = GameData::getInstance();
     o.nextSceneTag = game->spMode ? kSceneStageSP : kSceneStageNormal;
-    if (turn_.storeResult) UserData::getInstance()->setLevelResult(game->currentLevelId, game->spMode, o.stars, o.score);
+    o.stageEnterMode = LevelEnd::kStageEnterFirstWin;
+    if (turn_.storeResult) {
+        const VictoryRecord r = LevelEnd::storeVictory(game->currentLevelId, game->spMode, o.stars, o.score,
+                                                       record_.column(LevelEnd::kCoinRewardColumn));
+        o.stageEnterMode = r.stageEnterMode;
+        o.ticketReward = r.ticketReward;
+        o.coins = r.coins;
+        o.saved = r.saved;
+    }
     hooks_.call("showVictory");
 }
 

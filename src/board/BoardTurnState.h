@@ -25,6 +25,12 @@ struct LevelOutcome {
     int reason = -1;        // defeat reason: 0 out of steps, 1 no possible move
     int stepsLeft = 0;
     int nextSceneTag = -1;  // the level map the game leaves for
+    // How the map is to be entered: 6 after a first win, 3 after a repeated
+    // one, 4 after a defeat (0 while the level goes on).
+    int stageEnterMode = 0;
+    bool ticketReward = false;  // a first three-star win gave 5 tickets
+    int coins = 0;              // coins the win paid
+    bool saved = false;         // the profile was written with the result
 };
 
 struct BoardTurnState {
@@ -46,7 +52,8 @@ struct BoardTurnState {
     // Answers the add-steps offer (true takes 5 more steps). Unset means
     // declined.
     std::function<bool(int offers)> addStepAnswer;
-    // Whether a won level's result goes into the player's profile.
+    // Whether the end of the level goes into the player's profile (and is
+    // saved): a win's result, a defeat's failure count.
     bool storeResult = true;
 };
 

@@ -17,6 +17,7 @@
 #include "data/GameData.h"
 #include "profile/UserData.h"
 #include "engine/core/Actions.h"
+#include "engine/media/SpriteFrameCache.h"
 #include "larder_settings.h"
 #include "util/RandomFactory.h"
 
@@ -73,16 +74,19 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     baseLayer_ = baseLayer;
     heroLayer_ = heroLayer;
     ruleLayer_ = ruleLayer;
-    // 3. Sprite sheets belong to the presentation.
-    hooks_.call("loadSpriteFrames elements.plist");
-    hooks_.call("loadSpriteFrames bases.plist");
+    // 3. The sheets of the board's pictures; a missing sheet leaves its
+    // pictures out (fixture levels and headless tools have none).
+    for (const char* sheet : {"elements.plist", "bases.plist"}) {
+        eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        hooks_.call(fmt::format("loadSpriteFrames {}", sheet));
+    }
     // 4.
     setContentSize({TileSize.width * kColumns, TileSize.height * kRows});
     // 5.
     initRule();
     createMap();
     createEffects();
-    hooks_.call("initUI");
+    initUI();
     hooks_.call("initActor");
     initJudger();
     initCombo();
@@ -112,7 +116,7 @@ void MatchThreeChessBoard::startSequence() {
     hooks_.call("showOpening");
     playEffect(21);
     ActionList& list = *actionList_;
-    list << FunctionAction::create([this] { hooks_.call("showGameTarget"); }) << WaitAction::create(1.5f)
+    list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
          << FunctionAction::create([this] {
                 hooks_.call("startActors");
@@ -297,28 +301,42 @@ std::vector<MapLocation> MatchThreeChessBoard::shuffled(std::vector<MapLocation>
 
 void MatchThreeChessBoard::initJudger() {
     judgeIds_.clear();
+    for (auto& judge : view_.judges)
+        if (judge) judge->removeFromParent();
+    view_.judges.clear();
     for (int c = 42; c <= 44; ++c)
         if (record_.isSet(c)) judgeIds_.push_back(static_cast<int>(record_.column(c)));
-    judgeRounds_.assign(judgeIds_.size(), -1);
     judgeReactions_.assign(judgeIds_.size(), 0);
-    for (std::size_t k = 0; k < judgeIds_.size(); ++k) {
-        // Judge 6 has no skeleton of its own and wears judge 4's.
-        const int skeleton = judgeIds_[k] == 6 ? 4 : judgeIds_[k];
-        hooks_.call(fmt::format("judge pw_{}.skel cai_pan_wei_zhi_{}_{}", skeleton, judgeIds_.size(), k + 1));
+    const std::size_t n = judgeIds_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        MatchThreeJudger* judge = MatchThreeJudger::create(judgeIds_[k]);
+        const std::string place = fmt::format("cai_pan_wei_zhi_{}_{}", n, k + 1);
+        // A layout without the judge's place keeps the judge out of the
+        // picture; it still follows its goal.
+        eng::Node* anchor = baseLayer_ ? baseLayer_->findChildByName(place) : nullptr;
+        if (judge && anchor) anchor->addChild(judge);
+        view_.judges.emplace_back(judge);
+        hooks_.call(fmt::format("judge {} {}", MatchThreeJudger::skeletonFile(judgeIds_[k]), place));
     }
 }
 
+MatchThreeJudger* MatchThreeChessBoard::getJudge(int goalIndex) const {
+    if (goalIndex < 0 || static_cast<std::size_t>(goalIndex) >= view_.judges.size()) return nullptr;
+    return view_.judges[static_cast<std::size_t>(goalIndex)].get();
+}
+
 void MatchThreeChessBoard::judersPlayGameStart() {
-    for (std::size_t k = 0; k < judgeIds_.size(); ++k) hooks_.call(fmt::format("judge {} ruchang", k));
+    for (std::size_t k = 0; k < view_.judges.size(); ++k) {
+        if (view_.judges[k]) view_.judges[k]->playGameStart();
+        hooks_.call(fmt::format("judge {} ruchang", k));
+    }
 }
 
 void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
-    if (goalIndex < 0 || static_cast<std::size_t>(goalIndex) >= judgeIds_.size()) return;
-    const auto k = static_cast<std::size_t>(goalIndex);
-    if (judgeRounds_[k] >= round_) return;
-    judgeRounds_[k] = round_;
-    ++judgeReactions_[k];
-    hooks_.call(fmt::format("judge {} manyi", k));
+    MatchThreeJudger* judge = getJudge(goalIndex);
+    if (!judge || !judge->playCollect(round_)) return;
+    ++judgeReactions_[static_cast<std::size_t>(goalIndex)];
+    hooks_.call(fmt::format("judge {} manyi", goalIndex));
 }
 
 int MatchThreeChessBoard::getStarBoxCount() const {
@@ -356,13 +374,12 @@ void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
 }
 
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
-    // The flight itself (animation, trail, curve to the goal icon) belongs
-    // to the goal display; it starts 0.1 s after the tile went.
+    // The flight starts 0.1 s after the tile went.
     const std::string what = fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y));
     scheduleOnce(
-        [this, what, kind](float) {
+        [this, what, kind, point](float) {
             hooks_.call(what);
-            playCollectAudio(kind);
+            runCollectTargetTileAction(kind, point);
         },
         0.1f, fmt::format("collect{}", ++flights_));
 }

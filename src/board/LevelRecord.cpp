@@ -23,13 +23,17 @@ bool LevelRecord::validate(std::string* error) const {
     const std::string where = fmt::format("level {}: ", id);
     if (columns.size() < static_cast<std::size_t>(kColumnCount))
         return fail(error, where + fmt::format("record has {} columns, {} needed", columns.size(), kColumnCount));
-    bool anyColour = false;
+    int colours = 0;
     for (int c = 1; c <= 6; ++c) {
         if (column(c) < 0 || column(c) > 1)
             return fail(error, where + fmt::format("colour column {} is {}, expected 0 or 1", c, column(c)));
-        anyColour = anyColour || isSet(c);
+        colours += isSet(c) ? 1 : 0;
     }
-    if (!anyColour) return fail(error, where + "no colour enabled (columns 1..6)");
+    // With one colour every refill lines up with its neighbours, so the
+    // board would cascade without end once play starts.
+    if (colours == 0) return fail(error, where + "no colour enabled (columns 1..6)");
+    if (colours < 2)
+        return fail(error, where + "only one colour enabled (columns 1..6); a level needs at least 2");
     if (column(kStepColumn) < 1 || column(kStepColumn) > kMaxSteps)
         return fail(error, where + fmt::format("step limit (column 11) is {}, expected 1..{}", column(kStepColumn),
                                                kMaxSteps));

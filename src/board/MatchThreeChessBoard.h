@@ -8,8 +8,10 @@
 // (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
 // tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
 // refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), element entry points (BoardElements.cpp) and the calls
-// into presentation, heroes and the guide (BoardHooks.cpp).
+// (BoardEffects.cpp), element entry points (BoardElements.cpp), the effect
+// pools, combos and sounds (BoardEffectPools.cpp, BoardEffectAnimations.cpp,
+// BoardCombo.cpp, BoardAudio.cpp) and the calls into presentation, heroes
+// and the guide (BoardHooks.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +24,8 @@
 #include "board/BoardEffectPools.h"
 #include "board/BoardHooks.h"
 #include "board/BoardTurnState.h"
+#include "board/BoardUIState.h"
+#include "board/BoardViewState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
@@ -29,6 +33,7 @@
 #include "util/NodeFreeList.h"
 
 namespace eng {
+class Action;
 class EventListener;
 class ParticleSystemQuad;
 class SkeletonAnimation;
@@ -45,6 +50,7 @@ class CustomProduceManager;
 class MatchThreeRule;
 class RandomFactory;
 class SeparateMoveBy;
+struct RuleInfo;
 
 // What the portals of a cell are (filled by the portal reader).
 struct PortalObjectData {
@@ -301,8 +307,25 @@ public:
     void judersPlayGameStart();
     void juderPlayCollect(int goalIndex);
     const std::vector<int>& getJudgeIds() const { return judgeIds_; }
+    MatchThreeJudger* getJudge(int goalIndex) const;
     // How many times each judge reacted, in goal order.
     const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+
+    // ---- what the board shows (BoardPools.h, BoardView.cpp) ----
+    BoardPools& pools() { return view_.pools; }
+    const BoardPools& pools() const { return view_.pools; }
+    // The lattice behind the cells: a corner piece "<baseName>_0_<code>.png"
+    // at every lattice point (the code tells which of the four cells around
+    // it exist) and a "base.png" under every cell.
+    void createBase(eng::Node* node, const std::string& baseName, int columns, int rows, const IntGrid& cellCodes);
+    eng::SpriteBatchNode* getBaseBatch() const { return view_.baseBatch; }
+    // A goal item's flight from `point` (board space) to its goal slot.
+    void runCollectTargetTileAction(int kind, const eng::Vec2& point);
+    // The world position of the goal slot's icon; above the board's top
+    // centre when the screen has no slot for that goal.
+    eng::Vec2 getTargetPosition(int kind);
+    int getFlightsInAir() const { return view_.flightsInAir; }
+    int getFlightsLanded() const { return view_.flightsLanded; }
 
     // ---- element entry points (filled by the element readers) ----
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
@@ -384,6 +407,38 @@ public:
     void processBurn();
     void hideCombo();
 
+    // ---- the game screen: step counter, score, stars, goal slots (BoardUI.cpp) ----
+    void initUI();
+    void setSceneId(int id);
+    void initRuleUI();
+    void showGameTarget();
+    void showCloudAnimation(int index);
+    void shakeCloudAnimation(int index);
+    void updateRoundLabel(int steps, bool animate);
+    // One collected item of the kind has reached its slot.
+    void updateTargetNumber(int kind);
+    // The world position of the goal's icon; for a goal without a slot, the
+    // middle of the board's top edge.
+    eng::Vec2 getTargetPosition(int kind);
+    bool hasTargetSlot(int kind) const;
+    void updateUI();
+    void setScoreLayerZOrder(int z);
+    // The "no moves, shuffling" caption over the board.
+    void showShuffleCaption();
+    void showScore(int tileType, int colour, int score, const MapLocation& cell);
+    void showBubble(const MapLocation& cell);
+    void showBubble(const eng::Vec2& position);
+    void showScoreEffect(const eng::Vec2& from, const eng::Vec2& to, eng::ParticleSystemQuad* particles,
+                         NodeFreeList<eng::ParticleSystemQuad>* pool);
+    void updateScoreLabel();
+    // Which goals get the screen's slots: the first three of a kind the
+    // screen knows, as indices into the rule's list.
+    static std::vector<int> goalSlotIndices(const std::vector<RuleInfo>& rules);
+    // A score as a percentage of the ring's full value (0 when the level
+    // has neither a full value nor a star threshold).
+    float scorePercent(std::int64_t value) const;
+    const BoardUIState& uiState() const { return ui_; }
+
     // ---- effects, combos and sounds (BoardEffectPools.cpp,
     // BoardEffectAnimations.cpp, BoardCombo.cpp, BoardAudio.cpp) ----
     void createEffects();
@@ -403,6 +458,8 @@ public:
     // A passive-skill ball of the hero at `from`, turned towards `to`.
     eng::SkeletonAnimation* getEnergyBall(int heroIndex, const eng::Vec2& from, const eng::Vec2& to);
     eng::SkeletonAnimation* showAnimation(SkeletonPool* pool, const MapLocation& cell);
+    // The conversion glow on a tile: "feng", sparkles, then "liang".
+    void showConversion(const MatchThreeTile* tile);
     void funnyAnimation(const MapLocation& a, const MapLocation& b);
     void initCombo();
     void showCombo(bool playAudio, int add);
@@ -418,10 +475,16 @@ public:
     void playCollectAudio(int kind);
     // Records the sound in the hooks and plays it.
     void playEffect(int id);
+    // The comet that carries a remaining step to its tile in the bonus.
+    void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
 
     MatchThreeChessBoard() = default;
 
 private:
+    void showRoundLabel(int steps, bool animate);
+    eng::Action* slotTimeline(int index, int first, int last);
+    const BoardGoalSlot* findGoalSlot(int kind) const;
+
     void startSequence();
     void fallStepCompute(ActionBase* self);
     void cascadeScan(bool anyMoved);
@@ -469,7 +532,6 @@ private:
     int soupRows_ = 0;
     std::vector<MapLocation> pepperExits_;
     std::vector<int> judgeIds_;
-    std::vector<int> judgeRounds_;
     std::vector<int> judgeReactions_;
 
     std::map<MapLocation, MatchThreeTile*> produced_;  // the last tile made at each spawn cell
@@ -482,7 +544,9 @@ private:
     BoardHooks hooks_;
     BoardTurnState turn_;
     BoardEffectPools fx_;
-    eng::SkeletonAnimation* encourageSkeleton_ = nullptr;
+    BoardViewState view_;
+    BoardUIState ui_;
+    eng::SkeletonAnimation* encourageSkeleton_ = nullptr;  // "lianji", made by initUI
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;

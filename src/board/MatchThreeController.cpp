@@ -9,6 +9,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/media/layout/LayoutReader.h"
+#include "engine/media/ui/Button.h"
+#include "engine/media/ui/Helper.h"
 
 namespace larder {
 
@@ -16,10 +19,16 @@ namespace {
 constexpr int kZBase = 0, kZBoard = 1, kZFrame = 2, kZHero = 3, kZRule = 5, kZPause = 11, kZRankUp = 14;
 constexpr float kPromptInterval = 0.5f;
 
+// A layout at the visible size, under the name the screen asks for; an
+// empty layer of that name when the layout is not there (tools and tests
+// that bring no content).
 eng::Node* makeLayer(const std::string& name) {
-    eng::Layer* layer = eng::Layer::create();
+    eng::Node* layer = eng::ui::LayoutReader::createNodeWithVisibleSize(name);
+    if (!layer) {
+        layer = eng::Layer::create();
+        layer->setContentSize(eng::Director::getInstance()->getVisibleSize());
+    }
     layer->setName(name);
-    layer->setContentSize(eng::Director::getInstance()->getVisibleSize());
     return layer;
 }
 }  // namespace
@@ -30,7 +39,14 @@ MatchThreeController* MatchThreeController::create(const LevelRecord& record, in
     return eng::createAndInit<MatchThreeController>(&record, seed);
 }
 
-MatchThreeController::~MatchThreeController() = default;
+MatchThreeController::~MatchThreeController() {
+    // A controller that never entered a scene (its level was refused) has
+    // had no onExit; its event listeners must not outlive it.
+    if (eng::Director* d = eng::Director::peekInstance()) {
+        if (resetListener_) d->getEventDispatcher()->removeEventListener(resetListener_);
+        if (promptListener_) d->getEventDispatcher()->removeEventListener(promptListener_);
+    }
+}
 
 bool MatchThreeController::init() { return init(nullptr, 0); }
 
@@ -91,9 +107,14 @@ void MatchThreeController::initPauseLayer() {
     pausePanel_ = eng::Node::create();
     pausePanel_->setName("PausePanel");
     addChild(pausePanel_, kZPause);
-    eng::Node* button = eng::Node::create();
-    button->setName("zan_ting");
-    baseLayer_->addChild(button);
+    auto* button = dynamic_cast<eng::ui::Widget*>(eng::ui::Helper::seekWidgetByName(baseLayer_, "zan_ting"));
+    if (!button) {
+        // A bare base layer still has a pause button, without a picture.
+        button = eng::ui::Button::create();
+        button->setName("zan_ting");
+        baseLayer_->addChild(button);
+    }
+    button->addClickEventListener([this](eng::Ref*) { onPauseClicked(); });
 }
 
 void MatchThreeController::initActorLayer() {

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "board/BoardPools.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Renderer.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
 
@@ -32,7 +34,7 @@ void MatchThreeTile::resetTile() {
     flamerColdDown = 0;
     roundStamp = 0;
     hasAffected = triggered = superSquare = doubleScore = changeType = shrimpJump = false;
-    attachments_.clear();
+    detachAllAttachments();
     clipping_ = false;
     clipRect_ = {};
     setLocalZOrder(0);
@@ -195,14 +197,62 @@ void MatchThreeTile::active() { attachAttachment("ti_shi", 7, TagPrompt, true); 
 
 void MatchThreeTile::nonactive() { detachAttachment(TagPrompt); }
 
+eng::SkeletonAnimation* MatchThreeTile::takeAttachmentNode(int tag) {
+    BoardPools::SkeletonPool* pool = board_ ? board_->pools().forTag(tag) : nullptr;
+    return pool ? pool->attachNode(this) : nullptr;
+}
+
 void MatchThreeTile::attachAttachment(const std::string& animation, int z, int tag, bool loop) {
     Attachment& a = attachments_[tag];
     a.animation = animation;
     a.z = z;
     a.loop = loop;
+    if (!a.node) a.node = takeAttachmentNode(tag);
+    if (!a.node) return;
+    eng::SkeletonAnimation* node = a.node;
+    node->setPosition(TileSizeHalf);
+    node->setLocalZOrder(z);
+    node->setTag(tag);
+    node->setRotation(a.rotation);
+    node->setGlobalZOrder(getGlobalZOrder());
+    node->setAnimation(0, animation, loop);
 }
 
-void MatchThreeTile::detachAttachment(int tag) { attachments_.erase(tag); }
+void MatchThreeTile::setAttachmentSkin(int tag, const std::string& skin) {
+    auto it = attachments_.find(tag);
+    if (it == attachments_.end()) return;
+    it->second.skin = skin;
+    if (eng::SkeletonAnimation* node = it->second.node) {
+        // A skin the file lacks keeps the default one rather than the last
+        // use's colour.
+        if (!node->setSkin(skin)) node->setSkin("");
+        node->setSlotsToSetupPose();
+    }
+}
+
+void MatchThreeTile::setAttachmentRotation(int tag, float degrees) {
+    auto it = attachments_.find(tag);
+    if (it == attachments_.end()) return;
+    it->second.rotation = degrees;
+    if (it->second.node) it->second.node->setRotation(degrees);
+}
+
+void MatchThreeTile::detachAttachment(int tag) {
+    auto it = attachments_.find(tag);
+    if (it == attachments_.end()) return;
+    if (eng::SkeletonAnimation* node = it->second.node) {
+        BoardPools::SkeletonPool* pool = board_ ? board_->pools().forTag(tag) : nullptr;
+        if (pool)
+            pool->detachNode(node);
+        else
+            node->removeFromParent();
+    }
+    attachments_.erase(it);
+}
+
+void MatchThreeTile::detachAllAttachments() {
+    while (!attachments_.empty()) detachAttachment(attachments_.begin()->first);
+}
 
 const MatchThreeTile::Attachment* MatchThreeTile::getAttachment(int tag) const {
     auto it = attachments_.find(tag);
@@ -233,7 +283,7 @@ void MatchThreeTile::refreshImage() {
                                          type_ == Lightning;
             const int skinType = colouredSpecial ? 1 : static_cast<int>(type_);
             attachAttachment("tingzhi", 0, TagBody, false);
-            attachments_[TagBody].skin = fmt::format("{}_{}", skinType, static_cast<int>(color_));
+            setAttachmentSkin(TagBody, fmt::format("{}_{}", skinType, static_cast<int>(color_)));
             break;
         }
     }
@@ -247,7 +297,7 @@ void MatchThreeTile::refreshSpecialAttachments() {
         case Horizontal:
         case Vertical:
             attachAttachment("hengshu", 3, TagSpecialEffect, true);
-            if (type_ == Vertical) attachments_[TagSpecialEffect].rotation = 90;
+            setAttachmentRotation(TagSpecialEffect, type_ == Vertical ? 90 : 0);
             attachAttachment(fmt::format("FG_{}", static_cast<int>(color_)), -1, TagSpecialBackdrop, true);
             break;
         case Square:

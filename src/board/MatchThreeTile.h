@@ -1,9 +1,11 @@
 #pragma once
 // One cell's content: a food tile, a special tile, an obstacle or a
 // mechanism. The type and colour vocabulary here is shared by every board
-// concern. What a tile shows is a set of attachments by tag (skeletal
-// animations once the presentation is wired; here the tag, animation name,
-// z-order and loop flag are what the logic decides and tests read).
+// concern. What a tile shows is a set of attachments by tag: skeletal
+// animations from the board's pools, worn as children at the tile centre.
+// Each attachment also keeps a record of what it plays (animation, skin,
+// z-order, loop, rotation), so the logic reads the same answer whether or
+// not the skeleton files are present (headless tools draw nothing).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -12,6 +14,10 @@
 #include "board/MatchThreeTileStorage.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
+
+namespace eng {
+class SkeletonAnimation;
+}
 
 namespace larder {
 
@@ -73,6 +79,8 @@ public:
         int z = 0;
         bool loop = false;
         float rotation = 0;
+        // The skeleton worn for it; null when its pool has no skeleton file.
+        eng::SkeletonAnimation* node = nullptr;
     };
 
     static MatchThreeTile* create(MatchThreeChessBoard* board);
@@ -157,8 +165,15 @@ public:
     void nonactive();
     bool isActive() const { return hasAttachment(TagPrompt); }
 
+    // Reuses the child with that tag, else takes one from the tag's pool;
+    // then places it at the centre and starts `animation` on track 0.
     void attachAttachment(const std::string& animation, int z, int tag, bool loop);
+    // Skin ("" for the default) and rotation of an attachment worn now.
+    void setAttachmentSkin(int tag, const std::string& skin);
+    void setAttachmentRotation(int tag, float degrees);
+    // Gives the attachment's skeleton back to its pool.
     void detachAttachment(int tag);
+    void detachAllAttachments();
     const Attachment* getAttachment(int tag) const;
     bool hasAttachment(int tag) const { return attachments_.count(tag) != 0; }
     const std::map<int, Attachment>& getAttachments() const { return attachments_; }
@@ -186,6 +201,7 @@ public:
 private:
     void refreshSpecialAttachments();
     void chargeInjector();
+    eng::SkeletonAnimation* takeAttachmentNode(int tag);
 
     MatchThreeChessBoard* board_ = nullptr;
     Type type_ = None;

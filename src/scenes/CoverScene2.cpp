@@ -9,12 +9,17 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/TextureCache.h"
+#include "engine/media/skeleton/Atlas.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
+#include "engine/media/ui/Button.h"
 #include "engine/media/ui/LoadingBar.h"
+#include "panels/PackageChecks.h"
+#include "panels/StatementPanel.h"
 #include "profile/Statistics.h"
 #include "profile/UserData.h"
 #include "scenes/ScenePicture.h"
@@ -40,6 +45,19 @@ const std::vector<std::string>& CoverScene2::extractionList() {
     return list;
 }
 
+void CoverScene2::preload() {
+    eng::TextureCache* textures = eng::TextureCache::getInstance();
+    eng::Data text;
+    if (eng::FileUtils::getInstance()->getContents(kAtlas, &text)) {
+        // Read without its pictures, only for the names of its pages.
+        const std::string atlas = kAtlas;
+        const std::string dir = atlas.substr(0, atlas.rfind('/') + 1);
+        if (eng::Atlas* pages = eng::Atlas::createWithText(std::string(text.begin(), text.end()), dir, nullptr))
+            for (const eng::AtlasPage& page : pages->getPages()) textures->preloadImage(dir + page.name);
+    }
+    textures->preloadImage(kStartPicture);
+}
+
 CoverScene2* CoverScene2::create() { return eng::createAndInit<CoverScene2>(); }
 
 bool CoverScene2::init() {
@@ -51,14 +69,30 @@ bool CoverScene2::init() {
         node->setPosition(size.width / 2, size.height / 2);
         addChild(node);
         animations_[a.name] = node;
-        if (a.atCreation) node->setAnimation(0, a.name, a.loop);
+        // One that waits for the end of the entry transition stays hidden
+        // until then: unplayed, it would show the skeleton's whole set-up
+        // pose over the others and cost the drawing of it in every frame.
+        if (a.atCreation)
+            node->setAnimation(0, a.name, a.loop);
+        else
+            node->setVisible(false);
     }
     if (animations_.empty()) addPlainCover();
     runAction(eng::Sequence::create(eng::DelayTime::create(static_cast<float>(randomSeconds(3, 5))),
                                     eng::CallFunc::create([this] { shootingStar(); })));
     addPicture(this, "extres/gg_cover.png", {size.width / 2, 20}, {0.5f, 0}, 1, kCompanyTag);
-    // The statement button and its panel belong to the China Net payment
-    // channel; this build offers no such channel, so the cover has neither.
+    if (isChinaNet()) {
+        // The channel's statement: a button in the top right corner opens it.
+        eng::ui::Button* statement = eng::ui::Button::create(kStatementPicture);
+        if (statement != nullptr) {
+            statement->setPosition(size.width - 50, size.height - 50);
+            statement->addClickEventListener([](eng::Ref*) {
+                eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(StatementPanel::kShowEvent);
+            });
+            addChild(statement, 1, kStatementTag);
+        }
+    }
+    if (StatementPanel* panel = StatementPanel::create()) addChild(panel, 1, kStatementPanelTag);
     GameAudioPlayer::getInstance()->playCoverBGM();
     if (larder::UserData::getInstance()->isFirstLogin()) stat("sPageCover");
     return true;
@@ -82,7 +116,7 @@ CoverScene2::~CoverScene2() {
     cache->clear(kSkeleton, kAtlas);
     cache->clear(kComicSkeleton, kComicAtlas);
     eng::TextureCache* textures = eng::TextureCache::getInstance();
-    for (const char* name : {"extres/gg_cover.png", "extres/Start.png", "extres/shengming.png"})
+    for (const char* name : {"extres/gg_cover.png", "extres/Start.png", kStatementPicture})
         textures->removeTextureForKey(name);
     textures->removeUnusedTextures();
 }
@@ -108,7 +142,10 @@ void CoverScene2::shootingStar() {
 void CoverScene2::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     for (const char* name : {"biaoti", "cai_guang"})
-        if (eng::SkeletonAnimation* a = getAnimation(name)) a->setAnimation(0, name, false);
+        if (eng::SkeletonAnimation* a = getAnimation(name)) {
+            a->setVisible(true);
+            a->setAnimation(0, name, false);
+        }
     if (shouldExtraResource()) {
         stat("start_extra_res");
         startExtraction();
@@ -173,13 +210,15 @@ void CoverScene2::finishExtraction() {
 void CoverScene2::addStartButton() {
     if (getStartButton() != nullptr) return;
     const eng::Size size = winSize();
-    eng::Node* start = eng::Sprite::create("extres/enter.png");
+    eng::Node* start = eng::Sprite::create(kStartPicture);
     if (start == nullptr) start = eng::Label::createWithSystemFont("Tap to start", "", 48);
     if (start == nullptr) start = eng::Node::create();
     start->setCascadeOpacityEnabled(true);
     start->setPosition(size.width / 2, 150);
     start->setOpacity(0);
-    addChild(start, 1, kStartButtonTag);
+    // Under the statement panel (z-order 1, added before it), which must
+    // cover the button while it is open.
+    addChild(start, 0, kStartButtonTag);
     start->runAction(eng::Sequence::create(
         {eng::DelayTime::create(0.5f), eng::FadeIn::create(0.5f), eng::CallFunc::create([start] {
              start->runAction(eng::RepeatForever::create(

@@ -22,6 +22,8 @@ class CoverScene2 : public eng::Layer {
 public:
     static constexpr const char* kSkeleton = "extres/fengmian_2.skel";
     static constexpr const char* kAtlas = "extres/fengmian_2.atlas";
+    static constexpr const char* kStartPicture = "extres/enter.png";
+    static constexpr const char* kStatementPicture = "extres/shengming.png";
     static constexpr const char* kComicSkeleton = "manhua.skel";
     static constexpr const char* kComicAtlas = "manhua.atlas";
     static constexpr const char* kComicAnimation = "dongzuo";
@@ -34,6 +36,7 @@ public:
     static constexpr int kLoadingBaseTag = 5;
     static constexpr int kLoadingBarTag = 6;
     static constexpr int kLoadingTextTag = 7;
+    static constexpr int kStatementPanelTag = 8;
 
     // Animation name and whether it loops, in the order they are made.
     struct CoverAnimation {
@@ -43,6 +46,11 @@ public:
     };
     static const std::vector<CoverAnimation>& coverAnimations();
     static const std::vector<std::string>& extractionList();
+
+    // Starts decoding the cover's pictures (its skeleton's atlas pages, the
+    // start button) on the worker, so that the cover comes up without
+    // stalling a frame. The logo calls it: it is up long enough.
+    static void preload();
 
     static CoverScene2* create();
     bool init() override;

@@ -6,6 +6,7 @@
 #include "engine/media/Label.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
+#include "scenes/CoverScene2.h"
 #include "scenes/ScenePicture.h"
 
 LogoScene* LogoScene::create() { return eng::createAndInit<LogoScene>(); }
@@ -33,5 +34,7 @@ bool LogoScene::init() {
          eng::CallFunc::create([] { SceneManager::getInstance()->goScene(Cover, false); })}));
 
     if (!larder::SaveManager::getInstance()->isExistDataFile()) larder::Statistics::getInstance()->onEvent("logo");
+    // The cover's big pictures decode on the worker while the logo shows.
+    CoverScene2::preload();
     return true;
 }

@@ -36,6 +36,7 @@ bool GameSession::start(const GameConfig& config, std::string* error) {
     eng::Director* director = eng::Director::getInstance();
     director->setFrameSize({kDesignWidth, kDesignHeight});
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+    director->setSceneDrawn(config.draw);
     scene_ = eng::Scene::create();
     {
         std::lock_guard lock(buildMutex());

@@ -31,6 +31,10 @@ struct GameConfig {
     bool storeResult = false;
     // 0 declines every add-steps offer; n accepts the first n.
     int acceptAddSteps = 0;
+    // Whether frames draw the scene. Tools that only play leave it off:
+    // drawing the tiles' skeletons is most of a frame's cost, and nothing
+    // the game decides depends on it.
+    bool draw = false;
 };
 
 struct ReplayTouch {

@@ -6,8 +6,11 @@
 #include "engine/media/skeleton/SkeletonJson.h"
 
 namespace {
+// One cache per thread: the data's reference counts are not atomic, and
+// games played side by side (the bot's jobs) each run on their own thread
+// with their own director.
 std::unique_ptr<SpineDataCache>& instanceSlot() {
-    static std::unique_ptr<SpineDataCache> instance;
+    thread_local std::unique_ptr<SpineDataCache> instance;
     return instance;
 }
 }  // namespace

@@ -16,8 +16,9 @@
 
 class SpineDataCache {
 public:
+    // This thread's cache (each thread that shows skeletons has its own).
     static SpineDataCache* getInstance();
-    // Drops the instance; the next getInstance() starts empty (tests).
+    // Drops this thread's instance; the next getInstance() starts empty (tests).
     static void destroyInstance();
 
     // The cached atlas, read on first use; null when it cannot be read.

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "app/GameStart.h"
 #include "app/HostInterface.h"
 #include "app/SceneManager.h"
+#include "archive/ArchiveVersion.h"
 #include "archive/AsyncJob.h"
 #include "archive/ExtractResource.h"
 #include "data/GameData.h"
@@ -100,17 +104,24 @@ protected:
         options.packageDir = package.string();
         options.writableDir = writable.string();
         options.level = level;
+        options.boardSeed = 7;  // the same boards every run
         eng::FileUtils::getInstance()->setSearchPaths(
             {std::string(LARDER_TEST_DATA) + "/frontscenes/" + skeletonSet + "/", ""});
         std::string error;
         ASSERT_TRUE(startGame(options, &error)) << error;
     }
 
-    // Copies the archive out as an earlier start would have.
+    // Copies the archive out as an earlier start would have, under the
+    // version number `version`, stamped with the package's own digest (it
+    // is the package's archive that was copied).
     void extractBefore(const std::string& version) {
         std::filesystem::create_directories(writable);
         std::filesystem::copy_file(package / "data.mpq", writable / "data.mpq");
-        writeFile(writable / "data.ver", version);
+        writeFile(writable / "data.ver", ArchiveVersion::format(std::atoi(version.c_str()), packagedDigest()));
+    }
+    std::string packagedDigest() const {
+        std::ifstream in(package / "data.ver", std::ios::binary);
+        return ArchiveVersion::parse({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}).digest;
     }
     static void writeFile(const std::filesystem::path& path, const std::string& text) {
         std::filesystem::create_directories(path.parent_path());

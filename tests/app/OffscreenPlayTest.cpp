@@ -3,7 +3,8 @@
 #include "FlowTestSupport.h"
 #include "app/FlowBot.h"
 #include "app/OffscreenPlay.h"
-#include "scenes/TemporaryGameScene.h"
+#include "board/MatchThreeChessBoard.h"
+#include "scenes/GameScene.h"
 
 namespace larder::test {
 namespace {
@@ -27,7 +28,8 @@ TEST_F(FlowTest, TheBotGoesFromTheLogoIntoTheFirstLevelAndPicturesCoverAndLevel)
     for (std::size_t i = 1; i < std::size(order); ++i)
         EXPECT_LT(report.firstFrame.at(order[i - 1]), report.firstFrame.at(order[i])) << order[i];
     EXPECT_EQ(report.firstFrame.at("logo"), 0);
-    EXPECT_EQ(report.touches, 2) << "the start button and the first level";
+    EXPECT_GE(report.moves, 1) << "the level is pictured after the bot's first moves";
+    EXPECT_EQ(report.touches, 2 + report.moves) << "the start button, the first level, one finger per move";
     EXPECT_EQ(screensPictured, (std::vector<std::string>{"cover", "game"}));
     EXPECT_EQ(report.pictures,
               (std::vector<std::string>{options.pictureDir + "/cover.png", options.pictureDir + "/level.png"}));
@@ -56,10 +58,34 @@ TEST_F(FlowTest, TheDeveloperEntryCanEnterASpecialLevel) {
     options.level = 4;
     options.special = true;
     ASSERT_TRUE(startGame(options));
-    ASSERT_GT(stepUntil([&] { return running<TemporaryGameScene>() != nullptr; }), 0);
-    EXPECT_TRUE(running<TemporaryGameScene>()->isSpecial());
-    EXPECT_EQ(running<TemporaryGameScene>()->getLevelId(), 4);
+    ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
+    EXPECT_TRUE(running<GameScene>()->isSpecial());
+    EXPECT_EQ(running<GameScene>()->getLevelId(), 4);
     EXPECT_EQ(GameData::getInstance()->getRealLevelId(), 10004);
+}
+
+TEST_F(FlowTest, TheBotPlaysTheFirstLevelToItsEndAndTheMapComesBackWithTheResult) {
+    OffscreenPlayOptions options;
+    options.start.packageDir = package.string();
+    options.start.writableDir = writable.string();
+    options.playToEnd = true;
+    options.maxFrames = 60 * 600;
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    ASSERT_TRUE(report.started) << report.error;
+    ASSERT_TRUE(report.levelEnded) << "after " << report.frames << " frames and " << report.moves << " moves";
+    EXPECT_TRUE(report.backOnMap());
+    EXPECT_GT(report.moves, 0);
+    EXPECT_EQ(report.touches, 2 + report.moves);
+    UserData* profile = UserData::getInstance();
+    if (report.levelWon) {
+        EXPECT_EQ(profile->getScore(1, false), report.score);
+        EXPECT_EQ(profile->getStar(1, false), report.stars);
+        EXPECT_EQ(profile->getNewestLevelId(false), 2);
+    } else {
+        EXPECT_EQ(profile->getScore(1, false), 0);
+        EXPECT_EQ(profile->levelFailInfo_.retMap[1], 1);
+    }
 }
 
 TEST_F(FlowTest, APackageFolderWithoutTheArchiveIsRefusedWithAReason) {

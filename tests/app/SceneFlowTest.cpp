@@ -8,7 +8,10 @@
 #include "scenes/GameAdviceScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TemporaryGameScene.h"
+#include "board/MatchThreeChessBoard.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameStandInButton.h"
+#include "scenes/TemporaryGamePausePanel.h"
 #include "scenes/TemporaryMapScene.h"
 #include "archive/MPQFileUtils.h"
 #include "util/SpineDataCache.h"
@@ -171,10 +174,16 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     ASSERT_NE(fade(director()), nullptr);
     EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);
     EXPECT_FLOAT_EQ(fade(director())->getDuration(), 1.0f);
-    ASSERT_GT(stepUntil([&] { return running<TemporaryGameScene>() != nullptr; }), 0);
-    EXPECT_EQ(running<TemporaryGameScene>()->getLevelId(), 3);
+    ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
+    GameScene* game = running<GameScene>();
+    EXPECT_EQ(game->getLevelId(), 3);
+    ASSERT_NE(game->getBoard(), nullptr) << game->getError();
 
-    tap({360, 640});
+    // Left from the pause screen once the level can be paused.
+    ASSERT_GT(stepUntil([&] { return game->getBoard()->canPause(); }), 0);
+    director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
+    ASSERT_NE(game->getPausePanel(), nullptr);
+    tap(game->getPausePanel()->getLeaveButton()->getWorldCentre());
     EXPECT_EQ(tag(), StageNormal);
     step();  // the director switches on its next frame
     ASSERT_NE(fade(director()), nullptr);
@@ -183,8 +192,10 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
 
     tap(TemporaryMapScene::levelButtonCentre(2));
+    EXPECT_EQ(tag(), StageNormal) << "level 2 is not open yet";
+    tap(TemporaryMapScene::levelButtonCentre(1));
     EXPECT_EQ(tag(), Loading);
-    EXPECT_EQ(GameData::getInstance()->currentLevelId, 2);
+    EXPECT_EQ(GameData::getInstance()->currentLevelId, 1);
     step();
     ASSERT_NE(fade(director()), nullptr);
     EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::WHITE);

@@ -6,6 +6,7 @@
 #include "engine/core/Scheduler.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
+#include "scenes/CoverScene2.h"
 
 namespace larder::test {
 namespace {
@@ -34,6 +35,43 @@ TEST_F(FlowTest, TheArchiveIsCopiedWhenTheWritableCopyIsMissingOrOlder) {
             << "package " << c.packaged << ", writable " << (c.extracted ? c.extracted : "(none)")
             << (c.archive ? "" : " without archive");
     }
+}
+
+// The content build stamps data.ver with the archive's digest; a package
+// rebuilt under the same version number carries another stamp than the copy
+// extracted from the earlier build, and the cover copies it out again.
+TEST_F(FlowTest, ARebuiltPackageOfTheSameVersionReplacesTheExtractedCopy) {
+    ASSERT_FALSE(packagedDigest().empty()) << "the built package's data.ver carries no digest";
+    std::filesystem::create_directories(writable);
+    writeFile(writable / "data.mpq", "the archive of an earlier build");
+    writeFile(writable / "data.ver", ArchiveVersion::format(1, std::string(32, '0')));
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+    CoverScene2* cover = running<CoverScene2>();
+    EXPECT_TRUE(cover->isExtracting());
+    EXPECT_EQ(countEvent("start_extra_res"), 1);
+    ASSERT_GT(stepUntil([&] { return !cover->isExtracting(); }), 0);
+    EXPECT_EQ(fileDigest((writable / "data.mpq").string()), packagedDigest());
+    EXPECT_EQ(fileDigest((writable / "data.ver").string()), fileDigest((package / "data.ver").string()));
+    EXPECT_TRUE(isAppInitDone());
+    EXPECT_NE(DBCManage::getInstance()->getDataBase("text.dbc"), nullptr) << "the fresh copy is mounted";
+    EXPECT_FALSE(shouldExtraResource());
+}
+
+TEST_F(FlowTest, AnUnchangedPackageIsNotCopiedAgain) {
+    extractBefore("1");
+    // An old time on the copy shows whether anything wrote it again.
+    const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 30);
+    std::filesystem::last_write_time(writable / "data.mpq", old);
+    std::filesystem::last_write_time(writable / "data.ver", old);
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>()->getStartButton() != nullptr; }), 0);
+    EXPECT_FALSE(running<CoverScene2>()->isExtracting());
+    EXPECT_EQ(countEvent("start_extra_res"), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(writable / "data.mpq"), old);
+    EXPECT_EQ(std::filesystem::last_write_time(writable / "data.ver"), old);
+    EXPECT_TRUE(isAppInitDone());
 }
 
 TEST_F(FlowTest, StartUpRunsOnceAndLeavesTheServicesReady) {

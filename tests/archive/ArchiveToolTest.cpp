@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "archive/MPQFileUtils.h"
+#include "util/Md5.h"
 
 namespace {
 const std::string kTool = std::string(LARDER_BINARY_DIR) + "/bin/larder-archive";
@@ -54,7 +55,8 @@ protected:
 TEST_F(ArchiveTool, PackedFilesReadBackThroughTheGamesFileUtilities) {
     ASSERT_EQ(run("pack " + d() + "src " + d() + "out/data.mpq --version 7", d() + "o", d() + "e"), 0)
         << readText(d() + "e");
-    EXPECT_EQ(readText(d() + "out/data.ver"), "7\n");
+    // The version, then the digest of the archive it was written with.
+    EXPECT_EQ(readText(d() + "out/data.ver"), "7\n" + larder::md5Hex(readText(d() + "out/data.mpq")) + "\n");
     EXPECT_EQ(lines(readText(d() + "out/data.name")).size(), files.size());
 
     eng::FileUtils::setInstance(nullptr);
@@ -64,6 +66,22 @@ TEST_F(ArchiveTool, PackedFilesReadBackThroughTheGamesFileUtilities) {
     eng::FileUtils* fu = eng::FileUtils::getInstance();
     for (const auto& [name, bytes] : files) EXPECT_EQ(fu->getDataFromFile(name), bytes) << name;
     EXPECT_EQ(fu->getDataFromFile("all.dbc"), files["data/all.dbc"]);  // through the search path "data"
+}
+
+// The same sources pack into the same archive and the same stamp, so an
+// unchanged package is not copied out again; a changed file changes the stamp
+// under the same version number, so a rebuilt package is.
+TEST_F(ArchiveTool, TheVersionStampFollowsTheArchivesContent) {
+    const std::string pack = "pack " + d() + "src " + d() + "out/data.mpq --version 3";
+    ASSERT_EQ(run(pack, d() + "o", d() + "e"), 0) << readText(d() + "e");
+    const std::string first = readText(d() + "out/data.ver");
+    ASSERT_EQ(run(pack, d() + "o", d() + "e"), 0) << readText(d() + "e");
+    EXPECT_EQ(readText(d() + "out/data.ver"), first);
+    dir.write("src/ui/tiny.txt", bytesOf("y"));
+    ASSERT_EQ(run(pack, d() + "o", d() + "e"), 0) << readText(d() + "e");
+    const std::string second = readText(d() + "out/data.ver");
+    EXPECT_NE(second, first);
+    EXPECT_EQ(lines(second).front(), "3");
 }
 
 TEST_F(ArchiveTool, ListAndCat) {

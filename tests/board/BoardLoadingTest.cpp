@@ -161,11 +161,18 @@ TEST_F(LoadingTest, FreshBoardKeepsFixedTiles) {
         }
 }
 
-TEST_F(LoadingTest, OneColourLevelStillLoads) {
-    makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {4}));
-    ASSERT_NE(board, nullptr);
-    EXPECT_EQ(board->getFreshBoardAttempts(), -1);
-    EXPECT_EQ(board->tileAt({3, 3})->getTileColor(), 4);
+// One colour lines every refill up with its neighbours: such a level would
+// cascade for ever once play starts, so its record is refused; two colours
+// are the least that plays.
+TEST_F(LoadingTest, OneColourLevelIsRefused) {
+    for (int colour = 1; colour <= 6; ++colour) {
+        EXPECT_EQ(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {colour})), nullptr);
+        EXPECT_NE(MatchThreeChessBoard::getLastError().find("only one colour"), std::string::npos)
+            << MatchThreeChessBoard::getLastError();
+    }
+    ASSERT_NE(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {2, 5})), nullptr)
+        << MatchThreeChessBoard::getLastError();
+    EXPECT_EQ(board->getColors(), (std::vector<int>{2, 5}));
 }
 
 TEST_F(LoadingTest, SameSeedSameBoard) {

@@ -48,6 +48,38 @@ TEST_F(RuleTest, RuleTypeOfTiles) {
     for (const Case& c : cases) EXPECT_EQ(rule->getRuleType(c.type, c.colour), c.kind) << c.type;
 }
 
+// Without the skeleton files (fixture levels, headless tools) the tiles keep
+// what they show as records, and a goal item still lands when its flight
+// would have: 0.1 s after the tile went, plus the way at 960 units a second.
+TEST_F(RuleTest, FlightsLandWithoutThePackage) {
+    larder::LevelRecord r = record("level.tmx");
+    r.set(30, 2);  // blue
+    load(r);
+    EXPECT_EQ(board->pools().collect, nullptr);
+    EXPECT_EQ(board->pools().food, nullptr);
+    T* blue = put({0, 8}, T::Ordinary, 1);
+    ASSERT_NE(blue->getAttachment(T::TagBody), nullptr);
+    EXPECT_EQ(blue->getAttachment(T::TagBody)->node, nullptr);
+    EXPECT_EQ(blue->getChildrenCount(), 0u);
+    const float way = MatchThreeChessBoard::positionForMapLoction({0, 8}).distance({360, 800}) / 960;
+    board->hooks().clear();
+    board->eliminateTile({0, 8}, false, true, false);
+    float t = 0;
+    while (board->getFlightsLanded() == 0 && t < 5) {
+        step();
+        t += kDt;
+        if (board->getFlightsLanded() == 0) {
+            EXPECT_EQ(board->hooks().count("updateTargetNumber"), 0);
+        }
+    }
+    EXPECT_EQ(board->getFlightsLanded(), 1);
+    EXPECT_GE(t, 0.1f + way);
+    EXPECT_LT(t, 0.1f + way + 2 * kDt);
+    EXPECT_EQ(board->hooks().count("updateTargetNumber 12"), 1);
+    EXPECT_EQ(board->hooks().count("shakeCloudAnimation 0"), 1);
+    EXPECT_EQ(board->getFlightsInAir(), 0);
+}
+
 TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
     larder::LevelRecord r = record("level.tmx");
     r.set(30, 2);  // blue

@@ -114,6 +114,8 @@ protected:
         eng::FileUtils::setInstance(nullptr);
         eng::FileUtils::getInstance()->setDefaultResourceRootPath(dir_.string() + "/");
         eng::FileUtils::getInstance()->setSearchPaths({""});
+        // A won or lost level saves the profile: into this folder.
+        eng::FileUtils::getInstance()->setWritablePath(dir_.string() + "/");
         DBCManage::release();
         GameData::getInstance()->selectedItems.clear();
         GameData::getInstance()->guideLevels.clear();

@@ -144,6 +144,23 @@ TEST_F(TurnCycleTest, BoardThatCannotBeShuffledIsLostWithReasonOne) {
     }
 }
 
+TEST_F(TurnCycleTest, AMoveThatMeetsTheGoalsButLeavesNoMoveWinsTheLevel) {
+    // The bottom row alone: 1 2 1 1 3. Swapping the first two lines up the
+    // three blue the goal asks for; the two tiles left can never match and
+    // no shuffle helps, yet the level is won, not lost for want of a move.
+    std::vector<std::string> rows(8, "000000000");
+    rows.push_back("121130000");
+    ASSERT_NE(makeController(rows, goalRecord(3, 20)), nullptr);
+    swap({0, 8}, {1, 8});
+    waitIdle(8000);
+    const larder::LevelOutcome& o = board->getOutcome();
+    ASSERT_TRUE(o.ended);
+    EXPECT_TRUE(o.won);
+    EXPECT_EQ(o.reason, -1);
+    EXPECT_EQ(board->hooks().count("showLose"), 0);
+    EXPECT_TRUE(o.saved) << "the win is written into the profile";
+}
+
 TEST_F(TurnCycleTest, OutOfStepsOpensTheOfferDeclinedLosesAcceptedGoesOn) {
     for (bool accept : {false, true}) {
         SCOPED_TRACE(accept ? "accepted" : "declined");
@@ -208,6 +225,7 @@ TEST_F(TurnCycleTest, BonusFlightsLeaveThreeTenthsOfASecondApart) {
         for (; seen < n; ++seen) starts.push_back(nowMs());
     }
     ASSERT_EQ(starts.size(), 3u);
+    EXPECT_EQ(board->hooks().count("stepStreak"), 3) << "each flight has its streak";
     // dt 0.125: each flight starts in the frame that crosses its 0.3 s mark.
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 125.0);

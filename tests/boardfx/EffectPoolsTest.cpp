@@ -197,6 +197,30 @@ TEST_F(EffectPoolsTest, ShownBoltReturnsAfterItsStrike) {
     EXPECT_EQ(waiting(fx().bolts), bolts);
 }
 
+TEST_F(EffectPoolsTest, ReleasesAndConversionsShowTheirAnimations) {
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) put({x, y}, T::Ordinary, 1 + (x + 2 * y) % 4);
+    const std::size_t areas = waiting(fx().areas), glows = waiting(fx().conversions),
+                      sparkles = waiting(fx().sparkles);
+    put({4, 4}, T::Square, 1);
+    board->doSquareEliminate({4, 4});
+    ASSERT_EQ(fx().areas->getUsedNodes().size(), 1u);
+    EXPECT_EQ(currentAnimation(fx().areas->getUsedNodes().back()), "3x3");
+    board->convertTileType({1, 1}, T::Horizontal, false);
+    EXPECT_EQ(board->tileAt({1, 1})->getTileType(), T::Horizontal) << "the type changes at once";
+    ASSERT_EQ(fx().conversions->getUsedNodes().size(), 1u);
+    eng::SkeletonAnimation* glow = fx().conversions->getUsedNodes().back();
+    EXPECT_EQ(currentAnimation(glow), "feng");
+    step(3);  // "feng" is over: the sparkles burst, "liang" plays
+    EXPECT_EQ(currentAnimation(glow), "liang");
+    EXPECT_EQ(waiting(fx().sparkles), sparkles - 1);
+    step(3);
+    EXPECT_EQ(waiting(fx().areas), areas);
+    EXPECT_EQ(waiting(fx().conversions), glows);
+    step(12);
+    EXPECT_EQ(waiting(fx().sparkles), sparkles);
+}
+
 TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
     T* a = put({4, 4}, T::Ordinary, 3);
     T* b = put({5, 4}, T::Shrimp, 0);

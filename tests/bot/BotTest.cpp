@@ -209,13 +209,14 @@ TEST_F(BotTest, LevelFixturesAreCheckedWhenRead) {
         bool ok;
     };
     const Case cases[] = {
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"11":10,"30":5}})", true},
-        {R"({"id":4,"columns":{"1":1,"11":10}})", false},
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":10,"30":5}})", true},
+        {R"({"id":4,"columns":{"1":1,"2":1,"11":10}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1}})", false},
         {R"({"id":4,"map":"m.tmx","columns":{"11":10}})", false},
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"11":10,"49":1}})", false},
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"11":10,"x":1}})", false},
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"11":"ten"}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":10,"49":1}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":10,"x":1}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":"ten"}})", false},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"11":10}})", false},  // one colour
         {R"([1,2])", false},
     };
     for (const Case& c : cases) {

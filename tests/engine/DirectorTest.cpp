@@ -188,6 +188,24 @@ TEST_F(DirectorTest, MainLoopFollowsTheClockAndStopsWithTheAnimation) {
     EXPECT_TRUE(director()->isEnding());
 }
 
+// A frame that is not drawn still runs time and actions; only the
+// renderer stays empty, and drawing again picks up the moved node.
+TEST_F(DirectorTest, UndrawnFramesRunTimeButDrawNothing) {
+    Scene* s = runScene();
+    auto* layer = LayerColor::create(Color4B(255, 0, 0, 255), 10, 10);
+    s->addChild(layer);
+    layer->runAction(MoveBy::create(1, {100, 0}));
+    director()->setSceneDrawn(false);
+    for (int i = 0; i < 4; ++i) director()->step(0.125f);
+    EXPECT_TRUE(director()->getRenderer()->commands().empty());
+    EXPECT_FLOAT_EQ(layer->getPositionX(), 50);
+    director()->setSceneDrawn(true);
+    director()->step(0.125f);
+    const auto& cmds = director()->getRenderer()->commands();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_NEAR(cmds[0].vertices[0].position.x, 62.5f, 1e-3f);
+}
+
 TEST_F(DirectorTest, GradientLayersBlendAlongTheirVector) {
     Scene* s = runScene();
     auto* g = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255));

@@ -133,6 +133,29 @@ TEST_F(NodeTest, TransformsConvertBetweenWorldAndNodeSpace) {
     eng::AutoreleasePool::current().clear();
 }
 
+TEST_F(NodeTest, QuarterTurnsMapCornersExactly) {
+    // Clockwise on screen with y up: (100, 50) turned a quarter lands on (50, -100).
+    struct Case {
+        float degrees;
+        Vec2 corner;
+    };
+    const Case cases[] = {{0, {100, 50}}, {90, {50, -100}}, {180, {-100, -50}}, {270, {-50, 100}},
+                          {-90, {-50, 100}}, {450, {50, -100}}, {-720, {100, 50}}};
+    for (const Case& c : cases) {
+        Node* n = Node::create();
+        n->setRotation(c.degrees);
+        const Vec2 p = n->convertToWorldSpace({100, 50});
+        // Exactly, not nearly: a drawing backend tells upright rectangles by equal coordinates.
+        EXPECT_EQ(p.x, c.corner.x) << c.degrees;
+        EXPECT_EQ(p.y, c.corner.y) << c.degrees;
+    }
+    float s = 0, co = 0;
+    eng::sinCosDegrees(30, &s, &co);
+    EXPECT_NEAR(s, 0.5f, 1e-6);
+    EXPECT_NEAR(co, std::sqrt(3.0f) / 2, 1e-6);
+    eng::AutoreleasePool::current().clear();
+}
+
 TEST_F(NodeTest, SkewAndIgnoredAnchor) {
     Node* n = Node::create();
     n->setContentSize({10, 10});

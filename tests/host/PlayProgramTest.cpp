@@ -47,4 +47,23 @@ TEST(PlayProgram, WithoutADisplayItPlaysOffscreenIntoTheFirstLevelAndWritesThePi
     std::filesystem::remove_all(dir, ec);
 }
 
+TEST(PlayProgram, WithoutADisplayTheDeveloperEntryPlaysTheGivenLevelAndPicturesIt) {
+    const std::filesystem::path bin = std::filesystem::path(LARDER_BINARY_DIR) / "bin" / "larder-play";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("larder-play-level-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" + bin.string() +
+                                "' --package-dir '" + LARDER_BINARY_DIR + "/package' --writable '" +
+                                (dir / "home").string() + "' --pictures '" + dir.string() + "' --level 3 2>&1";
+    int status = -1;
+    const std::string out = run(command, &status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_NE(out.find("level 3 by the bot"), std::string::npos) << out;
+    EXPECT_NE(out.find("moves"), std::string::npos) << "the bot played: " << out;
+    EXPECT_TRUE(std::filesystem::exists(dir / "level.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cover.png")) << "a level entered straight shows no cover";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
 }  // namespace

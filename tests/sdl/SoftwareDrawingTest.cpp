@@ -1,7 +1,7 @@
 // The canvas does some of SDL's per-pixel work itself (translucent fills,
-// turned pictures through a scratch copy). What it draws must be what SDL's
-// software renderer would have drawn from the same commands: each case is
-// drawn both ways, over a busy background, and compared pixel by pixel.
+// turned pictures). What it draws must be what SDL's software renderer would
+// have drawn from the same commands: each case is drawn both ways, over a
+// busy background, and compared pixel by pixel.
 #include "SdlTestSupport.h"
 
 #include <cmath>
@@ -18,20 +18,28 @@ Rgba noise(int x, int y) {
 }
 
 RenderCommand quad(const Vec2 (&corners)[4], Color4B c, const Texture2D* tex = nullptr,
-                   BlendMode blend = BlendMode::Alpha) {
+                   Rect uvRect = Rect(0, 0, 1, 1)) {
     RenderCommand cmd;
     cmd.texture = tex;
-    cmd.blend = blend;
-    const Vec2 uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    const float u0 = uvRect.getMinX(), u1 = uvRect.getMaxX(), v0 = uvRect.getMinY(), v1 = uvRect.getMaxY();
+    const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u0, v0}, {u1, v0}};
     for (int i = 0; i < 4; ++i) cmd.vertices.push_back({corners[i], c, uv[i]});
     cmd.indices = {0, 1, 2, 2, 1, 3};
     return cmd;
 }
 
-RenderCommand rect(const Rect& r, Color4B c, const Texture2D* tex = nullptr) {
+RenderCommand rect(const Rect& r, Color4B c, const Texture2D* tex = nullptr, Rect uvRect = Rect(0, 0, 1, 1)) {
     const Vec2 corners[4] = {{r.getMinX(), r.getMinY()}, {r.getMaxX(), r.getMinY()},
                              {r.getMinX(), r.getMaxY()}, {r.getMaxX(), r.getMaxY()}};
-    return quad(corners, c, tex);
+    return quad(corners, c, tex, uvRect);
+}
+
+// Translucent and clear texels, the way tiles and skeleton parts are.
+Texture2D* part() {
+    return RenderTest::picture(40, 30, [](int x, int y) {
+        const int a = (x + y) % 5 == 0 ? 0 : 60 + 4 * x;
+        return Rgba{x * 6, 255 - y * 8, (x * y) & 0xff, std::min(a, 255)};
+    });
 }
 
 // SDL's software renderer drawing the same quads straight onto a copy of
@@ -53,6 +61,7 @@ public:
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                            tex.getPixelsWide(), tex.getPixelsHigh());
         SDL_UpdateTexture(t, nullptr, tex.getPixels().data(), tex.getPixelsWide() * 4);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);  // as the backend uploads pictures
         textures_.push_back(t);
         return t;
     }
@@ -90,6 +99,7 @@ private:
 struct Difference {
     int pixels = 0;   // pixels that differ at all
     int largest = 0;  // largest difference of one channel
+    int far = 0;      // pixels with a channel more than two steps off
 };
 
 Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
@@ -98,6 +108,7 @@ Difference compare(const std::vector<std::uint8_t>& a, const std::vector<std::ui
         int most = 0;
         for (int c = 0; c < 4; ++c) most = std::max(most, std::abs(a[i + c] - b[i + c]));
         d.pixels += most > 0;
+        d.far += most > 2;
         d.largest = std::max(d.largest, most);
     }
     return d;
@@ -143,21 +154,20 @@ TEST_F(SoftwareDrawingTest, TranslucentFillsBlendToTheBitAsSdlDoes) {
 }
 
 TEST_F(SoftwareDrawingTest, TurnedPicturesLookAsWhenBlendedDirectly) {
-    // Translucent and clear texels, the way a skeleton's parts are.
-    RefPtr<Texture2D> part(picture(40, 30, [](int x, int y) {
-        const int a = (x + y) % 5 == 0 ? 0 : 60 + 4 * x;
-        return Rgba{x * 6, 255 - y * 8, (x * y) & 0xff, std::min(a, 255)};
-    }));
+    RefPtr<Texture2D> part(::part());
     struct Case {
         float angle, scale;
         bool clipped;  // under a scissor that cuts the picture
+        Vec2 centre;
     } cases[] = {
-        {10, 1, false}, {-37, 2.5f, false}, {90.5f, 0.7f, false}, {200, 1.3f, true},
+        {10, 1, false, {360.3f, 640.7f}},   {-37, 2.5f, false, {360.3f, 640.7f}},
+        {90.5f, 0.7f, false, {360.3f, 640.7f}}, {200, 1.3f, true, {360.3f, 640.7f}},
+        {33, 3, false, {5.5f, 1270.2f}},     // over the canvas's top left corner
     };
     const std::vector<std::uint8_t> ground = background();
     for (const Case& c : cases) {
         const float a = c.angle * 3.14159265f / 180, w = 40 * c.scale, h = 30 * c.scale;
-        const Vec2 centre(360.3f, 640.7f), ux(std::cos(a), std::sin(a)), uy(-std::sin(a), std::cos(a));
+        const Vec2 centre = c.centre, ux(std::cos(a), std::sin(a)), uy(-std::sin(a), std::cos(a));
         auto at = [&](float x, float y) { return centre + ux * x + uy * y; };
         const Vec2 corners[4] = {at(-w / 2, -h / 2), at(w / 2, -h / 2), at(-w / 2, h / 2), at(w / 2, h / 2)};
         const RenderCommand q = quad(corners, Color4B(255, 255, 255, 255), part.get());
@@ -175,8 +185,118 @@ TEST_F(SoftwareDrawingTest, TurnedPicturesLookAsWhenBlendedDirectly) {
         if (c.clipped) ref.clip(&clip);
         ref.geometry(ref.upload(*part), q);
         const Difference d = compare(pixels, ref.pixels());
-        // Blending a copied texel rounds at most two steps away from blending it in place.
-        EXPECT_LE(d.largest, 2) << c.angle;
-        EXPECT_GT(compare(pixels, ground).pixels, 100) << "the picture drew nothing: " << c.angle;
+        const int drawn = compare(pixels, ground).pixels;
+        EXPECT_GT(drawn, 100) << "the picture drew nothing: " << c.angle;
+        // The same pixels covered, by the same texels, blended within a step
+        // of SDL's rounding; under a clip SDL may take a neighbouring texel
+        // now and then.
+        if (!c.clipped) {
+            EXPECT_LE(d.largest, 1) << c.angle;
+        }
+        EXPECT_LE(d.far * 100, drawn) << c.angle << ": " << d.far << " of " << drawn << " pixels off";
+    }
+}
+
+TEST_F(SoftwareDrawingTest, UprightPicturesLookAsSdlCopiesThem) {
+    RefPtr<Texture2D> sheet(part());
+    const Rect frame(10.0f / 40, 5.0f / 30, 20.0f / 40, 20.0f / 30);  // a 20 x 20 frame inside the sheet
+    const Color4B plain(255, 255, 255, 255), fading(255, 255, 255, 140), tinted(200, 120, 255, 230);
+    struct Case {
+        const char* what;
+        Rect where;
+        Rect uv;
+        bool clipped;
+        Color4B tint;
+    } cases[] = {
+        {"texel for pixel", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, plain},
+        {"a frame of a sheet", Rect(301, 457, 20, 20), frame, false, plain},
+        {"cut by a scissor", Rect(340, 640, 40, 30), Rect(0, 0, 1, 1), true, plain},
+        {"half a pixel off", Rect(100.5f, 200, 40, 30), Rect(0, 0, 1, 1), false, plain},
+        {"scaled up", Rect(100, 200, 80, 60), Rect(0, 0, 1, 1), false, plain},
+        {"scaled down, a frame", Rect(100.3f, 200.6f, 13.4f, 9.1f), frame, false, plain},
+        {"scaled to the whole canvas, fading", Rect(0, 0, 720, 1280), Rect(0, 0, 1, 1), false, fading},
+        {"scaled and cut by a scissor", Rect(300, 600, 120, 90), frame, true, tinted},
+        {"texel for pixel, tinted", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, tinted},
+        {"over the canvas's edge", Rect(-10, 1265, 40, 30), Rect(0, 0, 1, 1), false, plain},
+    };
+    const std::vector<std::uint8_t> ground = background();
+    for (const Case& c : cases) {
+        const RenderCommand q = rect(c.where, c.tint, sheet.get(), c.uv);
+        Renderer r;
+        r.add(rect(Rect(0, 0, 720, 1280), Color4B(255, 255, 255, 255), this->ground.get()));
+        RenderCommand push;
+        push.type = RenderCommand::Type::PushScissor;
+        push.rect = Rect(350, 650, 100, 100);
+        if (c.clipped) r.add(push);
+        r.add(q);
+        drawCommands(r);
+        // The reference draws the picture whole: a scissor must cut it, not
+        // move it (SDL's own scaled copy shifts the texels it keeps when cut).
+        Reference ref(ground, width, height);
+        ref.geometry(ref.upload(*sheet), q);
+        std::vector<std::uint8_t> want = ref.pixels();
+        if (c.clipped) {
+            const SDL_Rect clip{350, 1280 - 750, 100, 100};
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const SDL_Point at{x, y};
+                    if (SDL_PointInRect(&at, &clip)) continue;
+                    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+                    std::copy(ground.begin() + static_cast<std::ptrdiff_t>(i),
+                              ground.begin() + static_cast<std::ptrdiff_t>(i + 4), want.begin() + static_cast<std::ptrdiff_t>(i));
+                }
+        }
+        const Difference d = compare(pixels, want);
+        EXPECT_GT(compare(pixels, ground).pixels, 50) << c.what << ": nothing drawn";
+        // Within rounding of SDL's blending (its own paths round differently by a step).
+        EXPECT_LE(d.largest, 2) << c.what << ": " << d.pixels << " pixels differ, " << d.far << " by more";
+    }
+}
+
+TEST_F(SoftwareDrawingTest, AHairOfRoundingDoesNotChangeHowAScaledPictureIsDrawn) {
+    // A skeleton's upright part comes out of bone transforms with rounding
+    // errors; it must look the same as the exact rectangle (smoothly scaled).
+    RefPtr<Texture2D> sheet(part());
+    const Rect where(101, 203, 75, 57);
+    Renderer exact;
+    exact.add(rect(where, Color4B(255, 255, 255, 255), sheet.get()));
+    drawCommands(exact);
+    const std::vector<std::uint8_t> want = pixels;
+    for (int corner = 0; corner < 4; ++corner) {
+        RenderCommand q = rect(where, Color4B(255, 255, 255, 255), sheet.get());
+        q.vertices[static_cast<std::size_t>(corner)].position.x += 2e-5f * static_cast<float>(corner + 1);
+        q.vertices[static_cast<std::size_t>(corner)].position.y -= 3e-5f;
+        Renderer r;
+        r.add(q);
+        drawCommands(r);
+        const Difference d = compare(pixels, want);
+        EXPECT_LE(d.largest, 2) << "corner " << corner << ": " << d.pixels << " pixels differ";
+    }
+}
+
+TEST_F(SoftwareDrawingTest, AFrameShowsItsOwnTexelsDespiteRoundingInItsCoordinates) {
+    // 1/110 * 110 comes back as 0.99999994 in float: a frame starting at
+    // the sheet's second row must not pick up a line of the first (SDL's
+    // rectangle copy rounds that down and shows the neighbour's row).
+    constexpr int kRows = 110;
+    RefPtr<Texture2D> sheet(picture(40, kRows, [](int x, int y) { return Rgba{x * 6, y, 255 - y, 255}; }));
+    struct Case {
+        int firstRow, rows;
+        Rect where;
+    } cases[] = {
+        {1, 64, Rect(100, 200, 40, 64)},  // texel for pixel
+        {2, 32, Rect(300, 200, 40, 32)},
+        {1, 64, Rect(100, 600, 80, 128)},  // twice the size
+    };
+    for (const Case& c : cases) {
+        const Rect frame(0, static_cast<float>(c.firstRow) / kRows, 1, static_cast<float>(c.rows) / kRows);
+        Renderer r;
+        r.add(rect(c.where, Color4B(255, 255, 255, 255), sheet.get(), frame));
+        drawCommands(r);
+        // The top and bottom rows of the quad show the frame's first and last rows.
+        const Rgba top = at(c.where.getMidX(), c.where.getMaxY() - 0.5f);
+        const Rgba bottom = at(c.where.getMidX(), c.where.getMinY() + 0.5f);
+        EXPECT_EQ(top.g, c.firstRow) << c.where.origin.x << "," << c.where.origin.y;
+        EXPECT_NEAR(bottom.g, c.firstRow + c.rows - 1, 1) << c.where.origin.x << "," << c.where.origin.y;
     }
 }

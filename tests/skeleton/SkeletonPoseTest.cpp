@@ -107,6 +107,38 @@ TEST_F(SkeletonPoseTest, TrimmedAndTurnedAttachmentsKeepTheirPlace) {
     expectPoint(v[3], {5, 5}, "turned top-right");
 }
 
+// Upright pictures must come out exactly upright: a corner a hundred-
+// thousandth off makes a rectangle a pair of slanted triangles, which the
+// software renderer shades pixel by pixel (the cover's sky cost 30 ms a frame).
+TEST_F(SkeletonPoseTest, UnturnedAndQuarterTurnedBonesKeepQuadsExactlyUpright) {
+    eng::Atlas* atlas = eng::Atlas::createWithText("p.png\nsize: 1024,1024\nsky\nbounds: 0,0,720,640\n", "", nullptr);
+    ASSERT_NE(atlas, nullptr);
+    for (float turn : {0.0f, 90.0f, 180.0f, -90.0f, 450.0f}) {
+        eng::SkeletonJson reader(atlas);
+        const std::string doc = R"({"bones":[{"name":"root"},{"name":"sky","parent":"root","y":320,"rotation":)" +
+                                std::to_string(turn) + R"(}],
+            "slots":[{"name":"s","bone":"sky","attachment":"sky"}],
+            "skins":[{"name":"default","attachments":{"s":{"sky":{"width":720,"height":640}}}}]})";
+        eng::SkeletonData* data = reader.readSkeletonData(doc);
+        ASSERT_NE(data, nullptr) << reader.getError();
+        Skeleton skeleton(data);
+        skeleton.x = 360;
+        skeleton.y = 640;
+        skeleton.updateWorldTransform();
+        Vec2 v[4];
+        const auto& slot = skeleton.getSlots()[0];
+        static_cast<const RegionAttachment*>(slot.getAttachment())->computeWorldVertices(slot.getBone(), v);
+        // bl, br, tl, tr: two pairs share x or y exactly, whichever way it is turned.
+        const bool sideways = std::fmod(std::fabs(turn), 180.0f) == 90.0f;
+        const bool rows = v[0].y == v[1].y && v[2].y == v[3].y && v[0].x == v[2].x && v[1].x == v[3].x;
+        const bool cols = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y;
+        EXPECT_TRUE(rows || cols) << "turned " << turn << ": (" << v[0].x << "," << v[0].y << ") (" << v[1].x << ","
+                                  << v[1].y << ") (" << v[2].x << "," << v[2].y << ") (" << v[3].x << "," << v[3].y
+                                  << ")";
+        EXPECT_EQ(rows, !sideways) << turn;
+    }
+}
+
 TEST_F(SkeletonPoseTest, SkinsReplaceDefaultAttachmentsByName) {
     Skeleton skeleton(hero());
     auto regionOf = [&](const char* slot) {

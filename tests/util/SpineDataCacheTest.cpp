@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
@@ -229,6 +230,35 @@ TEST_F(SpineDataCacheTest, AutoRemoveTakesTheNodeAwayJustAfterItsFirstLoop) {
     EXPECT_EQ(earlier, 0);  // the auto-remove listener replaced it
     steps(9);
     EXPECT_EQ(node->getParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Games played side by side keep their skeletons apart: the data's
+// reference counts are not atomic, so no thread may see another's entries.
+TEST_F(SpineDataCacheTest, EachThreadHasItsOwnCache) {
+    eng::SkeletonData* mine = cache().getSkeletonDataWithBinary("yunduo.skel", "yunduo.atlas", 1.0f);
+    ASSERT_NE(mine, nullptr) << cache().getLastError();
+    const SpineDataCache* mainCache = &cache();
+    const SpineDataCache* otherCache = nullptr;
+    std::size_t seenThere = 99;
+    const eng::SkeletonData* theirs = nullptr;
+    std::thread([&] {
+        otherCache = SpineDataCache::getInstance();
+        seenThere = otherCache->skeletonCount();
+        theirs = SpineDataCache::getInstance()->getSkeletonDataWithBinary("yunduo.skel", "yunduo.atlas", 1.0f);
+        SpineDataCache::destroyInstance();
+        eng::AutoreleasePool::current().clear();  // no director drains this thread's pool
+    }).join();
+    EXPECT_NE(otherCache, mainCache);
+    EXPECT_EQ(seenThere, 0u);
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    // This thread's entry is untouched by the other's going.
+    EXPECT_EQ(cache().getSkeletonDataWithBinary("yunduo.skel", "yunduo.atlas", 1.0f), mine);
+    EXPECT_EQ(cache().skeletonCount(), 1u);
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ void RegionAttachment::updateOffsets() {
         right = left + region->width * sx;
         top = bottom + region->height * sy;
     }
-    float r = degreesToRadians(rotation);
-    float cs = std::cos(r), sn = std::sin(r);
+    float cs = 1, sn = 0;
+    sinCosDegrees(rotation, &sn, &cs);
     auto place = [&](float px, float py) { return Vec2(px * cs - py * sn + x, px * sn + py * cs + y); };
     corners_[0] = place(left, bottom);
     corners_[1] = place(right, bottom);

@@ -24,10 +24,13 @@ Vec2 Bone::worldToLocal(Vec2 world) const {
 }
 
 void Bone::updateWorldTransform(const Bone* parent, float skeletonX, float skeletonY, float flipX, float flipY) {
-    float rx = degreesToRadians(rotation + shearX);
-    float ry = degreesToRadians(rotation + 90 + shearY);
-    float la = std::cos(rx) * scaleX, lb = std::cos(ry) * scaleY;
-    float lc = std::sin(rx) * scaleX, ld = std::sin(ry) * scaleY;
+    // Exact at quarter turns: an unrotated bone's axes are exactly upright,
+    // so its pictures reach the screen as upright rectangles.
+    float sx = 0, cx = 1, sy = 1, cy = 0;
+    sinCosDegrees(rotation + shearX, &sx, &cx);
+    sinCosDegrees(rotation + 90 + shearY, &sy, &cy);
+    float la = cx * scaleX, lb = cy * scaleY;
+    float lc = sx * scaleX, ld = sy * scaleY;
     if (!parent) {
         a = la * flipX, b = lb * flipX, c = lc * flipY, d = ld * flipY;
         worldX = x * flipX + skeletonX;

@@ -4,7 +4,7 @@ import struct
 import zlib
 
 
-def png(path, w, h, pixel):
+def png(path, w, h, pixel, colour_type=6, palette=None):
     rows = b""
     for y in range(h):
         rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(w))
@@ -15,7 +15,9 @@ def png(path, w, h, pixel):
 
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, colour_type, 0, 0, 0)))
+        if palette:
+            f.write(chunk(b"PLTE", b"".join(bytes(c) for c in palette)))
         f.write(chunk(b"IDAT", zlib.compress(rows, 9)))
         f.write(chunk(b"IEND", b""))
 
@@ -31,3 +33,7 @@ png("digits.png", 40, 24, lambda x, y: (x * 6, y * 10, 0, 255))
 png("font.png", 32, 32, lambda x, y: (255, 255, 255, 255))
 # A stencil picture: opaque left half, clear right half.
 png("half.png", 8, 8, lambda x, y: (255, 255, 255, 255 if x < 4 else 0))
+# The same position code without an alpha channel (RGB), and two colours
+# from a palette: decoders turn both into RGBA rows.
+png("rgb.png", 6, 4, lambda x, y: (x * 40, y * 60, 7), colour_type=2)
+png("palette.png", 4, 2, lambda x, y: ((x + y) % 2,), colour_type=3, palette=[(200, 10, 20), (5, 150, 250)])

@@ -1,0 +1,80 @@
+#include "panels/BasePanel.h"
+
+#include "app/GameAudioPlayer.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListener.h"
+#include "util/MaskLayer.h"
+
+namespace {
+constexpr int kScaleActionTag = 0x5ca1e;
+}
+
+bool BasePanel::init() {
+    if (!Node::init()) return false;
+    setVisible(false);
+    return true;
+}
+
+void BasePanel::registerEvent(const std::string& name, std::function<void(eng::EventCustom*)> callback) {
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    auto it = events_.find(name);
+    if (it != events_.end()) dispatcher->removeEventListener(it->second);
+    events_[name] = dispatcher->addCustomEventListener(name, std::move(callback));
+}
+
+void BasePanel::onExit() {
+    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
+    for (auto& [name, listener] : events_) dispatcher->removeEventListener(listener);
+    events_.clear();
+    Node::onExit();
+}
+
+void BasePanel::showPanel(eng::Node* content, bool withMask, float scale, bool keepOpacity) {
+    if (content == nullptr) return;
+    setVisible(true);
+    if (withMask) {
+        if (mask_ == nullptr) {
+            mask_ = larder::MaskLayer::create(nullptr, 0);
+            if (mask_ != nullptr) addChild(mask_, -1);
+        }
+        // The mask swallows touches outside its holes (it has none): modal.
+        if (mask_ != nullptr) mask_->fadeIn(kOpenSeconds, keepOpacity, kMaskOpacity);
+    }
+    if (content_ == nullptr) {
+        content_ = content;
+        const eng::Size size = eng::Director::getInstance()->getWinSize();
+        content_->setAnchorPoint({0.5f, 0.5f});
+        content_->setPosition(size.width / 2, size.height / 2);
+    }
+    content_->stopActionByTag(kScaleActionTag);
+    content_->setScale(kClosedScale);
+    eng::Action* open = eng::EaseBackOut::create(eng::ScaleTo::create(kOpenSeconds, scale));
+    open->setTag(kScaleActionTag);
+    content_->runAction(open);
+}
+
+void BasePanel::closePanel(bool animated, std::function<void()> done) {
+    if (animated) GameAudioPlayer::getInstance()->playSFX(kCloseSound);
+    if (mask_ != nullptr) {
+        if (animated)
+            mask_->fadeOut();
+        else
+            mask_->hide();
+    }
+    if (animated && content_ != nullptr) {
+        content_->stopActionByTag(kScaleActionTag);
+        eng::Action* close = eng::Sequence::create(
+            eng::EaseBackIn::create(eng::ScaleTo::create(kOpenSeconds, kClosedScale)),
+            eng::CallFunc::create([this, done = std::move(done)] {
+                setVisible(false);
+                if (done) done();
+            }));
+        close->setTag(kScaleActionTag);
+        content_->runAction(close);
+        return;
+    }
+    setVisible(false);
+    if (done) done();
+}

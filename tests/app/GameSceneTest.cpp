@@ -1,0 +1,284 @@
+// A level played inside the game scene on the headless director, from the
+// map's button through the loading screen to the level's end and back to the
+// map: what a win and a defeat leave in the profile and on disk, the pause
+// screen, and levels that cannot be played.
+#include "FlowTestSupport.h"
+#include "actions/ActionList.h"
+#include "board/LevelEnd.h"
+#include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeController.h"
+#include "board/MatchThreeRule.h"
+#include "profile/SaveManager.h"
+#include "scenes/CoverScene2.h"
+#include "scenes/GameScene.h"
+#include "scenes/GameStandInButton.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/TemporaryGamePausePanel.h"
+#include "scenes/TemporaryGameResultCaption.h"
+#include "scenes/TemporaryMapScene.h"
+#include "tools/BotPlayer.h"
+
+namespace larder::test {
+namespace {
+
+class GameSceneTest : public FlowTest {
+protected:
+    // From the logo to the map, as a returning player (no comic).
+    void toMap() {
+        UserData::getInstance()->setFirstLogin();
+        extractBefore("1");
+        start();
+        ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+        tap({360, 640});
+        ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    }
+    // Taps a level's button on the map and waits for the level's board to
+    // take its first move.
+    void playFromMap(int level) {
+        ASSERT_NE(running<TemporaryMapScene>(), nullptr);
+        tap(TemporaryMapScene::levelButtonCentre(level));
+        ASSERT_EQ(tag(), Loading);
+        ASSERT_GT(stepUntil([&] { return running<LoadingScene>() != nullptr; }), 0);
+        waitForLevel();
+    }
+    void waitForLevel() {
+        ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
+        ASSERT_NE(game()->getController(), nullptr) << game()->getError();
+        ASSERT_GT(stepUntil([&] { return !board()->isMoving() && board()->getActionList()->isEmpty(); }), 0);
+    }
+    GameScene* game() { return running<GameScene>(); }
+    MatchThreeChessBoard* board() { return game()->getBoard(); }
+
+    // One legal move, dragged by a finger from one cell to its neighbour.
+    void playOneMove() {
+        const std::vector<BotMove> moves = findLegalMoves(*board());
+        ASSERT_FALSE(moves.empty());
+        const eng::Vec2 from = board()->worldPositionForMapLoction(moves.front().from);
+        const eng::Vec2 to = board()->worldPositionForMapLoction(moves.front().to);
+        eng::EventDispatcher* d = director()->getEventDispatcher();
+        d->dispatchTouch(eng::EventTouch::Code::Began, 1, from);
+        step();
+        d->dispatchTouch(eng::EventTouch::Code::Moved, 1, (from + to) * 0.5f);
+        step();
+        d->dispatchTouch(eng::EventTouch::Code::Ended, 1, to);
+        ASSERT_TRUE(board()->isMoving()) << "the move was taken";
+    }
+    // Every goal met: the next move's turn ends the level as won.
+    void meetEveryGoal() {
+        MatchThreeRule* rule = board()->getRule();
+        for (const auto& goal : rule->getRules()) rule->setNumber(goal.type, 0);
+    }
+    // Steps until the level has ended, its result caption has come and gone
+    // and the map runs again; the caption's lines seen on the way.
+    std::string captionTitle, captionDetail;
+    void finishToMap() {
+        captionTitle.clear();
+        captionDetail.clear();
+        ASSERT_GT(stepUntil([&] {
+                      if (running<GameScene>() && game()->getResultCaption()) {
+                          captionTitle = game()->getResultCaption()->getTitle();
+                          captionDetail = game()->getResultCaption()->getDetail();
+                      }
+                      return running<TemporaryMapScene>() != nullptr;
+                  },
+                      120 * kFramesPerSecond),
+                  0);
+    }
+    UserData onDisk() {
+        UserData saved;
+        EXPECT_EQ(SaveManager::getInstance()->load(saved), SaveManager::LoadResult::Loaded);
+        return saved;
+    }
+};
+
+TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEntersItAgain) {
+    toMap();
+    UserData* profile = UserData::getInstance();
+    profile->setTicket(20, false);
+    playFromMap(1);
+    EXPECT_EQ(profile->getTicket(), 15) << "a level costs 5 tickets";
+    EXPECT_EQ(board()->getLevelRecord().id, 1);
+    EXPECT_EQ(board()->getMapFileName(), "level_1.tmx");
+    EXPECT_TRUE(board()->getMapError().empty()) << board()->getMapError();
+    const std::int64_t coins = board()->getLevelRecord().column(LevelEnd::kCoinRewardColumn);
+    ASSERT_GT(coins, 0);
+
+    // A three-star win: the goals met and the score past the third star.
+    meetEveryGoal();
+    board()->getRule()->addScore(static_cast<int>(board()->getLevelRecord().column(14)));
+    playOneMove();
+    finishToMap();
+    EXPECT_EQ(captionTitle, "Level complete!") << "the result is shown before the map comes back";
+    EXPECT_EQ(tag(), StageNormal);
+    EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), Game);
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, 6) << "a first win";
+
+    const int score = profile->getScore(1, false);
+    EXPECT_EQ(profile->getStar(1, false), 3);
+    EXPECT_GT(score, 0);
+    EXPECT_EQ(profile->getNewestLevelId(false), 2);
+    EXPECT_EQ(profile->getItemCount(LevelEnd::kCoinItem), coins);
+    EXPECT_EQ(profile->getTicket(), 20) << "a first three-star win gives the 5 tickets back";
+    const UserData saved = onDisk();
+    UserData copy = saved;
+    EXPECT_EQ(copy.getStar(1, false), 3);
+    EXPECT_EQ(copy.getScore(1, false), score);
+    EXPECT_EQ(copy.getNewestLevelId(false), 2);
+    EXPECT_EQ(copy.getTicket(), 20);
+
+    // The map shows the stars and the next level open.
+    TemporaryMapScene* map = running<TemporaryMapScene>();
+    EXPECT_EQ(map->getShownStars(1), 3);
+    EXPECT_TRUE(map->isLevelOpen(2));
+    EXPECT_FALSE(map->isLevelOpen(3));
+
+    // Again, with fewer stars: the best stays, no tickets, the map is
+    // entered as after a repeated win.
+    playFromMap(1);
+    EXPECT_EQ(profile->getTicket(), 15);
+    meetEveryGoal();
+    playOneMove();
+    finishToMap();
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, 3);
+    EXPECT_EQ(profile->getStar(1, false), 3);
+    EXPECT_EQ(profile->getTicket(), 15);
+    EXPECT_EQ(profile->getNewestLevelId(false), 2) << "an older level unlocks nothing";
+    EXPECT_EQ(profile->getItemCount(LevelEnd::kCoinItem), 2 * coins);
+}
+
+TEST_F(GameSceneTest, TheMapSpendsALevelsTicketsUnlessTheyAreUnlimitedAndRefusesWithoutThem) {
+    struct Case {
+        const char* name;
+        int tickets;
+        bool unlimited;
+        int level;
+        bool enters;
+        int ticketsAfter;
+    };
+    const Case cases[] = {
+        {"five tickets: the last five go", 5, false, 1, true, 0},
+        {"four tickets: refused, nothing spent", 4, false, 1, false, 4},
+        {"unlimited tickets: nothing spent", 0, true, 1, true, 0},
+        {"a level not open yet: refused, nothing spent", 30, false, 2, false, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        toMap();
+        UserData* profile = UserData::getInstance();
+        profile->setTicket(c.tickets, false);
+        profile->setEnableInfinitiTicket(c.unlimited);
+        tap(TemporaryMapScene::levelButtonCentre(c.level));
+        EXPECT_EQ(tag(), c.enters ? Loading : StageNormal);
+        EXPECT_EQ(profile->getTicket(), c.ticketsAfter);
+        if (!c.enters) {
+            ASSERT_NE(running<TemporaryMapScene>(), nullptr);
+            EXPECT_FALSE(running<TemporaryMapScene>()->getNotice().empty()) << "the map says why";
+        }
+    }
+}
+
+TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) {
+    extractBefore("1");
+    start(1);
+    waitForLevel();
+    UserData* profile = UserData::getInstance();
+    const int tickets = profile->getTicket();
+    board()->setSteps(1);
+    playOneMove();
+    finishToMap();
+    EXPECT_EQ(captionTitle, "Level failed");
+    EXPECT_EQ(captionDetail, "Out of moves!") << "game text 7";
+    EXPECT_EQ(tag(), StageNormal);
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, 4);
+    EXPECT_TRUE(GameData::getInstance()->justLost);
+
+    EXPECT_EQ(profile->getStar(1, false), 0);
+    EXPECT_EQ(profile->getScore(1, false), 0);
+    EXPECT_EQ(profile->getNewestLevelId(false), 1);
+    EXPECT_EQ(profile->getTicket(), tickets) << "a defeat spends nothing more than the start did";
+    EXPECT_EQ(profile->levelFailInfo_.retMap[1], 1);
+    UserData saved = onDisk();
+    EXPECT_EQ(saved.levelFailInfo_.retMap[1], 1);
+    EXPECT_EQ(saved.getScore(1, false), 0);
+    EXPECT_FALSE(running<TemporaryMapScene>()->isLevelOpen(2));
+}
+
+TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLeaves) {
+    extractBefore("1");
+    start(1);
+    waitForLevel();
+    director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, true);
+    director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
+    ASSERT_NE(game()->getPausePanel(), nullptr);
+
+    // While paused the board hears no finger and its time stands still.
+    const std::vector<BotMove> moves = findLegalMoves(*board());
+    ASSERT_FALSE(moves.empty());
+    tap(board()->worldPositionForMapLoction(moves.front().from));
+    EXPECT_EQ(game()->getController()->getSelected(), MapLocation::NullLocation);
+    steps(10 * kFramesPerSecond);
+    EXPECT_EQ(board()->hooks().count("promptMatch"), 0) << "no hint while paused";
+
+    tap(game()->getPausePanel()->getResumeButton()->getWorldCentre());
+    EXPECT_EQ(game()->getPausePanel(), nullptr);
+    steps(7 * kFramesPerSecond);
+    EXPECT_GT(board()->hooks().count("promptMatch"), 0) << "the level runs again";
+    playOneMove();
+
+    // Leaving from the pause screen: back to the map, nothing stored.
+    ASSERT_GT(stepUntil([&] { return !board()->isMoving() && board()->getActionList()->isEmpty(); }), 0);
+    game()->getController()->onPauseClicked();
+    ASSERT_NE(game()->getPausePanel(), nullptr);
+    tap(game()->getPausePanel()->getLeaveButton()->getWorldCentre());
+    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, GameScene::kStageEnterLeft);
+    EXPECT_EQ(UserData::getInstance()->getScore(1, false), 0);
+    EXPECT_TRUE(UserData::getInstance()->levelFailInfo_.retMap.empty()) << "leaving is not a defeat";
+}
+
+TEST_F(GameSceneTest, ALevelThatCannotBeBuiltShowsWhyAndLeadsBackToTheMap) {
+    struct Case {
+        const char* name;
+        int level;
+        bool byKey;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a level whose map is missing", 99, false, "not read"},
+        {"no row in the level table", 114, true, "no row in the level table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        extractBefore("1");
+        StartOptions options;
+        options.packageDir = package.string();
+        options.writableDir = writable.string();
+        options.level = c.level;
+        ASSERT_TRUE(startGame(options));
+        ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
+        EXPECT_EQ(game()->getController(), nullptr);
+        EXPECT_EQ(game()->getBoard(), nullptr);
+        EXPECT_NE(game()->getError().find(c.reason), std::string::npos) << game()->getError();
+        ASSERT_NE(game()->getBackButton(), nullptr);
+        // A stray touch and the cancel-prompt event find nothing to act on.
+        tap({360, 700});
+        director()->getEventDispatcher()->dispatchCustomEvent("ev_cancel_prompt");
+        steps(4);
+        EXPECT_EQ(tag(), Game);
+        if (c.byKey) {
+            director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
+        } else {
+            tap(game()->getBackButton()->getWorldCentre());
+        }
+        EXPECT_EQ(tag(), StageNormal);
+        ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+        EXPECT_EQ(UserData::getInstance()->getNewestLevelId(false), 1);
+    }
+}
+
+}  // namespace
+}  // namespace larder::test

@@ -1,0 +1,66 @@
+// The game screen's calls on a board without layouts (tools, bots, fixture
+// levels): they record their call, change nothing they cannot show, and the
+// bare controller still has a working pause button.
+#include "../board/ControllerTestSupport.h"
+
+#include "engine/core/EventListener.h"
+#include "engine/media/ui/Widget.h"
+
+namespace board_test {
+namespace {
+
+class BareScreenTest : public ControllerFixture {};
+
+TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
+    ASSERT_NE(makeBoard(colours(pattern())), nullptr);
+    EXPECT_TRUE(board->hooks().has("initUI"));
+    EXPECT_TRUE(board->hooks().has("showGameTarget"));
+    EXPECT_TRUE(board->uiState().goals.empty());
+    EXPECT_TRUE(board->uiState().stars.empty());
+    EXPECT_EQ(board->uiState().scoreRing, nullptr);
+    board->updateRoundLabel(3, true);
+    board->updateRoundLabel(0, false);
+    board->getRule()->addScore(500);
+    board->updateScoreLabel();
+    board->updateTargetNumber(larder::CollectBlue);
+    board->showCloudAnimation(0);
+    board->shakeCloudAnimation(2);
+    board->showScore(T::Ordinary, 2, 60, {1, 1});
+    board->showBubble(MapLocation{1, 1});
+    board->setScoreLayerZOrder(1);
+    board->updateUI();
+    step(20);
+    EXPECT_EQ(board->hooks().count("updateRoundLabel 3 1"), 1);
+    EXPECT_EQ(board->hooks().count("updateRoundLabel 0 0"), 1);
+    EXPECT_TRUE(board->hooks().has("showScore 1 2 60 1,1"));
+    EXPECT_TRUE(board->hooks().has("showBubble 1,1"));
+    EXPECT_FALSE(board->hooks().has("addDish"));
+    // Nothing to fly to: no bubbles were made.
+    for (auto* pool : board->uiState().bubblePools) EXPECT_TRUE(!pool || pool->getUsedNodes().empty());
+    const eng::Vec2 top = board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height});
+    EXPECT_EQ(board->getTargetPosition(larder::CollectBlue), top);
+}
+
+TEST_F(BareScreenTest, TheBareControllerStillPausesThroughItsButton) {
+    ASSERT_NE(makeController(pattern()), nullptr);
+    EXPECT_EQ(ctl->getBaseLayer()->getName(), "BaseLayer.csb");
+    auto* button = dynamic_cast<eng::ui::Widget*>(ctl->getBaseLayer()->getChildByName("zan_ting"));
+    ASSERT_NE(button, nullptr);
+    int pauses = 0;
+    auto* listener = eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        "ev_show_pause", [&](eng::EventCustom*) { ++pauses; });
+    ASSERT_TRUE(board->canPause());
+    // A button without a picture has no area to touch; its click is what
+    // the pause key sends too.
+    button->setContentSize({90, 90});
+    button->setPosition({675, 1240});
+    const eng::Vec2 p = button->convertToWorldSpace({45, 45});
+    finger(eng::EventTouch::Code::Began, p);
+    finger(eng::EventTouch::Code::Ended, p);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(board->hooks().count("playEffect 31"), 1);
+    eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
+}  // namespace
+}  // namespace board_test
