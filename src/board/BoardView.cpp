@@ -50,15 +50,6 @@ void MatchThreeChessBoard::createBase(eng::Node* node, const std::string& baseNa
         }
 }
 
-eng::Vec2 MatchThreeChessBoard::getTargetPosition(int kind) {
-    const int index = rule_ ? rule_->getTargetIndex(kind) : -1;
-    const eng::Node* slot =
-        index >= 0 && ruleLayer_ ? ruleLayer_->findChildByName(fmt::format("juanzhou_{}", index + 1)) : nullptr;
-    const eng::Node* icon = slot ? slot->findChildByName("tubiao") : nullptr;
-    if (icon && icon->getParent()) return icon->getParent()->convertToWorldSpace(icon->getPosition());
-    return convertToWorldSpace({getContentSize().width / 2, getContentSize().height + TileSize.height});
-}
-
 void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2& point) {
     const int index = rule_ ? rule_->getTargetIndex(kind) : -1;
     const eng::Vec2 target = convertToNodeSpace(getTargetPosition(kind));

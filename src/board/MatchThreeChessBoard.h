@@ -321,9 +321,6 @@ public:
     eng::SpriteBatchNode* getBaseBatch() const { return view_.baseBatch; }
     // A goal item's flight from `point` (board space) to its goal slot.
     void runCollectTargetTileAction(int kind, const eng::Vec2& point);
-    // The world position of the goal slot's icon; above the board's top
-    // centre when the screen has no slot for that goal.
-    eng::Vec2 getTargetPosition(int kind);
     int getFlightsInAir() const { return view_.flightsInAir; }
     int getFlightsLanded() const { return view_.flightsLanded; }
 

@@ -226,6 +226,8 @@ TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
     T* b = put({5, 4}, T::Shrimp, 0);
     T* wood = put({4, 5}, T::Wooden, 1);
     auto skeleton = [](T* tile, const std::string& file, int tag) {
+        // The tile's own picture when the board gave it one.
+        if (auto* own = dynamic_cast<eng::SkeletonAnimation*>(tile->getChildByTag(tag))) return own;
         eng::SkeletonAnimation* s = SpineDataCache::getInstance()->createAnimationWithJson(file, "shicai.atlas", 1);
         tile->addChild(s, 0, tag);
         return s;

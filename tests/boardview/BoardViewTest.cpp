@@ -341,7 +341,7 @@ TEST_F(BoardViewTest, GoalItemFliesToItsSlotAndComesBack) {
     const std::size_t waiting = collect->getFreeNodes().size();
     const eng::Vec2 from = MatchThreeChessBoard::positionForMapLoction(kRed);
     const eng::Vec2 target = board->convertToNodeSpace(board->getTargetPosition(larder::CollectRed));
-    EXPECT_EQ(target, (eng::Vec2{360, 800}));  // no slot on screen: above the board's top centre
+    EXPECT_EQ(target, (eng::Vec2{360, 720}));  // no slot on screen: the middle of the board's top edge
     board->runCollectTargetTileAction(larder::CollectRed, from);
     ASSERT_EQ(collect->getUsedNodes().size(), 1u);
     eng::SkeletonAnimation* item = collect->getUsedNodes().front();
