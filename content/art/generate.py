@@ -96,9 +96,7 @@ def loose_pictures():
     for s in (1, 2, 3):
         out[f"game/ZD_up_bg_{s}"] = P.kitchen_top(s)
         out[f"game/zd_di_{s}"] = P.kitchen_floor(s)
-    out["game/up_wuding_1"] = P.doc(720, 90, "".join(
-        f'<path d="M{x} 0 L{x + 45} 80 L{x + 90} 0 Z" fill="{c}"/>'
-        for x, c in zip(range(0, 720, 90), ["#ff6a6a", "#ffffff"] * 4)))
+    out["game/up_wuding_1"] = P.awning()
     fills = [("#ffffff", "#8a3a00"), ("#ffe94d", "#8a3a00"), ("#7fd0ff", "#1a3a8a"),
              ("#ff9ab0", "#8a0a2a"), ("#9af07a", "#1a5a1a"), ("#ffb07a", "#6a2a00")]
     for i, (f, s) in enumerate(fills, start=1):

@@ -378,7 +378,7 @@ def kitchen_top(scene):
     tops = {1: ("#bfe6ff", "#e8f6ff", "#a8d4f0"), 2: ("#ffd8b8", "#fff0e0", "#f0c098"), 3: ("#d8d0ff", "#f0ecff", "#c0b4f0")}
     t, b, _ = tops.get(scene, tops[1])
     extra = ""
-    for y in range(0, 330, 44):
+    for y in range(0, 300, 44):
         for x in range(0 if (y // 44) % 2 == 0 else -22, 720, 44):
             extra += f'<rect x="{x + 2}" y="{y + 2}" width="40" height="40" rx="6" fill="#ffffff" opacity="0.28"/>'
     for i, x in enumerate(range(0, 720, 90)):
@@ -386,20 +386,34 @@ def kitchen_top(scene):
         extra += (f'<path d="M{x} 0 L{x + 45} 62 L{x + 90} 0 Z" fill="{c}" opacity="0.9"/>'
                   f'<path d="M{x + 45} 62 L{x + 45} 0" stroke="#fff" stroke-width="2" opacity="0.35"/>')
     extra += '<path d="M0 2 Q360 20 720 2" stroke="#8a5220" stroke-width="4" fill="none"/>'
-    extra += ('<rect x="0" y="318" width="720" height="26" fill="#d89450"/><rect x="0" y="318" width="720" height="6" fill="#f0b878"/>'
-              '<rect x="0" y="344" width="720" height="10" fill="#8a5220"/>')
-    return sky(720, 420, t, b, extra)
+    # the picture ends where the board begins (340 px below the screen's top),
+    # so nothing of it shows through the board's translucent lattice
+    extra += ('<rect x="0" y="304" width="720" height="26" fill="#d89450"/><rect x="0" y="304" width="720" height="6" fill="#f0b878"/>'
+              '<rect x="0" y="330" width="720" height="10" fill="#8a5220"/>')
+    return sky(720, 340, t, b, extra)
+
+
+def awning():
+    """A striped shop awning along the screen's top, scalloped at its edge."""
+    body = ""
+    for i, x in enumerate(range(0, 720, 60)):
+        c = "#ef4a4a" if i % 2 == 0 else "#fff6e0"
+        body += (f'<path d="M{x} 0 H{x + 60} V58 A30 22 0 0 1 {x} 58 Z" fill="{c}" stroke="#a02a2a" stroke-width="2"/>')
+    body += '<rect width="720" height="10" fill="#a02a2a"/>'
+    body += '<rect y="10" width="720" height="8" fill="#ffffff" opacity="0.35"/>'
+    return doc(720, 90, body)
 
 
 def kitchen_floor(scene):
     cols = {1: ("#f0c890", "#d8a060"), 2: ("#c8e8a0", "#98c070"), 3: ("#f0b8d0", "#d890b0")}
     a, b = cols.get(scene, cols[1])
-    body = f'<rect width="720" height="230" fill="{a}"/>'
-    for y in range(0, 230, 60):
+    # 220 px: up to the board's bottom edge and no further
+    body = f'<rect width="720" height="220" fill="{a}"/>'
+    for y in range(0, 220, 60):
         for x in range(0 if (y // 60) % 2 == 0 else 60, 720, 120):
             body += f'<rect x="{x}" y="{y}" width="60" height="60" fill="{b}"/>'
     body += '<rect width="720" height="14" fill="#8a5220"/>'
-    return doc(720, 230, body)
+    return doc(720, 220, body)
 
 
 def wall(w=720, h=1280):
@@ -513,7 +527,11 @@ def guide_circle():
 
 
 def level_caption():
-    return word_badge("LEVEL", 160, 56, "#5ac8ff", "#1a5a9a")
+    """"LEVEL" on a badge with room on its right for the level number."""
+    return doc(240, 60, '<rect x="4" y="4" width="232" height="52" rx="26" fill="#5ac8ff" stroke="#1a5a9a" stroke-width="5"/>'
+                        '<rect x="150" y="10" width="78" height="40" rx="20" fill="#1a5a9a" opacity="0.35"/>'
+                        '<text x="78" y="43" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" '
+                        'fill="#ffffff" stroke="#1a5a9a" stroke-width="1.5">LEVEL</text>')
 
 
 def challenge_caption():

@@ -157,6 +157,7 @@ eng::Node* buildGameScreen(int colours[9][9]) {
         top->setAnchorPoint({0, 1});
         base->findChildByName("bei_jing")->addChild(top);
     }
+    if (eng::Sprite* roof = eng::Sprite::create("up_wuding_1.png")) base->findChildByName("zhe_gai_1")->addChild(roof);
     if (eng::Sprite* floor = eng::Sprite::create("zd_di_1.png")) {
         floor->setAnchorPoint({0, 0});
         base->findChildByName("di_ceng")->addChild(floor);
