@@ -104,6 +104,45 @@ inline void blendTexel(std::uint32_t* out, const std::uint8_t* t, Color4B m) {
     blendTexel(out, mt);
 }
 
+#if defined(__SSE2__)
+// A tint spread over the 16-bit lanes of two texels, with the constants of
+// the four-at-a-time blend.
+struct TintLanes {
+    explicit TintLanes(Color4B m)
+        : mul(_mm_setr_epi16(m.r, m.g, m.b, m.a, m.r, m.g, m.b, m.a)),
+          one(_mm_set1_epi16(1)),
+          full(_mm_set1_epi16(255)),
+          alphaLane(_mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1)) {}
+    __m128i mul, one, full, alphaLane;
+};
+
+// Four texels tinted and blended over four canvas pixels with exactly the
+// arithmetic of blendTexel(out, t, m): the tinted texel is t * m / 255, each
+// colour becomes (src * a + dst * (255 - a)) / 255 and the alpha
+// (255 * a + dst * (255 - a)) / 255, every quotient rounded down; all of
+// it fits 16-bit lanes.
+inline void blendTinted4(std::uint32_t* out, const std::uint8_t* t, const TintLanes& k) {
+    const __m128i zero = _mm_setzero_si128();
+    auto div255 = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, k.one), _mm_srli_epi16(x, 8)), 8);
+    };
+    auto two = [&](__m128i texels, __m128i pixels) {
+        __m128i s = div255(_mm_mullo_epi16(texels, k.mul));
+        // R,G,B,A lanes into the canvas's B,G,R,A.
+        s = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i inv = _mm_sub_epi16(k.full, a);
+        s = _mm_or_si128(_mm_andnot_si128(k.alphaLane, s), _mm_and_si128(k.alphaLane, k.full));
+        return div255(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(pixels, inv)));
+    };
+    const __m128i tv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+    const __m128i lo = two(_mm_unpacklo_epi8(tv, zero), _mm_unpacklo_epi8(dv, zero));
+    const __m128i hi = two(_mm_unpackhi_epi8(tv, zero), _mm_unpackhi_epi8(dv, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(lo, hi));
+}
+#endif
+
 struct PictureView {  // a texture's RGBA rows
     const std::uint8_t* rgba;
     int w, h;
@@ -256,12 +295,19 @@ Stretch stretchOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th) {
 
 void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy& c, Color4B tint) {
     const SDL_Rect r = intersect(c.dst, canvas.clip);
+#if defined(__SSE2__)
+    const TintLanes tinted(tint);
+#endif
     for (int y = r.y; y < r.y + r.h; ++y) {
         const std::uint8_t* t =
             pic.rgba + (static_cast<std::size_t>(c.ty + y - c.dst.y) * pic.w + (c.tx + r.x - c.dst.x)) * 4;
         std::uint32_t* out = canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + r.x;
         if (tint != kUntinted) {
-            for (int x = 0; x < r.w; ++x, t += 4) blendTexel(out + x, t, tint);
+            int x = 0;
+#if defined(__SSE2__)
+            for (; x + 4 <= r.w; x += 4, t += 16) blendTinted4(out + x, t, tinted);
+#endif
+            for (; x < r.w; ++x, t += 4) blendTexel(out + x, t, tint);
             continue;
         }
         int x = 0;

@@ -217,6 +217,8 @@ TEST_F(SoftwareDrawingTest, UprightPicturesLookAsSdlCopiesThem) {
         {"scaled to the whole canvas, fading", Rect(0, 0, 720, 1280), Rect(0, 0, 1, 1), false, fading},
         {"scaled and cut by a scissor", Rect(300, 600, 120, 90), frame, true, tinted},
         {"texel for pixel, tinted", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, tinted},
+        {"texel for pixel, fading", Rect(100, 200, 40, 30), Rect(0, 0, 1, 1), false, fading},
+        {"texel for pixel, fading over the edge", Rect(-13, 200, 40, 30), Rect(0, 0, 1, 1), false, fading},
         {"over the canvas's edge", Rect(-10, 1265, 40, 30), Rect(0, 0, 1, 1), false, plain},
     };
     const std::vector<std::uint8_t> ground = background();
