@@ -71,7 +71,9 @@ void MatchThreeTile::setLockLevel(int level) {
 void MatchThreeTile::setCrabLevel(int level) {
     crabLevel_ = level < 0 ? 0 : level;
     if (crabLevel_ > 0)
-        attachAttachment(fmt::format("pangxie_{}", crabLevel_), 5, TagCrab, true);
+        // The crab's idle loop: small at level 1, big at 2 (the crab itself,
+        // with its wounds and walks, drives its own skeleton).
+        attachAttachment(crabLevel_ >= 2 ? "daiji_da_1" : "daiji_x1", 5, TagCrab, true);
     else
         detachAttachment(TagCrab);
 }
