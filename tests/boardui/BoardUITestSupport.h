@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "../content/PackageMount.h"
 #include "actions/ActionList.h"
 #include "archive/MPQFileUtils.h"
 #include "board/LevelRecord.h"
@@ -40,11 +41,7 @@ class ScreenFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         eng::FileUtils::setInstance(nullptr);
-        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
-        eng::FileUtils::getInstance()->setPackagePath(package);
-        ASSERT_TRUE(MPQFileUtils::initMPQFileUtils(package + "data.mpq")) << "build the content first";
-        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
-        DBCManage::getInstance()->openAllDBC("all.dbc");
+        ASSERT_TRUE(mountBuiltPackage()) << "build the content first";
         GameData* game = GameData::getInstance();
         game->selectedItems.clear();
         game->guideLevels.clear();
@@ -62,9 +59,7 @@ protected:
         SpineDataCache::destroyInstance();
         eng::SpriteFrameCache::destroyInstance();
         eng::TextureCache::destroyInstance();
-        DBCManage::release();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
+        unmountBuiltPackage();
     }
 
     // A shipped level's record with every goal column cleared.

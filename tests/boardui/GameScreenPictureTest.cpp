@@ -32,11 +32,7 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         eng::FileUtils::setInstance(nullptr);
-        const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
-        eng::FileUtils::getInstance()->setPackagePath(package);
-        ASSERT_TRUE(MPQFileUtils::initMPQFileUtils(package + "data.mpq")) << "build the content first";
-        for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
-        DBCManage::getInstance()->openAllDBC("all.dbc");
+        ASSERT_TRUE(mountBuiltPackage()) << "build the content first";
         GameData* game = GameData::getInstance();
         game->selectedItems.clear();
         game->guideLevels.clear();
@@ -47,9 +43,7 @@ protected:
         RenderTest::TearDown();
         eng::ui::LayoutReader::purgeCache();
         SpineDataCache::destroyInstance();
-        DBCManage::release();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
+        unmountBuiltPackage();
     }
 
     // Draws the scene as it stands, without moving time on.
