@@ -192,6 +192,7 @@ AffineTransform Node::getNodeToWorldTransform() const {
 
 Vec2 Node::convertToNodeSpace(const Vec2& world) const { return getWorldToNodeTransform().apply(world); }
 Vec2 Node::convertToWorldSpace(const Vec2& local) const { return getNodeToWorldTransform().apply(local); }
+Vec2 Node::getWorldPosition() const { return parent_ ? parent_->convertToWorldSpace(position_) : position_; }
 Vec2 Node::convertToNodeSpaceAR(const Vec2& world) const {
     return convertToNodeSpace(world) - getAnchorPointInPoints();
 }

@@ -114,6 +114,8 @@ public:
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
     Vec2 convertToNodeSpace(const Vec2& world) const;
     Vec2 convertToWorldSpace(const Vec2& local) const;
+    // Where the node stands (its position) in world space.
+    Vec2 getWorldPosition() const;
     // The same, relative to the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& world) const;
     Vec2 convertToWorldSpaceAR(const Vec2& local) const;

@@ -69,7 +69,7 @@ void MatchThreeChessBoard::initCombo() {
     if (ruleLayer_) {
         const eng::Node* mark = findNamed(ruleLayer_, "lian_ji_zi");
         if (mark && mark->getParent())
-            badge->setPosition(ruleLayer_->convertToNodeSpace(mark->getParent()->convertToWorldSpace(mark->getPosition())));
+            badge->setPosition(ruleLayer_->convertToNodeSpace(mark->getWorldPosition()));
         ruleLayer_->addChild(badge);
     } else {
         // A board without its screen (tools, tests) shows the badge over

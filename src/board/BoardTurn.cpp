@@ -216,7 +216,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
     // screen's layout uses the counter's usual place.
     eng::Vec2 origin{kStepsDisplayX, kStepsDisplayY};
     if (const eng::Node* counter = ui_.stepLabel.get(); counter && counter->getParent())
-        origin = convertToNodeSpace(counter->getParent()->convertToWorldSpace(counter->getPosition()));
+        origin = convertToNodeSpace(counter->getWorldPosition());
     std::vector<eng::Node*> carriers;
     for (int i = 0; steps - i >= 1 && static_cast<std::size_t>(i) < cells.size(); ++i) {
         std::vector<int> types = {T::Horizontal, T::Vertical, T::Lightning};

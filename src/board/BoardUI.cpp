@@ -68,10 +68,6 @@ T* findWidget(eng::Node* root, const std::string& name) {
     return root ? dynamic_cast<T*>(eng::ui::Helper::seekWidgetByName(root, name)) : nullptr;
 }
 
-eng::Vec2 worldOf(const eng::Node* n) {
-    return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
-}
-
 // Loads a goal picture: a frame of the sprite-frame cache, else a picture
 // file of that name.
 void loadPicture(eng::ui::ImageView* view, const std::string& name) {
@@ -216,7 +212,7 @@ void MatchThreeChessBoard::initRuleUI() {
     ui_.scoreLabel = findWidget<eng::ui::TextAtlas>(baseLayer_, "fen_shu");
     if (ui_.scoreLabel) {
         ui_.scoreLabel->setString("0");
-        ui_.scoreWorldPosition = worldOf(ui_.scoreLabel.get());
+        ui_.scoreWorldPosition = ui_.scoreLabel->getWorldPosition();
     }
     // 2. Goals beyond the three slots, and goals of a kind the screen has no
     // picture for, get no slot.
@@ -246,7 +242,7 @@ void MatchThreeChessBoard::initRuleUI() {
         eng::Node* place = findNode(ruleLayer_, fmt::format("Node_{}_{}", count, k));
         if (holder && place) {
             eng::Node* above = holder->getParent();
-            holder->setPosition(above ? above->convertToNodeSpace(worldOf(place)) : worldOf(place));
+            holder->setPosition(above ? above->convertToNodeSpace(place->getWorldPosition()) : place->getWorldPosition());
         }
         if (g.icon) {
             g.icon->setOpacity(0);
@@ -304,8 +300,8 @@ void MatchThreeChessBoard::showGameTarget() {
                                   })),
             false));
         if (!copy) continue;
-        const eng::Vec2 start = convertToNodeSpace(worldOf(from));
-        const eng::Vec2 target = convertToNodeSpace(worldOf(to));
+        const eng::Vec2 start = convertToNodeSpace(from->getWorldPosition());
+        const eng::Vec2 target = convertToNodeSpace(to->getWorldPosition());
         const float scale = icon->getScaleX();
         addChild(copy);
         copy->setVisible(true);
@@ -472,8 +468,8 @@ const BoardGoalSlot* MatchThreeChessBoard::findGoalSlot(int kind) const {
 
 eng::Vec2 MatchThreeChessBoard::getTargetPosition(int kind) {
     const BoardGoalSlot* g = findGoalSlot(kind);
-    if (g && g->icon) return worldOf(g->icon.get());
-    if (g) return worldOf(g->slot.get());
+    if (g && g->icon) return g->icon->getWorldPosition();
+    if (g) return g->slot->getWorldPosition();
     // A goal without a slot (a fourth goal, an unknown kind, no screen): the
     // middle of the board's top edge, where the slots stand above.
     return convertToWorldSpace({getContentSize().width / 2, getContentSize().height});

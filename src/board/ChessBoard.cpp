@@ -367,8 +367,7 @@ void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
         const eng::Node* star = node->findChildByName(fmt::format("star_pos_{}_{}", count, k));
         // A layout without the marker keeps the default places.
         if (!star) return;
-        positions.push_back(star->getParent() ? star->getParent()->convertToWorldSpace(star->getPosition())
-                                              : star->getPosition());
+        positions.push_back(star->getWorldPosition());
     }
     GameData::getInstance()->winStarPositions = positions;
 }

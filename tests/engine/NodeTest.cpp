@@ -127,6 +127,9 @@ TEST_F(NodeTest, TransformsConvertBetweenWorldAndNodeSpace) {
     expectNear(parent->convertToNodeSpace(child->convertToWorldSpace({20, 5})), {-10, 0});
     expectNear(child->convertToNodeSpace(child->convertToWorldSpace({3, 4})), {3, 4});
     expectNear(child->convertToWorldSpaceAR({0, 0}), {100, 190});
+    // Its position in world space: the same point, and a node without a parent stands where it says.
+    expectNear(child->getWorldPosition(), {100, 190});
+    expectNear(parent->getWorldPosition(), {100, 200});
     eng::Rect box = child->getBoundingBox();
     EXPECT_NEAR(box.size.width, 40, 1e-3);
     EXPECT_NEAR(box.getMidX(), 10, 1e-3);
