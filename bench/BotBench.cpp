@@ -34,13 +34,8 @@ bool loadLevel(int n, GameConfig& c) {
     return loadLevelFixture(dir, n, c.record, &error);
 }
 
-void BM_BotGame(benchmark::State& state) {
-    GameConfig c;
-    if (!loadLevel(1, c)) {
-        state.SkipWithError("fixture levels not found (run from the source root)");
-        return;
-    }
-    c.dt = 1.0f / static_cast<float>(state.range(0));
+// One greedy game per iteration, each with the next seed.
+void playGreedyGames(benchmark::State& state, GameConfig& c) {
     int seed = 1;
     std::int64_t moves = 0;
     for (auto _ : state) {
@@ -51,6 +46,16 @@ void BM_BotGame(benchmark::State& state) {
     }
     state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+}
+
+void BM_BotGame(benchmark::State& state) {
+    GameConfig c;
+    if (!loadLevel(1, c)) {
+        state.SkipWithError("fixture levels not found (run from the source root)");
+        return;
+    }
+    c.dt = 1.0f / static_cast<float>(state.range(0));
+    playGreedyGames(state, c);
 }
 // Frames per second of game time: 60 (the game's own) and 10 (the bot's).
 BENCHMARK(BM_BotGame)->Arg(60)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -71,18 +76,9 @@ void BM_BotGameShown(benchmark::State& state) {
     for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
     c.dt = 1.0f / static_cast<float>(state.range(0));
     c.draw = state.range(1) != 0;
-    int seed = 1;
-    std::int64_t moves = 0;
-    for (auto _ : state) {
-        c.seed = seed;
-        const GameResult r = playGame(c, BotPolicy::Greedy, static_cast<std::uint32_t>(seed++), nullptr);
-        moves += r.moves;
-        benchmark::DoNotOptimize(r.hash);
-    }
+    playGreedyGames(state, c);
     MPQFileUtils::uninstall();
     eng::FileUtils::setInstance(nullptr);
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["moves/game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BotGameShown)->Args({60, 1})->Args({60, 0})->Args({10, 0})->Unit(benchmark::kMillisecond);
 
