@@ -37,6 +37,7 @@ import element_skeletons  # noqa: E402
 import hero_skeletons  # noqa: E402
 import skill_skeletons  # noqa: E402
 import bitmap_fonts  # noqa: E402
+import map_art  # noqa: E402
 from svgkit import resize  # noqa: E402
 
 
@@ -133,6 +134,7 @@ def loose_pictures():
     out["particle/p_star"] = P.spark()
     out["particle/p_bubble"] = P.bubble()
     out["particle/p_dot"] = P.dot()
+    out.update(map_art.all_pictures())
     return out
 
 
@@ -464,6 +466,14 @@ def build_skeletons():
     s = K.Skel(regions_of(cl), [("left", (-200, 0), "cloud_l"), ("right", (200, 0), "cloud_r")], (720, 1280))
     s.anim("sankai_he", [("left", K.close_in(-1, 0.5), "cloud_l"), ("right", K.close_in(1, 0.5), "cloud_r")])
     s.anim("sankai_1", [("left", K.open_out(-1, 0.5), "cloud_l"), ("right", K.open_out(1, 0.5), "cloud_r")])
+    # the map's chapter lock: a low band of cloud over the closed chapter,
+    # which parts and fades when the chapter opens
+    band = {"scale": K._scale([(0, 0.75, 0.4), (1.0, 0.77, 0.42)])}
+    s.anim("sankai_jingzhi", [("left", (band, {}, 1.0), "cloud_l"), ("right", (band, {}, 1.0), "cloud_r")])
+    part = lambda side: ({"scale": K._scale([(0, 0.75, 0.4), (0.8, 0.9, 0.5)]),
+                          "translate": [{"time": 0, "x": 0, "y": 0}, {"time": 0.8, "x": side * 420, "y": 0}]},
+                         {"rgba": K._rgba([(0, "ffffffff"), (0.8, "ffffff00")])}, 0.8)
+    s.anim("sankai_2", [("left", part(-1), "cloud_l"), ("right", part(1), "cloud_r")])
     # clouds are 520 wide; two of them must cover 720 when closed
     out[("ui_anim/yunduo", "ui_anim/yunduo")] = (s.to_json(), cl)
 
@@ -500,6 +510,7 @@ def build_skeletons():
     s.anim("xingxing", [("xingxing", K.pulse(1.0, 0.4), "twinkle")])
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
     element_skeletons.build(out)
+    map_art.build(out)
     hero_skeletons.build(out)
     skill_skeletons.build(out)
     return out
@@ -599,7 +610,8 @@ def main():
         if atlas_svgs:
             for name, svg in atlas_svgs.items():
                 write(os.path.join(CONTENT, "art/atlases", atlas_path, name + ".svg"), svg)
-    for rel, doc in all_layouts().items():
+    map_art.write_tables(CONTENT)
+    for rel, doc in {**all_layouts(), **map_art.all_layouts()}.items():
         write(os.path.join(CONTENT, "archive", rel), json.dumps(doc, indent=1) + "\n")
     for rel, text in all_particles().items():
         write(os.path.join(CONTENT, "archive", rel), text)

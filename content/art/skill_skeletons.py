@@ -71,4 +71,10 @@ def build(out):
     dj = {"ring": P.ring("#ffe94d", 160), "glow": P.glow("#ffffff", 160)}
     s = K.Skel(regions_of(dj), [("back", (0, 0), "glow"), ("body", (0, 0), "ring")], (160, 160))
     s.anim("shiyong", [("back", K.pulse(0.6, 0.3), "glow"), ("body", K.burst(0.6, 0.4, 1.6), "ring")])
+    # the start panel's booster slots: idle glow, appearing, picked, and the
+    # start button's flash when the tickets arrive
+    s.anim("daiji", [("back", K.pulse(1.2, 0.08), "glow")])
+    s.anim("shengcheng", [("back", K.pop(0.3, 1.2), "glow")])
+    s.anim("baokai", [("body", K.burst(0.4, 0.6, 1.4), "ring")])
+    s.anim("Kaishi", [("back", K.burst(0.5, 0.5, 2.0), "glow")])
     out[("skill/daoju", "skill/daoju")] = (s.to_json(), dj)

@@ -13,7 +13,11 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TemporaryMapScene.h"
+#include "data/GameData.h"
+#include "map/StageBase.h"
+#include "panels/CustomEvents.h"
+#include "panels/StartPanel.h"
+#include "engine/media/ui/Widget.h"
 
 namespace larder {
 
@@ -35,7 +39,7 @@ std::string runningScreenName() {
     if (runningLayer<LogoScene>()) return "logo";
     if (runningLayer<GameAdviceScene>()) return "advice";
     if (runningLayer<CoverScene2>()) return "cover";
-    if (runningLayer<TemporaryMapScene>()) return "map";
+    if (runningLayer<StageBase>()) return "map";
     if (runningLayer<LoadingScene>()) return "loading";
     if (runningLayer<GameScene>()) return "game";
     return "other";
@@ -63,11 +67,24 @@ void FlowBot::act() {
         }
         return;
     }
-    if (!levelTapped_ && runningLayer<TemporaryMapScene>() != nullptr) {
-        const eng::Vec2 at = TemporaryMapScene::levelButtonCentre(level_);
-        tap(at.x, at.y);
-        levelTapped_ = true;
+    StageBase* map = runningLayer<StageBase>();
+    if (levelTapped_ || map == nullptr || !map->isGlobalTouchEnable()) return;
+    // The map opens the start panel by itself; the bot plays the level it
+    // was given from there, and taps "start" once the panel has grown.
+    StartPanel* panel = map->getStartPanel();
+    if (panel == nullptr || !panel->isOpen()) return;
+    eng::Node* content = panel->getContent();
+    if (content == nullptr || content->getScale() != 1.0f || content->getNumberOfRunningActions() != 0) return;
+    if (level_ > 0 && GameData::getInstance()->currentLevelId != level_) {
+        GameData::getInstance()->currentLevelId = level_;
+        events::send(events::kShowStart);
+        return;
     }
+    eng::Node* start = panel->getWidget("start");
+    if (start == nullptr) return;
+    const eng::Vec2 at = start->convertToWorldSpace({start->getContentSize().width / 2, start->getContentSize().height / 2});
+    tap(at.x, at.y);
+    levelTapped_ = true;
 }
 
 bool FlowBot::levelWaitsForMove() {

@@ -14,7 +14,8 @@
 #include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/TemporaryMapScene.h"
+#include "map/StageSceneNormal.h"
+#include "map/StageSceneSP.h"
 #include "util/SpineDataCache.h"
 
 namespace {
@@ -116,9 +117,8 @@ std::pair<eng::Node*, float> SceneManager::getNextLayer(SceneTag tag) const {
         case Advice: return {GameAdviceScene::create(), 1.0f};
         case Logo: return {LogoScene::create(), 1.0f};
         case Cover: return {CoverScene2::create(), 1.0f};
-        // Until the level maps exist, both stages show the temporary map.
-        case StageNormal: return {TemporaryMapScene::create(false), mapFade};
-        case StageSP: return {TemporaryMapScene::create(true), mapFade};
+        case StageNormal: return {StageSceneNormal::create(), mapFade};
+        case StageSP: return {StageSceneSP::create(), mapFade};
         case Loading: return {LoadingScene::create(), 0.5f};
         // The game-play layer inside the scene that leads back to the map.
         case Game: return {GameScene::create(), 1.0f};

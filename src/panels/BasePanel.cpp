@@ -33,6 +33,9 @@ void BasePanel::onExit() {
 
 void BasePanel::showPanel(eng::Node* content, bool withMask, float scale, bool keepOpacity) {
     if (content == nullptr) return;
+    // A show during a close takes the panel back: the close's scaling (and
+    // the completion it carries) stops with the new opening below.
+    closing_ = false;
     setVisible(true);
     if (withMask) {
         if (mask_ == nullptr) {
@@ -56,6 +59,7 @@ void BasePanel::showPanel(eng::Node* content, bool withMask, float scale, bool k
 }
 
 void BasePanel::closePanel(bool animated, std::function<void()> done) {
+    if (!isOpen()) return;
     if (animated) GameAudioPlayer::getInstance()->playSFX(kCloseSound);
     if (mask_ != nullptr) {
         if (animated)
@@ -65,9 +69,11 @@ void BasePanel::closePanel(bool animated, std::function<void()> done) {
     }
     if (animated && content_ != nullptr) {
         content_->stopActionByTag(kScaleActionTag);
+        closing_ = true;
         eng::Action* close = eng::Sequence::create(
             eng::EaseBackIn::create(eng::ScaleTo::create(kOpenSeconds, kClosedScale)),
             eng::CallFunc::create([this, done = std::move(done)] {
+                closing_ = false;
                 setVisible(false);
                 if (done) done();
             }));

@@ -36,8 +36,15 @@ public:
     // `scale`. Nothing happens without content.
     virtual void showPanel(eng::Node* content, bool withMask, float scale, bool keepOpacity);
     // Closes with the scaling animation and the closing sound (animated) or
-    // at once, then calls `done` (may be empty).
+    // at once, then calls `done` (may be empty). A panel that is not open
+    // (hidden, or already closing) is left alone and `done` is not called,
+    // so a second tap on a close button cannot run a completion twice. A
+    // show while a close runs takes the panel back: the close and its
+    // completion are dropped.
     virtual void closePanel(bool animated, std::function<void()> done);
+    // Shown and not on its way out.
+    bool isOpen() const { return isVisible() && !closing_; }
+    bool isClosing() const { return closing_; }
     // Builds the panel's layout on its first call; later calls do nothing.
     virtual void lazyInit() = 0;
 
@@ -53,4 +60,5 @@ protected:
     std::map<std::string, eng::EventListenerCustom*> events_;
     larder::MaskLayer* mask_ = nullptr;  // child at z-order -1 once made
     eng::Node* content_ = nullptr;       // the layout root, a child of the panel
+    bool closing_ = false;               // a close animation runs
 };

@@ -74,10 +74,12 @@ void UserData::addItem(int id, int n) {
     v = v.get() + n;
 }
 
-void UserData::decItem(int id, int n) {
-    if (n < 1) return;
+bool UserData::decItem(int id, int n) {
+    if (n < 1) return true;
     EncryptValue& v = items_[id];
+    if (v.get() < n) return false;
     v = v.get() - n;
+    return true;
 }
 
 bool UserData::addCheckinDay() {

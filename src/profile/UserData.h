@@ -64,7 +64,9 @@ public:
     // Items: a count never stored reads 0 (and is stored from then on).
     int getItemCount(int id);
     void addItem(int id, int n);  // n below 1 is ignored
-    void decItem(int id, int n);  // n below 1 is ignored; may go below 0
+    // n below 1 is ignored (true); a count below n is refused and left as it
+    // is (false): nothing is ever spent that is not there.
+    bool decItem(int id, int n);
     void setItem(int id, int n) { items_[id] = n; }
     const std::map<std::int32_t, EncryptValue>& getItems() const { return items_; }
 

@@ -29,6 +29,10 @@
 #include "engine/core/Transition.h"
 #include "engine/media/TextureCache.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
+#include "engine/media/ui/ScrollView.h"
+#include "engine/media/ui/Widget.h"
+#include "map/StageBase.h"
+#include "panels/StartPanel.h"
 #include "profile/Statistics.h"
 #include "profile/UserData.h"
 #include "util/GameUtils.h"
@@ -167,6 +171,44 @@ protected:
         director()->getEventDispatcher()->dispatchTouch(eng::EventTouch::Code::Began, id, point);
         director()->getEventDispatcher()->dispatchTouch(eng::EventTouch::Code::Ended, id, point);
     }
+
+    // --- the level map and its start panel ---------------------------------
+    StageBase* map() { return running<StageBase>(); }
+    StartPanel* startPanel() { return map() != nullptr ? map()->getStartPanel() : nullptr; }
+    static eng::Vec2 centreOf(const eng::Node* node) {
+        return node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
+    }
+    // The start panel is open and done growing.
+    bool startPanelShown() {
+        StartPanel* p = startPanel();
+        return p != nullptr && p->isOpen() && p->getContent() != nullptr && p->getContent()->getScale() == 1.0f &&
+               p->getContent()->getNumberOfRunningActions() == 0;
+    }
+    // Scrolls the map to the level and taps its button.
+    void tapLevel(int level) {
+        StageBase* m = map();
+        ASSERT_NE(m, nullptr);
+        m->getScrollView()->stopAutoScroll();
+        m->getScrollView()->setInnerContainerPosition(m->getLevelWidgetPosition(level));
+        eng::ui::Widget* w = m->getLevelWidget(level);
+        ASSERT_NE(w, nullptr) << level;
+        tap(centreOf(w));
+    }
+    // Opens the start panel of a level from the map (closing another
+    // level's panel first) and waits until it has grown.
+    void openStartPanel(int level) {
+        ASSERT_NE(map(), nullptr);
+        ASSERT_GT(stepUntil([&] { return map()->isGlobalTouchEnable(); }), 0) << "the map takes touches";
+        if (startPanel()->isOpen() && GameData::getInstance()->currentLevelId != level) {
+            tap(centreOf(startPanel()->getWidget("Button_x")));
+            ASSERT_GT(stepUntil([&] { return !startPanel()->isVisible(); }), 0);
+        }
+        if (!startPanel()->isOpen()) tapLevel(level);
+        ASSERT_GT(stepUntil([&] { return startPanelShown(); }), 0) << "the start panel of level " << level;
+        ASSERT_EQ(GameData::getInstance()->currentLevelId, level);
+    }
+    void tapStart() { tap(centreOf(startPanel()->getWidget("start"))); }
+    void tapBooster(int slot) { tap(centreOf(startPanel()->getWidget("Item_Button_" + std::to_string(slot + 1)))); }
 
     int countEvent(const std::string& name) const {
         return static_cast<int>(std::count(events.begin(), events.end(), name));

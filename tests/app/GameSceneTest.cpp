@@ -9,13 +9,14 @@
 #include "board/MatchThreeController.h"
 #include "board/MatchThreeRule.h"
 #include "profile/SaveManager.h"
+#include "profile/TicketRecoverManager.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameStandInButton.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/TemporaryGamePausePanel.h"
 #include "scenes/TemporaryGameResultCaption.h"
-#include "scenes/TemporaryMapScene.h"
+#include "panels/ComingLaterPanel.h"
 #include "tools/BotPlayer.h"
 
 namespace larder::test {
@@ -30,16 +31,21 @@ protected:
         start();
         ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
         tap({360, 640});
-        ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+        ASSERT_GT(stepUntil([&] { return map() != nullptr && map()->isGlobalTouchEnable(); }), 0);
     }
-    // Taps a level's button on the map and waits for the level's board to
-    // take its first move.
+    // Opens a level's start panel on the map, starts it, and waits for the
+    // level's board to take its first move.
     void playFromMap(int level) {
-        ASSERT_NE(running<TemporaryMapScene>(), nullptr);
-        tap(TemporaryMapScene::levelButtonCentre(level));
-        ASSERT_EQ(tag(), Loading);
+        openStartPanel(level);
+        tapStart();
         ASSERT_GT(stepUntil([&] { return running<LoadingScene>() != nullptr; }), 0);
         waitForLevel();
+    }
+    // The map after a first win: the stars have flown and the flag walked.
+    void waitForCelebration() {
+        ASSERT_GT(stepUntil([&] { return map() != nullptr && map()->isGlobalTouchEnable() &&
+                                         map()->getActionList()->isEmpty(); }),
+                  0);
     }
     void waitForLevel() {
         ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
@@ -79,7 +85,7 @@ protected:
                           captionTitle = game()->getResultCaption()->getTitle();
                           captionDetail = game()->getResultCaption()->getDetail();
                       }
-                      return running<TemporaryMapScene>() != nullptr;
+                      return map() != nullptr;
                   },
                       120 * kFramesPerSecond),
                   0);
@@ -94,7 +100,7 @@ protected:
 TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEntersItAgain) {
     toMap();
     UserData* profile = UserData::getInstance();
-    profile->setTicket(20, false);
+    TicketRecoverManager::getInstance()->change(20);  // the clock's own count: the next ticket in 5 minutes
     playFromMap(1);
     EXPECT_EQ(profile->getTicket(), 15) << "a level costs 5 tickets";
     EXPECT_EQ(board()->getLevelRecord().id, 1);
@@ -126,11 +132,12 @@ TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEnter
     EXPECT_EQ(copy.getNewestLevelId(false), 2);
     EXPECT_EQ(copy.getTicket(), 20);
 
-    // The map shows the stars and the next level open.
-    TemporaryMapScene* map = running<TemporaryMapScene>();
-    EXPECT_EQ(map->getShownStars(1), 3);
-    EXPECT_TRUE(map->isLevelOpen(2));
-    EXPECT_FALSE(map->isLevelOpen(3));
+    // The map shows the stars and, once the flag has walked, the next level open.
+    waitForCelebration();
+    EXPECT_EQ(map()->getShownStars(1), 3);
+    EXPECT_EQ(map()->getFlagLevel(), 2);
+    EXPECT_FALSE(map()->isLevelWidgetGray(2));
+    EXPECT_TRUE(map()->isLevelWidgetGray(3));
 
     // Again, with fewer stars: the best stays, no tickets, the map is
     // entered as after a repeated win.
@@ -167,14 +174,26 @@ TEST_F(GameSceneTest, TheMapSpendsALevelsTicketsUnlessTheyAreUnlimitedAndRefuses
         SetUp();
         toMap();
         UserData* profile = UserData::getInstance();
-        profile->setTicket(c.tickets, false);
-        profile->setEnableInfinitiTicket(c.unlimited);
-        tap(TemporaryMapScene::levelButtonCentre(c.level));
-        EXPECT_EQ(tag(), c.enters ? Loading : StageNormal);
+        TicketRecoverManager::getInstance()->change(c.tickets);
+        if (c.unlimited) TicketRecoverManager::getInstance()->startInfiniti();
+        if (c.level == 1) {
+            openStartPanel(1);
+            tapStart();
+        } else {
+            tapLevel(c.level);
+        }
+        EXPECT_EQ(stepUntil([&] { return tag() != StageNormal; }, 3 * kFramesPerSecond) > 0, c.enters);
         EXPECT_EQ(profile->getTicket(), c.ticketsAfter);
         if (!c.enters) {
-            ASSERT_NE(running<TemporaryMapScene>(), nullptr);
-            EXPECT_FALSE(running<TemporaryMapScene>()->getNotice().empty()) << "the map says why";
+            ASSERT_NE(map(), nullptr);
+            if (c.level == 1) {
+                EXPECT_TRUE(map()->getComingLaterPanel()->isOpen()) << "the map offers tickets instead";
+                EXPECT_EQ(map()->getComingLaterPanel()->getLastEvent(), "ev_show_ticket");
+                EXPECT_TRUE(startPanel()->isOpen()) << "the start panel stays";
+            } else {
+                EXPECT_FALSE(startPanel()->isOpen() && GameData::getInstance()->currentLevelId == c.level)
+                    << "a closed level opens no start panel";
+            }
         }
     }
 }
@@ -202,7 +221,7 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
     UserData saved = onDisk();
     EXPECT_EQ(saved.levelFailInfo_.retMap[1], 1);
     EXPECT_EQ(saved.getScore(1, false), 0);
-    EXPECT_FALSE(running<TemporaryMapScene>()->isLevelOpen(2));
+    EXPECT_TRUE(map()->isLevelWidgetGray(2));
 }
 
 TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLeaves) {
@@ -232,7 +251,7 @@ TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLe
     game()->getController()->onPauseClicked();
     ASSERT_NE(game()->getPausePanel(), nullptr);
     tap(game()->getPausePanel()->getLeaveButton()->getWorldCentre());
-    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
     EXPECT_EQ(GameData::getInstance()->stageEnterMode, GameScene::kStageEnterLeft);
     EXPECT_EQ(UserData::getInstance()->getScore(1, false), 0);
     EXPECT_TRUE(UserData::getInstance()->levelFailInfo_.retMap.empty()) << "leaving is not a defeat";
@@ -275,7 +294,7 @@ TEST_F(GameSceneTest, ALevelThatCannotBeBuiltShowsWhyAndLeadsBackToTheMap) {
             tap(game()->getBackButton()->getWorldCentre());
         }
         EXPECT_EQ(tag(), StageNormal);
-        ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+        ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
         EXPECT_EQ(UserData::getInstance()->getNewestLevelId(false), 1);
     }
 }

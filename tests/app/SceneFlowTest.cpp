@@ -12,7 +12,6 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameStandInButton.h"
 #include "scenes/TemporaryGamePausePanel.h"
-#include "scenes/TemporaryMapScene.h"
 #include "archive/MPQFileUtils.h"
 #include "util/SpineDataCache.h"
 
@@ -119,7 +118,7 @@ TEST_F(FlowTest, OnlyTheFirstTouchOnTheCoverStartsAndItGoesUnderCloudsToTheMap) 
     EXPECT_EQ(tag(), Cover);
     EXPECT_EQ(stepUntil([&] { return inTransition(); }), 32);
     EXPECT_EQ(tag(), StageNormal);
-    const int opened = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; });
+    const int opened = stepUntil([&] { return map() != nullptr; });
     EXPECT_GE(opened, 32 + 6);
     EXPECT_LE(opened, 32 + 8);
 
@@ -143,7 +142,7 @@ TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
     steps(3 * kFramesPerSecond);
     EXPECT_EQ(countEvent("comics_1") + countEvent("comics_2") + countEvent("comics_3"), 3);
     EXPECT_EQ(tag(), Cover) << "the comic (2 s) and its hold (1 s) are not over";
-    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
     // The map ends the first run, so the comic shows once.
     EXPECT_FALSE(UserData::getInstance()->isFirstLogin());
 }
@@ -161,7 +160,7 @@ TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {
     tap({360, 640});
     // Without their animations nothing is waited for but the fixed pauses
     // (the comic's 1 s hold, the clouds' 0.1 s): well under the comic's 2 s.
-    const int frames = stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }, 3 * kFramesPerSecond);
+    const int frames = stepUntil([&] { return map() != nullptr; }, 3 * kFramesPerSecond);
     EXPECT_GT(frames, 0);
     EXPECT_LT(frames, 2 * kFramesPerSecond);
 }
@@ -189,12 +188,15 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     ASSERT_NE(fade(director()), nullptr);
     EXPECT_EQ(fade(director())->getFadeColor(), eng::Color3B::BLACK);
     EXPECT_FLOAT_EQ(fade(director())->getDuration(), 0.5f);
-    ASSERT_GT(stepUntil([&] { return running<TemporaryMapScene>() != nullptr; }), 0);
+    ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
 
-    tap(TemporaryMapScene::levelButtonCentre(2));
-    EXPECT_EQ(tag(), StageNormal) << "level 2 is not open yet";
-    tap(TemporaryMapScene::levelButtonCentre(1));
-    EXPECT_EQ(tag(), Loading);
+    ASSERT_GT(stepUntil([&] { return map()->isGlobalTouchEnable(); }), 0);
+    tapLevel(2);
+    steps(kFramesPerSecond);
+    EXPECT_FALSE(startPanel()->isOpen()) << "level 2 is not open yet";
+    openStartPanel(1);
+    tapStart();
+    ASSERT_GT(stepUntil([&] { return tag() == Loading; }), 0);
     EXPECT_EQ(GameData::getInstance()->currentLevelId, 1);
     step();
     ASSERT_NE(fade(director()), nullptr);

@@ -166,14 +166,17 @@ TEST_F(UserDataTest, CheckInRunsAThirtyDayCycle) {
     }
 }
 
-TEST_F(UserDataTest, ItemCountsIgnoreNonPositiveChangesAndMayGoNegative) {
-    struct Case { int start; char op; int n; int expected; };
-    for (const Case& c : {Case{3, '+', 0, 3}, Case{3, '-', -3, 3}, Case{3, '-', 5, -2}, Case{3, '+', 4, 7},
-                          Case{3, '+', -1, 3}, Case{3, '-', 1, 2}, Case{3, '=', -9, -9}}) {
+TEST_F(UserDataTest, ItemCountsIgnoreNonPositiveChangesAndNeverSpendWhatIsNotThere) {
+    struct Case { int start; char op; int n; int expected; bool spent = true; };
+    for (const Case& c : {Case{3, '+', 0, 3}, Case{3, '-', -3, 3}, Case{3, '-', 5, 3, false}, Case{3, '-', 3, 0},
+                          Case{3, '+', 4, 7}, Case{3, '+', -1, 3}, Case{3, '-', 1, 2}, Case{3, '=', -9, -9},
+                          Case{0, '-', 1, 0, false}}) {
         UserData u;
         u.setItem(5, c.start);
         if (c.op == '+') u.addItem(5, c.n);
-        if (c.op == '-') u.decItem(5, c.n);
+        if (c.op == '-') {
+            EXPECT_EQ(u.decItem(5, c.n), c.spent) << c.start << c.op << c.n;
+        }
         if (c.op == '=') u.setItem(5, c.n);
         EXPECT_EQ(u.getItemCount(5), c.expected) << c.start << c.op << c.n;
     }

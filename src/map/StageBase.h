@@ -1,0 +1,242 @@
+#pragma once
+// The level map: a vertically scrolling picture on which every level of
+// one stage stands as a button with the player's stars, a flag on the
+// current level, the chapter lock (normal stage), the top bar with tickets,
+// gold and diamonds, the buttons into the other screens, gift-bag icons,
+// and every pop-up panel of the map. After a won level it celebrates: the
+// new stars fly onto the level, the flag walks to the next level, and the
+// start panel of that level opens. The normal and special maps
+// (StageSceneNormal, StageSceneSP) derive from it. Main thread only.
+//
+// Spread over four files by concern: StageBase.cpp (building, level
+// buttons, scrolling, entering, events, touch gate), StageBaseChapter.cpp
+// (chapter locks), StageBaseFlag.cpp (flag walk and star celebration),
+// StageBaseUI.cpp (top bar, buttons, gift bags, settings list).
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Layer.h"
+#include "engine/core/Value.h"
+
+namespace eng {
+class EventCustom;
+class EventListener;
+class EventListenerCustom;
+class EventListenerTouchOneByOne;
+class SkeletonAnimation;
+class Sprite;
+namespace ui {
+class Button;
+class ScrollView;
+class Text;
+class Widget;
+}  // namespace ui
+}  // namespace eng
+
+namespace larder {
+class ActionList;
+class MaskLayer;
+class ScalableLabel;
+}  // namespace larder
+
+class PopupBoxManager;
+class StartPanel;
+class ExitPanel;
+class ComingLaterPanel;
+
+class StageBase : public eng::Layer {
+public:
+    enum StageType { Normal = 0, Special = 1 };
+
+    static constexpr int kNormalLevels = 113;
+    static constexpr int kSpecialLevels = 15;
+    static constexpr int kLevelLayoutTable = 11;
+    static constexpr int kSpLevelLayoutTable = 16;
+    static constexpr int kChapterTable = 24;
+    static constexpr int kNewElementTable = 26;
+    static constexpr int kGiftBagTable = 28;
+    static constexpr int kLevelWidgetTagBase = 10000;
+    static constexpr const char* kHomeLayout = "Shou_Ye.csb";
+    static constexpr const char* kLevelTemplate = "LevelWidgetTemplate.csb";
+    static constexpr float kMapEndAboveLock = 500;
+    static constexpr float kGiftBagStep = 140;
+    static constexpr int kFirstWin = 6;  // stageEnterMode after the first win of a level
+
+    // The z-orders of the map's panels (higher is in front).
+    static constexpr int kStartPanelZ = 5;
+    static constexpr int kLaterPanelZ = 17;
+    static constexpr int kExitPanelZ = 19;
+
+    bool init(StageType type);
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    // --- what the two stages fill in --------------------------------------
+    virtual void onEnterStage() {}
+    virtual std::vector<std::string> getStageBackgroundMaps() = 0;
+    virtual int getStageLevelLayout() const = 0;
+    virtual void createStageAttachment() = 0;
+
+    // --- levels and scrolling ---------------------------------------------
+    StageType getStageType() const { return type_; }
+    bool isSpecial() const { return type_ == Special; }
+    eng::ui::Widget* getLevelWidget(int level) const;
+    // Inner-container position that shows the level in the middle of the
+    // screen / at a quarter of its height (room for flying stars above).
+    eng::Vec2 getLevelWidgetPosition(int level) const;
+    eng::Vec2 getLevelWidgetStarPosition(int level) const;
+    void scrollToLevel(int level);
+    eng::ui::ScrollView* getScrollView() const { return scroll_; }
+    int getFlagLevel() const { return flagLevel_; }
+    eng::Sprite* getFlag() const { return flag_; }
+    int getNewestLevel() const { return newestLevel_; }
+    // Whether the level's button is drawn dim (not yet played and not open).
+    bool isLevelWidgetGray(int level) const;
+    // The stars lit on the level's button.
+    int getShownStars(int level) const;
+
+    // --- the touch gate ---------------------------------------------------
+    void setGlobalTouchEnable(bool enable);
+    bool isGlobalTouchEnable() const { return touchEnabled_; }
+    // Opens the gate after everything queued in the action list so far.
+    void enableGlobalTouchAction();
+
+    larder::ActionList* getActionList() const { return actions_; }
+    PopupBoxManager* getPopupBoxManager() const { return popups_; }
+    StartPanel* getStartPanel() const { return startPanel_; }
+    ExitPanel* getExitPanel() const { return exitPanel_; }
+    ComingLaterPanel* getComingLaterPanel() const { return laterPanel_; }
+    bool isStartPanelOpen() const { return startPanelOpen_; }
+
+    // Listens for a custom event until the map exits; a second listener
+    // under one name replaces the first (the first stops hearing).
+    void registerEvent(const std::string& name, std::function<void(eng::EventCustom*)> callback);
+    bool isEventRegistered(const std::string& name) const { return events_.count(name) > 0; }
+
+    // --- top bar, buttons, gift bags (StageBaseUI.cpp) ---------------------
+    void initUI();
+    void updateUI();
+    void ticketRecoverUpdate(float dt);
+    void openStorePanel(int tab);
+    void openBagPanel();
+    void openTicketPanel();
+    eng::Node* getEnergyIcon() const;
+    eng::SkeletonAnimation* getBagAnimation() const { return bagAnimation_; }
+    eng::Node* getHomeLayout() const { return home_; }
+    eng::ui::Widget* getHomeWidget(const std::string& name) const;
+    void addGiftBag(int id);
+    void removeGiftBag(int id);
+    void createGiftBags();
+    void createLoginGiftBag();
+    // The shown gift-bag icons in ascending id order.
+    std::vector<int> getGiftBagIds() const;
+    eng::ui::Widget* getGiftBagIcon(int id) const;
+    eng::Vec2 getGiftBagBase() const { return giftBase_; }
+    void uiIconSetVisible(bool visible);
+    void topBarChangeOrder(bool raise);
+    void showSettingList(bool show);
+
+    // --- chapter locks (StageBaseChapter.cpp) -----------------------------
+    // The lock level of the profile's chapter: 0 when there is none (the
+    // special stage, a chapter without a row, or the last chapter open).
+    int getNextChapterLockLevel() const;
+    int getChapterStarsNeeded() const;
+    eng::SkeletonAnimation* getChapterLock() const { return lock_; }
+    eng::SkeletonAnimation* getChapterCloud() const { return cloud_; }
+    void unlockChapterCallback();
+    void unlockChapter();
+
+    // --- flag and celebration (StageBaseFlag.cpp) -------------------------
+    void flagMoveAction();
+    void flagNextLevelMove();
+    void starShowAnimation();
+
+    // --- rules kept free of nodes, for the map and its tests ---------------
+    // A lock level counts only inside the stage: 0 or below, or at or past
+    // the last level, means every chapter is open.
+    static bool isLockActive(int lockLevel) { return lockLevel > 0 && lockLevel < kNormalLevels; }
+    // The level the flag stands on when the map is entered.
+    static int chooseFlagLevel(int stageEnterMode, int currentLevel, int newestLevel, int lockLevel, bool special);
+    // Container y for a level at height y in a container of height c seen
+    // through a view of height h, in the middle / at a quarter of the view.
+    static float middleContainerY(float y, float viewHeight, float containerHeight);
+    static float quarterContainerY(float y, float viewHeight, float containerHeight);
+    // The vertical scroll percentage that puts the container at `targetY`;
+    // 0 when the container is no taller than the view (nothing to scroll).
+    static float scrollPercentFor(float targetY, float viewHeight, float containerHeight);
+    // The gift bag offered after a second defeat of a level on one day:
+    // 2 for players who bought gift bag 1 more than twice that day, else 1.
+    static int chooseFailureGiftBag(int paymentDay, int paymentCount, int playDay);
+    // The check-in day a play day asks for (play day mod 31, 0 counting as 1).
+    static int checkinDayFor(int playDay);
+
+    // Payload of "ev_scroll_to_level".
+    static eng::Value createScrollToLevelData(int level, bool special, bool open);
+    static void getScrollToLevelData(const eng::Value& value, int& level, bool& special, bool& open);
+
+protected:
+    void initStageScrollView();
+    void createLevelWidgets();
+    void setGrayLevelWidget(eng::ui::Widget* widget, int level, bool gray);
+    void onLevelTapped(int level, bool passed, bool newest, StageType type);
+    void initStageScrollViewPosition();
+    void initFlag();
+    void initLevelHalo();
+    void placeLevelHaloAt(int level);
+    void flagPlaceAtLevel(int level, float lift);
+    void flagMoveToLevel(int level);
+    void prepareStarShow();
+    void finishStarShow();
+    void initStageChapterLock();
+    void updateStageChapterLock();
+    void resetStageChapterLock();
+    void addGlobalTouchControl();
+    void addBackKey();
+    void registerMapEvents();
+    void createPanels();
+    void onScrollToLevel(eng::EventCustom* event);
+    void queueEntryPopups();
+    float levelHeight(int level) const;
+    void _addGiftBag(int id);
+    void layoutGiftBags(bool animated);
+    void refreshStageSwitch();
+    void onStageSwitch();
+    eng::SkeletonAnimation* addSpineAtWidget(eng::ui::Widget* widget, const std::string& first,
+                                             const std::string& second, const std::string& skeleton,
+                                             const std::string& atlas);
+    void randomPlayAnimation(eng::SkeletonAnimation* animation, const std::string& first, const std::string& second);
+    void showLaterScreen(const std::string& what);
+
+    StageType type_ = Normal;
+    int newestLevel_ = 1;
+    int flagLevel_ = 1;
+    bool touchEnabled_ = false;
+    bool startPanelOpen_ = false;
+    bool started_ = false;
+    eng::ui::ScrollView* scroll_ = nullptr;
+    eng::Node* home_ = nullptr;
+    eng::Sprite* flag_ = nullptr;
+    eng::SkeletonAnimation* halo_ = nullptr;
+    eng::SkeletonAnimation* cloud_ = nullptr;
+    eng::SkeletonAnimation* lock_ = nullptr;
+    eng::SkeletonAnimation* bagAnimation_ = nullptr;
+    eng::SkeletonAnimation* switchAnimation_ = nullptr;
+    std::vector<eng::SkeletonAnimation*> iconAnimations_;
+    larder::ScalableLabel* lockTip_ = nullptr;
+    larder::ScalableLabel* fullTicketTip_ = nullptr;
+    larder::MaskLayer* starMask_ = nullptr;
+    larder::ActionList* actions_ = nullptr;
+    PopupBoxManager* popups_ = nullptr;
+    StartPanel* startPanel_ = nullptr;
+    ExitPanel* exitPanel_ = nullptr;
+    ComingLaterPanel* laterPanel_ = nullptr;
+    eng::EventListenerTouchOneByOne* gate_ = nullptr;
+    eng::EventListener* backKey_ = nullptr;
+    std::map<std::string, eng::EventListenerCustom*> events_;
+    std::map<int, eng::ui::Widget*> giftBags_;
+    eng::Vec2 giftBase_;
+    std::map<int, float> levelY_;  // level -> height of its button in the container
+    bool switching_ = false;
+};

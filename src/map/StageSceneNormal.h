@@ -1,0 +1,16 @@
+#pragma once
+// The normal stage's map: 113 levels in chapters over eleven background
+// pictures, with the decorations of its decoration table.
+#include "map/StageBase.h"
+
+class StageSceneNormal : public StageBase {
+public:
+    static constexpr int kDecorationTable = 12;
+
+    static StageSceneNormal* create();
+    bool init() override;
+
+    std::vector<std::string> getStageBackgroundMaps() override;
+    int getStageLevelLayout() const override { return kLevelLayoutTable; }
+    void createStageAttachment() override;
+};

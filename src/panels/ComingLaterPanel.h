@@ -1,0 +1,41 @@
+#pragma once
+// Stands in for the screens of the map that are still to come (store, bag,
+// ticket shop, missions, star rewards, settings, check-in, gift bags, the
+// recipe book): their show events open this small dialog, which says what
+// will open there. The ones that take part in the map's pop-up chain
+// (check-in, gift bags) send "ev_next_panel" once it closes, as their own
+// panels will, so the chain goes on.
+#include <string>
+
+#include "panels/BasePanel.h"
+
+class ComingLaterPanel : public BasePanel {
+public:
+    static constexpr const char* kLayout = "Hou_Xu.csb";
+    static constexpr const char* kRecipeBook = "The recipe book opens in a later version.";
+    static constexpr const char* kSpecialLocked = "Clear more levels to open the challenge kitchen.";
+    static constexpr const char* kLevelLater = "This level is still being cooked: it opens in a later version.";
+
+    static ComingLaterPanel* create();
+    bool init() override;
+    void lazyInit() override;
+
+    // Opens with `text`; `inChain` panels send "ev_next_panel" when closed.
+    void showFor(const std::string& text, bool inChain);
+    const std::string& getText() const { return text_; }
+    // The event that opened it last ("" when opened directly).
+    const std::string& getLastEvent() const { return lastEvent_; }
+    int getShowCount() const { return shows_; }
+    void close();
+
+    // Until the check-in panel exists nobody can check in from the chain.
+    static bool canCheckin() { return false; }
+
+private:
+    eng::Node* layout_ = nullptr;
+    bool built_ = false;
+    bool inChain_ = false;
+    std::string text_;
+    std::string lastEvent_;
+    int shows_ = 0;
+};
