@@ -366,7 +366,8 @@ def level_widget_template():
         for k, x in enumerate(xs, start=1):
             lift = 10 if k in (1, stars) else 16
             kids.append(image(f"Star_{k}", x, 96 + lift, "map_star_on.png", visible=False))
-        return button(name, 0, 0, file, [100, 100], anchor=[0.5, 0.5], children=kids)
+        # the code places the clones; the templates stand where the screen shows them
+        return button(name, 360, 640, file, [100, 100], anchor=[0.5, 0.5], children=kids)
 
     return {"version": 1, "size": [W, H], "root": node("LevelWidgetTemplate", 0, 0, size=[W, H], children=[
         widget("Xuan_Guan_1", 3, "level_button.png"), widget("Xuan_Guan_2", 4, "level_button_4.png")])}
@@ -391,17 +392,17 @@ def start_layout():
                            children=[text("shu_liang", 22, 22, "0", 24)]))
     rows = []
     for k in range(1, 4):
-        rows.append(image(f"wan_jia_{k}", 320, 380 - (k - 1) * 70, "rank_row.png", children=[
+        rows.append(image(f"wan_jia_{k}", 320, 362 - (k - 1) * 68, "rank_row.png", children=[
             text("ci", 40, 32, str(k), 28, (138, 58, 0)), node("ming_zi", 90, 32, type="Panel"),
             text("fen_shu", 470, 32, "0", 28, (138, 58, 0), anchor=[1, 0.5])]))
-    rows.append(image("wan_jia_ziji", 320, 160, "rank_row_me.png", children=[
+    rows.append(image("wan_jia_ziji", 320, 152, "rank_row_me.png", children=[
         atlas("shu_zi", 40, 32, "1", "digits_rank.png", 22, 30), node("ming_zi", 90, 32, type="Panel"),
         text("fen_shu", 470, 32, "0", 28, (138, 58, 0), anchor=[1, 0.5])]))
     stars3 = [image(f"star_3_{k}", 320 + (k - 2) * 110, 730 + (10 if k == 2 else 0), "start_star_on.png") for k in (1, 2, 3)]
     stars4 = [image(f"star_4_{k}", 320 + (k - 2.5) * 100, 730, "start_star_on.png", visible=False) for k in (1, 2, 3, 4)]
     card = image("di", *START_CARD, "start_panel.png", children=[
-        atlas("guan_ka", 320, 850, "1", "SY_guanka_shu.png", 31, 38),
-        node("ming_zi", 320, 800, type="Panel"),
+        atlas("guan_ka", 195, 850, "1", "SY_guanka_shu.png", 31, 38),
+        node("ming_zi", 375, 850, type="Panel"),
         *stars3, *stars4, *slots, *rows,
         button("start", 320, 70, "start_go.png", [300, 110]),
         button("Button_x", 600, 850, "close_cross.png", [70, 70]),

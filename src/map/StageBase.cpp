@@ -30,8 +30,9 @@
 #include "panels/StartPanel.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
-#include "scenes/Copyright.h"
 #include "util/SpineDataCache.h"
+
+namespace larder {
 
 namespace {
 
@@ -140,7 +141,6 @@ bool StageBase::init(StageType type) {
 
     createPanels();
     registerMapEvents();
-    if (Copyright* notice = Copyright::create()) addChild(notice, 30);
     onEnterStage();
     return true;
 }
@@ -457,3 +457,5 @@ void StageBase::onExit() {
     backKey_ = nullptr;
     Layer::onExit();
 }
+
+}  // namespace larder

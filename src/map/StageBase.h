@@ -35,11 +35,12 @@ class Widget;
 }  // namespace ui
 }  // namespace eng
 
+
 namespace larder {
+
 class ActionList;
 class MaskLayer;
 class ScalableLabel;
-}  // namespace larder
 
 class PopupBoxManager;
 class StartPanel;
@@ -152,6 +153,8 @@ public:
     void flagMoveAction();
     void flagNextLevelMove();
     void starShowAnimation();
+    // The star that flies from the level to the star-rewards button.
+    void collectStarAction();
 
     // --- rules kept free of nodes, for the map and its tests ---------------
     // A lock level counts only inside the stage: 0 or below, or at or past
@@ -222,6 +225,7 @@ protected:
     eng::SkeletonAnimation* cloud_ = nullptr;
     eng::SkeletonAnimation* lock_ = nullptr;
     eng::SkeletonAnimation* bagAnimation_ = nullptr;
+    eng::SkeletonAnimation* starAnimation_ = nullptr;
     eng::SkeletonAnimation* switchAnimation_ = nullptr;
     std::vector<eng::SkeletonAnimation*> iconAnimations_;
     larder::ScalableLabel* lockTip_ = nullptr;
@@ -240,3 +244,5 @@ protected:
     std::map<int, float> levelY_;  // level -> height of its button in the container
     bool switching_ = false;
 };
+
+}  // namespace larder

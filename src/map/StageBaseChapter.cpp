@@ -21,6 +21,8 @@
 #include "util/ScalableLabel.h"
 #include "util/SpineDataCache.h"
 
+namespace larder {
+
 namespace {
 constexpr const char* kLockIdle = "daiji";
 constexpr int kLockRefusedSound = 83;
@@ -156,3 +158,5 @@ void StageBase::unlockChapter() {
         scheduleOnce([afterCloud](float) { afterCloud(); }, 0.01f, "chapterOpened");
     });
 }
+
+}  // namespace larder

@@ -25,6 +25,8 @@
 #include "util/MoveActions.h"
 #include "util/SpineDataCache.h"
 
+namespace larder {
+
 namespace {
 constexpr int kFlagIdleTag = 1;
 constexpr int kFlagWalkTag = 2;
@@ -215,8 +217,38 @@ void StageBase::starShowAnimation() {
         actions_->pushBack(larder::ShellAction::create(star, flight, false));
         ++flying;
     }
-    actions_->addActions(larder::SyncAction::create(), larder::WaitAction::create(0.75f),
-                         larder::FunctionAction::create([this] { finishStarShow(); }));
+    actions_->addActions(larder::SyncAction::create(), larder::WaitAction::create(0.5f));
+    collectStarAction();
+    actions_->addActions(larder::WaitAction::create(0.25f), larder::FunctionAction::create([this] { finishStarShow(); }));
+}
+
+void StageBase::collectStarAction() {
+    eng::ui::Widget* widget = getLevelWidget(GameData::getInstance()->currentLevelId);
+    eng::Node* button = starAnimation_ != nullptr ? static_cast<eng::Node*>(starAnimation_)
+                                                  : static_cast<eng::Node*>(getHomeWidget("Button_xing_xing"));
+    eng::Sprite* star = eng::Sprite::create("xing_xing.png");
+    if (widget == nullptr || button == nullptr || star == nullptr) return;
+    const eng::Vec2 from = convertToNodeSpace(widget->getWorldPosition());
+    const eng::Vec2 to = convertToNodeSpace(button->getWorldPosition()) + eng::Vec2(0, 60);
+    star->setPosition(from);
+    star->setScale(3);
+    addChild(star, 22);
+    button->setGlobalZOrder(1);
+    eng::Action* flight = eng::Sequence::create(
+        eng::EaseSineInOut::create(larder::createBezierTo(0.6f, from, to, {0, 0.76f}, {0.16f, 0.98f})),
+        eng::CallFunc::create([this, button, to] {
+            GameAudioPlayer::getInstance()->playSFX(88);
+            if (eng::SkeletonAnimation* glow = zhuye()) {
+                glow->setPosition(to);
+                glow->setTimeScale(1.7f);
+                glow->setGlobalZOrder(2);
+                addChild(glow, 22);
+                playOnceAndRemove(glow, "ju");
+            }
+            button->setGlobalZOrder(0);
+        }),
+        eng::RemoveSelf::create());
+    actions_->pushBack(larder::ShellAction::create(star, flight, true));
 }
 
 void StageBase::finishStarShow() {
@@ -230,3 +262,5 @@ void StageBase::finishStarShow() {
     play->previousStars = 0;
     play->starsImproved = false;
 }
+
+}  // namespace larder

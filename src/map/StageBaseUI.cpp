@@ -27,6 +27,8 @@
 #include "profile/UserData.h"
 #include "util/SpineDataCache.h"
 
+namespace larder {
+
 namespace {
 constexpr int kTapSound = 31;
 constexpr float kGiftBagScale = 0.55f;
@@ -99,6 +101,7 @@ void StageBase::initUI() {
         eng::SkeletonAnimation* a =
             addSpineAtWidget(getHomeWidget(icon.widget), icon.first, icon.second, "tubiao.skel", "tubiao.atlas");
         if (std::string(icon.widget) == "bei_bao") bagAnimation_ = a;
+        if (std::string(icon.widget) == "Button_xing_xing") starAnimation_ = a;
     }
     refreshStageSwitch();
     // The red dots stay above the icon animations.
@@ -330,3 +333,5 @@ void StageBase::createLoginGiftBag() {
     larder::UserData::getInstance()->setFirstLogin();
     larder::SaveManager::getInstance()->save();
 }
+
+}  // namespace larder

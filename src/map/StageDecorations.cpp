@@ -6,6 +6,8 @@
 #include "engine/media/ui/ScrollView.h"
 #include "util/SpineDataCache.h"
 
+namespace larder {
+
 int createStageDecorations(eng::ui::ScrollView* scroll, int tableId, const std::string& commonSkeleton) {
     const DBC* table = DBCManage::getInstance()->getDataBase(tableId);
     if (table == nullptr || scroll == nullptr || table->getColumnCount() < 8) return 0;
@@ -38,3 +40,5 @@ int createStageDecorations(eng::ui::ScrollView* scroll, int tableId, const std::
     }
     return placed;
 }
+
+}  // namespace larder

@@ -11,5 +11,9 @@ namespace eng::ui {
 class ScrollView;
 }
 
+namespace larder {
+
 // The number of decorations placed.
 int createStageDecorations(eng::ui::ScrollView* scroll, int table, const std::string& commonSkeleton);
+
+}  // namespace larder

@@ -3,6 +3,8 @@
 #include "map/StageDecorations.h"
 #include "profile/Statistics.h"
 
+namespace larder {
+
 StageSceneNormal* StageSceneNormal::create() { return eng::createAndInit<StageSceneNormal>(); }
 
 bool StageSceneNormal::init() {
@@ -19,3 +21,5 @@ std::vector<std::string> StageSceneNormal::getStageBackgroundMaps() {
 }
 
 void StageSceneNormal::createStageAttachment() { createStageDecorations(getScrollView(), kDecorationTable, "chunt"); }
+
+}  // namespace larder

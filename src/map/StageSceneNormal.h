@@ -3,6 +3,8 @@
 // pictures, with the decorations of its decoration table.
 #include "map/StageBase.h"
 
+namespace larder {
+
 class StageSceneNormal : public StageBase {
 public:
     static constexpr int kDecorationTable = 12;
@@ -14,3 +16,5 @@ public:
     int getStageLevelLayout() const override { return kLevelLayoutTable; }
     void createStageAttachment() override;
 };
+
+}  // namespace larder

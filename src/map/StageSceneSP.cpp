@@ -10,6 +10,8 @@
 #include "profile/Statistics.h"
 #include "profile/UserData.h"
 
+namespace larder {
+
 StageSceneSP* StageSceneSP::create() { return eng::createAndInit<StageSceneSP>(); }
 
 bool StageSceneSP::init() {
@@ -58,3 +60,5 @@ void StageSceneSP::onExit() {
     introBlocker_ = nullptr;
     StageBase::onExit();
 }
+
+}  // namespace larder

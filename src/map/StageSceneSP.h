@@ -4,6 +4,8 @@
 // introduction before the start panel of the first level opens.
 #include "map/StageBase.h"
 
+namespace larder {
+
 class StageSceneSP : public StageBase {
 public:
     static constexpr int kDecorationTable = 25;
@@ -22,3 +24,5 @@ public:
 private:
     eng::EventListener* introBlocker_ = nullptr;
 };
+
+}  // namespace larder

@@ -17,8 +17,8 @@ class EventListenerCustom;
 }  // namespace eng
 
 namespace larder {
+
 class MaskLayer;
-}
 
 class BasePanel : public eng::Node {
 public:
@@ -62,3 +62,5 @@ protected:
     eng::Node* content_ = nullptr;       // the layout root, a child of the panel
     bool closing_ = false;               // a close animation runs
 };
+
+}  // namespace larder

@@ -7,6 +7,8 @@
 #include "profile/TicketRecoverManager.h"
 #include "profile/UserData.h"
 
+namespace larder {
+
 namespace {
 struct Later {
     const char* event;
@@ -87,3 +89,5 @@ void ComingLaterPanel::close() {
         if (chain) events::send(events::kNextPanel);
     });
 }
+
+}  // namespace larder

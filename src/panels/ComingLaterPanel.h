@@ -9,6 +9,8 @@
 
 #include "panels/BasePanel.h"
 
+namespace larder {
+
 class ComingLaterPanel : public BasePanel {
 public:
     static constexpr const char* kLayout = "Hou_Xu.csb";
@@ -39,3 +41,5 @@ private:
     std::string lastEvent_;
     int shows_ = 0;
 };
+
+}  // namespace larder

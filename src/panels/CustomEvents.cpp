@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 
+namespace larder {
+
 namespace events {
 
 void sendPointer(const char* name, void* payload) {
@@ -29,3 +31,5 @@ bool payloadBool(const eng::EventCustom* event, bool fallback) {
 }
 
 }  // namespace events
+
+}  // namespace larder

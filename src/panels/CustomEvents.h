@@ -14,6 +14,8 @@ namespace eng {
 class Node;
 }
 
+namespace larder {
+
 namespace events {
 
 // The map and its panels.
@@ -97,3 +99,5 @@ T payloadRecord(const eng::EventCustom* event, T fallback = {}) {
 }
 
 }  // namespace events
+
+}  // namespace larder

@@ -1,9 +1,11 @@
 #include "panels/ExitPanel.h"
 
 #include "app/GameAudioPlayer.h"
-#include "app/HostCalls.h"
+#include "hostapi/HostCalls.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Helper.h"
+
+namespace larder {
 
 ExitPanel* ExitPanel::create() { return eng::createAndInit<ExitPanel>(); }
 
@@ -35,3 +37,5 @@ void ExitPanel::quit() {
     closePanel(false, {});
     larder::host::exit();
 }
+
+}  // namespace larder

@@ -3,6 +3,8 @@
 // the host to end the game; "stay" (or the back key again) closes it.
 #include "panels/BasePanel.h"
 
+namespace larder {
+
 class ExitPanel : public BasePanel {
 public:
     static constexpr const char* kLayout = "Tui_Chu.csb";
@@ -18,3 +20,5 @@ private:
     eng::Node* layout_ = nullptr;
     bool built_ = false;
 };
+
+}  // namespace larder

@@ -4,6 +4,8 @@
 #include "engine/core/Director.h"
 #include "util/ScalableLabel.h"
 
+namespace larder {
+
 namespace panels {
 
 larder::ScalableLabel* createFloatTipLabel(const std::string& text) {
@@ -28,3 +30,5 @@ void playFloatTipLabel(eng::Node* label) {
 }
 
 }  // namespace panels
+
+}  // namespace larder

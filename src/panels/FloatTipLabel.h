@@ -8,9 +8,10 @@
 namespace eng {
 class Node;
 }
+
 namespace larder {
+
 class ScalableLabel;
-}
 
 namespace panels {
 
@@ -23,3 +24,5 @@ larder::ScalableLabel* createFloatTipLabel(const std::string& text);
 void playFloatTipLabel(eng::Node* label);
 
 }  // namespace panels
+
+}  // namespace larder

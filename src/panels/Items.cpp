@@ -10,6 +10,8 @@
 #include "profile/TicketRecoverManager.h"
 #include "profile/UserData.h"
 
+namespace larder {
+
 namespace items {
 
 namespace {
@@ -113,3 +115,5 @@ std::string getItemName(int id) { return tableString(kItemTable, id, 1); }
 std::string getItemDescription(int id) { return tableString(kItemTable, id, 2); }
 
 }  // namespace items
+
+}  // namespace larder

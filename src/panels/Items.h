@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace larder {
+
 namespace items {
 
 enum ItemId {
@@ -67,3 +69,5 @@ std::string getItemName(int id);
 std::string getItemDescription(int id);
 
 }  // namespace items
+
+}  // namespace larder

@@ -5,6 +5,8 @@
 #include "engine/core/EventListener.h"
 #include "panels/CustomEvents.h"
 
+namespace larder {
+
 PopupBoxManager* PopupBoxManager::create() { return eng::createAndInit<PopupBoxManager>(); }
 
 bool PopupBoxManager::init() {
@@ -31,3 +33,5 @@ void PopupBoxManager::run() {
     steps_.pop_front();
     if (step) step();
 }
+
+}  // namespace larder

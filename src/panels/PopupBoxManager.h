@@ -13,6 +13,8 @@ namespace eng {
 class EventListenerCustom;
 }
 
+namespace larder {
+
 class PopupBoxManager : public eng::Node {
 public:
     using Step = std::function<void()>;
@@ -34,3 +36,5 @@ private:
     std::deque<Step> steps_;
     eng::EventListenerCustom* listener_ = nullptr;
 };
+
+}  // namespace larder

@@ -9,7 +9,6 @@
 #include "actions/WaitAction.h"
 #include "app/GameAudioPlayer.h"
 #include "app/SceneManager.h"
-#include "board/LevelRecord.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "data/GameText.h"
@@ -32,6 +31,8 @@
 #include "profile/UserData.h"
 #include "util/MoveActions.h"
 #include "util/SpineDataCache.h"
+
+namespace larder {
 
 namespace {
 
@@ -122,7 +123,9 @@ void StartPanel::lazyInit() {
             slot.animation->setPosition(slot.button->getPosition());
             parent->addChild(slot.animation, -1);
         }
-        slot.hint = eng::Label::createWithTTF("", kFont, 32);
+        // Wrapped to the slot's width (the hint is drawn at 0.65).
+        slot.hint = eng::Label::createWithTTF("", kFont, 32, eng::Size(250, 90), eng::TextHAlignment::CENTER,
+                                              eng::TextVAlignment::CENTER);
         if (slot.hint != nullptr) {
             slot.hint->setTextColor(eng::Color4B(106, 106, 106, 255));
             slot.hint->setScale(0.65f);
@@ -293,9 +296,12 @@ void StartPanel::startCallback() {
     GameData* play = GameData::getInstance();
     // A level whose board is not shipped yet is shown but cannot be played.
     if (const DBC* levels = DBCManage::getInstance()->getDataBase(GameData::kLevelTable)) {
-        larder::LevelRecord record;
-        if (!larder::LevelRecord::fromTable(*levels, play->getRealLevelId(), record, nullptr) ||
-            record.mapFile == "-") {
+        const DBC::DBC_FIELD* row = levels->search(play->getRealLevelId());
+        const char* map = row != nullptr && levels->getColumnCount() > kMapColumn &&
+                                  levels->getColumnType(kMapColumn) == 1
+                              ? row[kMapColumn].toString()
+                              : nullptr;
+        if (map == nullptr || *map == 0 || std::string(map) == "-") {
             std::string text = "This level is still being cooked: it opens in a later version.";
             events::sendRecord(kShowLaterEvent, text);
             return;
@@ -423,7 +429,11 @@ void updateRank(eng::Node* root) {
     updateUserRank(me, mine, myName);
     if (me != nullptr)
         if (eng::ui::Widget* number = eng::ui::Helper::seekWidgetByName(me, "shu_zi")) {
+            // A player without a score on the level has no place to show.
+            number->setVisible(place != larder::RankData::kNoRank);
             setText(number, std::to_string(place));
             number->setScale(place <= 10000 ? 1.0f : 0.8f);
         }
 }
+
+}  // namespace larder

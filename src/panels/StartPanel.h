@@ -25,9 +25,10 @@ namespace ui {
 class Widget;
 }
 }  // namespace eng
+
 namespace larder {
+
 class ActionList;
-}
 
 class StartPanel : public BasePanel {
 public:
@@ -36,6 +37,7 @@ public:
     static constexpr int kTicketsPerLevel = 5;
     static constexpr int kTapSound = 31;
     static constexpr int kNameColumn = 49;
+    static constexpr int kMapColumn = 48;  // of the level table: the board's map, "-" while it has none
     static constexpr int kLockedText = 2;
     static constexpr int kNotThisLevelText = 9;
     // Shown by the map when a level cannot be entered yet (payload: the text
@@ -99,3 +101,5 @@ private:
 // it is among them, and the player's row "wan_jia_ziji" with the place.
 void updateRank(eng::Node* root);
 void updateUserRank(eng::ui::Widget* row, int score, const std::string& name);
+
+}  // namespace larder

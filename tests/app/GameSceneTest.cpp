@@ -17,6 +17,7 @@
 #include "scenes/TemporaryGamePausePanel.h"
 #include "scenes/TemporaryGameResultCaption.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/Items.h"
 #include "tools/BotPlayer.h"
 
 namespace larder::test {
@@ -151,6 +152,87 @@ TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEnter
     EXPECT_EQ(profile->getTicket(), 15);
     EXPECT_EQ(profile->getNewestLevelId(false), 2) << "an older level unlocks nothing";
     EXPECT_EQ(profile->getItemCount(LevelEnd::kCoinItem), 2 * coins);
+}
+
+// The session a player has on the real screens: the cover, the map, level
+// 1's start panel (its boosters still locked at level 1), the start that
+// spends 5 of 30 tickets, a three-star win, and the map that celebrates it:
+// the stars on level 1, the flag walked to level 2, level 2 open and its
+// start panel up; all of it saved and seen again after a restart. Then, a
+// player further on buys a booster on the spot, picks it and takes it into
+// the level.
+TEST_F(GameSceneTest, AScriptedSessionFromTheCoverThroughTheStartPanelAndAWinBackToTheMap) {
+    toMap();
+    UserData* profile = UserData::getInstance();
+    ASSERT_EQ(profile->getTicket(), 30);
+    ASSERT_GT(stepUntil([&] { return startPanelShown(); }), 0) << "the map opens the newest level's start panel";
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 1);
+    for (int slot = 0; slot < StartPanel::kSlots; ++slot)
+        EXPECT_EQ(startPanel()->getSlot(slot).state, items::kLocked) << "boosters open from level 13 on";
+    tapStart();
+    EXPECT_EQ(profile->getTicket(), 25);
+    EXPECT_EQ(onDisk().getTicket(), 25);
+    ASSERT_GT(stepUntil([&] { return running<LoadingScene>() != nullptr; }), 0);
+    waitForLevel();
+    meetEveryGoal();
+    board()->getRule()->addScore(static_cast<int>(board()->getLevelRecord().column(14)));
+    playOneMove();
+    finishToMap();
+    EXPECT_EQ(GameData::getInstance()->stageEnterMode, 6);
+    EXPECT_TRUE(map()->isLevelWidgetGray(2)) << "level 2 opens as the flag arrives";
+    EXPECT_EQ(map()->getFlagLevel(), 1);
+    waitForCelebration();
+    EXPECT_EQ(map()->getShownStars(1), 3);
+    EXPECT_EQ(map()->getFlagLevel(), 2);
+    EXPECT_FALSE(map()->isLevelWidgetGray(2));
+    ASSERT_GT(stepUntil([&] { return startPanelShown(); }), 0) << "the next level's start panel";
+    EXPECT_EQ(GameData::getInstance()->currentLevelId, 2);
+    EXPECT_EQ(onDisk().getStar(1, false), 3);
+    EXPECT_EQ(onDisk().getNewestLevelId(false), 2);
+
+    // A restart finds it all again.
+    stopGame();
+    *UserData::getInstance() = UserData();
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    tap({360, 640});
+    ASSERT_GT(stepUntil([&] { return map() != nullptr && map()->isGlobalTouchEnable(); }), 0);
+    profile = UserData::getInstance();
+    EXPECT_EQ(profile->getStar(1, false), 3);
+    EXPECT_EQ(profile->getNewestLevelId(false), 2);
+    EXPECT_EQ(map()->getShownStars(1), 3);
+    EXPECT_EQ(map()->getFlagLevel(), 2);
+    EXPECT_FALSE(map()->isLevelWidgetGray(2));
+    EXPECT_TRUE(map()->isLevelWidgetGray(3));
+
+    // Further on: level 14 with 1000 gold; the energy booster (800 gold) is
+    // bought with one tap, picked, and goes into the level.
+    stopGame();
+    *UserData::getInstance() = UserData();
+    profile = UserData::getInstance();
+    profile->setFirstLogin();
+    for (int level = 1; level <= 13; ++level) profile->setLevelResult(level, false, 3, 150000);
+    profile->setNewestLevelId(false, 14);
+    profile->setItem(items::kGold, 1000);
+    SaveManager::getInstance()->save();
+    start();
+    ASSERT_GT(stepUntil([&] { return running<CoverScene2>() && running<CoverScene2>()->getStartButton(); }), 0);
+    tap({360, 640});
+    ASSERT_GT(stepUntil([&] { return map() != nullptr && startPanelShown(); }), 0);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 14);
+    EXPECT_EQ(startPanel()->getSlot(0).state, items::kAvailable);
+    tapBooster(0);
+    EXPECT_TRUE(startPanel()->getSlot(0).selected);
+    EXPECT_EQ(profile->getItemCount(items::kGold), 200);
+    EXPECT_EQ(profile->getItemCount(items::kEnergy), 1);
+    tapStart();
+    EXPECT_EQ(profile->getTicket(), 25);
+    EXPECT_EQ(profile->getItemCount(items::kEnergy), 0) << "taken into the level";
+    EXPECT_EQ(GameData::getInstance()->selectedItems, (std::list<int>{items::kEnergy}));
+    EXPECT_EQ(onDisk().getItemCount(items::kGold), 200);
+    ASSERT_GT(stepUntil([&] { return running<LoadingScene>() != nullptr; }), 0);
+    waitForLevel();
+    EXPECT_EQ(board()->getLevelRecord().id, 14);
 }
 
 TEST_F(GameSceneTest, TheMapSpendsALevelsTicketsUnlessTheyAreUnlimitedAndRefusesWithoutThem) {

@@ -1,5 +1,6 @@
 // The screens in the order a player meets them, on the headless director.
 #include "FlowTestSupport.h"
+#include "map/StageScrollBaseLayer.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
 #include "app/GameAudioPlayer.h"
@@ -217,12 +218,18 @@ TEST_F(FlowTest, TheAdviceNoticeLeadsToTheLogoAfterTwoSeconds) {
 }
 
 TEST_F(FlowTest, ScreensThatDoNotExistYetShowPlainWhite) {
-    for (SceneTag t : {TestTmx, Recipe, StageScroll, DetectionTmx}) {
+    for (SceneTag t : {TestTmx, Recipe, DetectionTmx}) {
         auto [layer, duration] = SceneManager::getInstance()->getNextLayer(t);
         ASSERT_NE(dynamic_cast<eng::LayerColor*>(layer), nullptr) << t;
         EXPECT_EQ(static_cast<eng::LayerColor*>(layer)->getColor(), eng::Color3B::WHITE) << t;
         EXPECT_FLOAT_EQ(duration, 1.0f) << t;
     }
+}
+
+TEST_F(FlowTest, TheDeveloperScrollSelectorHasItsOwnScreen) {
+    auto [layer, duration] = SceneManager::getInstance()->getNextLayer(StageScroll);
+    EXPECT_NE(dynamic_cast<StageScrollLayer*>(layer), nullptr);
+    EXPECT_FLOAT_EQ(duration, 1.0f);
 }
 
 TEST_F(FlowTest, SwitchingToTheCurrentScreenIsRefused) {

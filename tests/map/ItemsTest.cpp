@@ -11,9 +11,9 @@
 #include "profile/UserData.h"
 #include "util/GameUtils.h"
 
+namespace larder::test {
 namespace {
 
-using larder::UserData;
 
 class ItemsTest : public ::testing::Test {
 protected:
@@ -126,3 +126,4 @@ TEST_F(ItemsTest, TheItemTableNamesEveryItem) {
 }
 
 }  // namespace
+}  // namespace larder::test

@@ -4,6 +4,7 @@
 
 #include "map/StageBase.h"
 
+namespace larder::test {
 namespace {
 
 TEST(MapRulesTest, ALockCountsOnlyInsideTheStage) {
@@ -77,3 +78,4 @@ TEST(MapRulesTest, TheScrollRequestCarriesLevelStageAndOpen) {
 }
 
 }  // namespace
+}  // namespace larder::test

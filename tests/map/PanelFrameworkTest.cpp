@@ -15,6 +15,7 @@
 #include "panels/PopupBoxManager.h"
 #include "util/MaskLayer.h"
 
+namespace larder::test {
 namespace {
 
 constexpr float kDt = 1.0f / 64;
@@ -197,3 +198,4 @@ TEST_F(PanelFrameworkTest, PayloadsAreReadAsCopiesThatOutliveTheirSender) {
 }
 
 }  // namespace
+}  // namespace larder::test

@@ -1,0 +1,143 @@
+// The level map and its start panel drawn offscreen by the desktop backend
+// from the built package, reached through the real start-up flow. The
+// checks look where the layouts put things: the first level's button and
+// the flag on it, the top bar, the start panel's card, stars and start
+// button. The frames are written to the build folder (screens/map.png,
+// screens/start_panel.png) for review and for the README.
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include <SDL_image.h>
+
+#include "../sdl/SdlTestSupport.h"
+#include "app/SceneManager.h"
+#include "archive/AsyncJob.h"
+#include "archive/MPQFileUtils.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Scene.h"
+#include "engine/media/layout/LayoutReader.h"
+#include "engine/media/ui/ScrollView.h"
+#include "map/StageBase.h"
+#include "panels/StartPanel.h"
+#include "profile/UserData.h"
+#include "start/GameStart.h"
+#include "util/SpineDataCache.h"
+
+using namespace larder;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MapRenderTest : public RenderTest {
+protected:
+    void TearDown() override {
+        waitForAsyncJobs();
+        larder::stopGame();
+        SpineDataCache::destroyInstance();
+        eng::ui::LayoutReader::purgeCache();
+        RenderTest::TearDown();
+        MPQFileUtils::uninstall();
+        eng::FileUtils::setInstance(nullptr);
+        std::error_code ec;
+        fs::remove_all(home, ec);
+    }
+    void save(const std::string& name) {
+        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
+        fs::create_directories(dir);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) {
+            director()->step(1.0f / 64);
+            waitForAsyncJobs();
+        }
+    }
+    StageBase* map() {
+        eng::Scene* scene = director()->getRunningScene();
+        if (scene == nullptr) return nullptr;
+        for (eng::Node* child : scene->getChildren())
+            if (auto* m = dynamic_cast<StageBase*>(child)) return m;
+        return nullptr;
+    }
+    // Pixels in a design rectangle for which `looks` holds.
+    template <class Looks>
+    int count(float x0, float y0, float x1, float y1, Looks looks) const {
+        int n = 0;
+        for (float y = y0; y < y1; y += 2)
+            for (float x = x0; x < x1; x += 2) n += looks(at(x, y));
+        return n;
+    }
+    fs::path home = fs::temp_directory_path() / ("larder-map-screens-" + std::to_string(::getpid()));
+};
+
+bool orange(const Rgba& c) { return c.r > 200 && c.g > 80 && c.g < 200 && c.b < 110; }
+bool red(const Rgba& c) { return c.r > 190 && c.g < 90 && c.b < 90; }
+bool cream(const Rgba& c) { return c.r > 235 && c.g > 215 && c.b > 160; }
+bool green(const Rgba& c) { return c.g > 150 && c.g > c.r + 40 && c.g > c.b + 40; }
+bool gold(const Rgba& c) { return c.r > 220 && c.g > 170 && c.b < 90; }
+bool grey(const Rgba& c) { return std::abs(c.r - c.g) < 14 && std::abs(c.g - c.b) < 14 && c.r > 90 && c.r < 200; }
+
+TEST_F(MapRenderTest, TheMapShowsItsLevelsFlagAndTopBarAndTheStartPanelItsCard) {
+    // A player who has won levels 1 and 2 (three and two stars).
+    *UserData::getInstance() = UserData();
+    UserData* profile = UserData::getInstance();
+    profile->setFirstLogin();
+    profile->setLevelResult(1, false, 3, 150000);
+    profile->setLevelResult(2, false, 2, 95000);
+    profile->setNewestLevelId(false, 3);
+    larder::StartOptions options;
+    options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
+    options.writableDir = home.string();
+    options.seed = 7;
+    std::string error;
+    ASSERT_TRUE(larder::startGame(options, &error)) << error;
+    for (int i = 0; i < 64 * 10 && SceneManager::getInstance()->getCurrentSceneTag() != Cover; ++i) steps(1);
+    steps(64 * 2);
+    eng::EventDispatcher* d = director()->getEventDispatcher();
+    d->dispatchTouch(eng::EventTouch::Code::Began, 1, {360, 640});
+    d->dispatchTouch(eng::EventTouch::Code::Ended, 1, {360, 640});
+    for (int i = 0; i < 64 * 10 && map() == nullptr; ++i) steps(1);
+    ASSERT_NE(map(), nullptr);
+    steps(64 * 2);  // the start panel of level 3 opens by itself
+
+    // The start panel: its cream card, its three gold stars row (level 3 not
+    // won: all dim, drawn grey), its green start button.
+    StartPanel* panel = map()->getStartPanel();
+    ASSERT_TRUE(panel->isOpen());
+    frame(1);
+    save("start_panel.png");
+    const eng::Vec2 card = panel->getWidget("di")->getWorldPosition();
+    EXPECT_GT(count(card.x - 250, card.y + 120, card.x + 250, card.y + 200, cream), 500) << "the card";
+    const eng::Vec2 star = panel->getWidget("star_3_2")->getWorldPosition();
+    EXPECT_GT(count(star.x - 30, star.y - 30, star.x + 30, star.y + 30, grey), 80) << "an unearned star is grey";
+    const eng::Vec2 go = panel->getWidget("start")->getWorldPosition();
+    EXPECT_GT(count(go.x - 120, go.y - 30, go.x + 120, go.y + 30, green), 600) << "the start button";
+
+    // The map alone: level 1's orange button with three gold stars above
+    // it, the flag on level 3, the dark frames of the top bar.
+    panel->closePanel(false, {});
+    steps(4);
+    frame(1);
+    save("map.png");
+    eng::ui::Widget* one = map()->getLevelWidget(1);
+    const eng::Vec2 at1 = one->getWorldPosition();
+    EXPECT_GT(count(at1.x - 45, at1.y - 45, at1.x + 45, at1.y + 45, orange), 300) << "level 1's button";
+    EXPECT_GT(count(at1.x - 45, at1.y + 45, at1.x + 45, at1.y + 80, gold), 60) << "its stars";
+    const eng::Vec2 at3 = map()->getLevelWidget(3)->getWorldPosition();
+    EXPECT_GT(count(at3.x - 20, at3.y + 50, at3.x + 60, at3.y + 160, red), 40) << "the flag on level 3";
+    const eng::Vec2 bar = map()->getHomeWidget("Image_HuoBi_2")->getWorldPosition();
+    const Rgba frameColour = at(bar.x + 60, bar.y);
+    EXPECT_LT(frameColour.r + frameColour.g + frameColour.b, 400) << "the top bar's frame is dark";
+    const eng::Vec2 at4 = map()->getLevelWidget(4)->getWorldPosition();
+    EXPECT_GT(count(at4.x - 40, at4.y - 40, at4.x + 40, at4.y + 40, grey), 100) << "a closed level is grey";
+}
+
+}  // namespace
