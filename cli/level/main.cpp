@@ -23,6 +23,8 @@
 #include "tools/LevelChecks.h"
 #include "tools/ToolArguments.h"
 
+using namespace larder;
+
 namespace {
 
 // A level table from its CSV source or a built table; null with a reason.

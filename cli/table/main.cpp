@@ -17,6 +17,8 @@
 #include "engine/core/FileUtils.h"
 #include "tools/ToolArguments.h"
 
+using namespace larder;
+
 int main(int argc, char** argv) {
     CLI::App app{"larder-table: builds the game's data tables (.dbc) from their CSV sources and prints a table back as CSV"};
     app.footer("Exit status: 0 done, 1 the input was refused or the table could not be written, 2 bad arguments.");

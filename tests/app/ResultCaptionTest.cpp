@@ -10,6 +10,8 @@
 #include "engine/media/TrueTypeFont.h"
 #include "scenes/TemporaryGameResultCaption.h"
 
+using larder::TemporaryGameResultCaption;
+
 namespace {
 
 class ResultCaptionTest : public ::testing::Test {
