@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
             larder::HostInterface::install(nullptr);
             return 1;
         }
+        fmt::print("larder-play: drawing with the {}\n", app.describeDrawing());
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
         });
