@@ -18,8 +18,8 @@
 #include <map>
 #include <string>
 
-#include "app/FlowBot.h"
-#include "app/GameStart.h"
+#include "tools/FlowBot.h"
+#include "start/GameStart.h"
 #include "archive/AsyncJob.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
