@@ -74,7 +74,7 @@ bool playTo(Shot shot, int level, int* commands) {
     int cascadeFrames = 0, busiest = 0;
     for (int frame = 1; frame <= 60 * 60; ++frame) {
         d->step(kFrame);
-        waitForAsyncJobs();
+        larder::waitForAsyncJobs();
         const std::string screen = larder::runningScreenName();
         firstFrame.emplace(screen, frame);
         const int n = static_cast<int>(d->getRenderer()->commands().size());
