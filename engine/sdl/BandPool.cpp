@@ -23,11 +23,16 @@ int BandPool::defaultThreads() {
     return static_cast<int>(std::clamp(n, 1u, 6u));
 }
 
-void BandPool::takeBands() {
+void BandPool::takeBands(Run& r) {
     for (;;) {
-        const int y0 = next_.fetch_add(bandRows_);
-        if (y0 >= rows_) return;
-        (*work_)(y0, std::min(rows_, y0 + bandRows_));
+        const int band = r.next.fetch_add(1);
+        if (band >= r.bands) return;
+        const int y0 = band * r.bandRows;
+        (*r.work)(y0, std::min(r.rows, y0 + r.bandRows));
+        if (r.done.fetch_add(1) + 1 == r.bands) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_.notify_all();
+        }
     }
 }
 
@@ -38,36 +43,36 @@ void BandPool::run(int rows, int bandRows, const std::function<void(int, int)>& 
         for (int y = 0; y < rows; y += bandRows) work(y, std::min(rows, y + bandRows));
         return;
     }
+    auto r = std::make_shared<Run>();
+    r->work = &work;
+    r->rows = rows;
+    r->bandRows = bandRows;
+    r->bands = (rows + bandRows - 1) / bandRows;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        work_ = &work;
-        rows_ = rows;
-        bandRows_ = bandRows;
-        next_.store(0);
-        busy_ = static_cast<int>(workers_.size());
+        current_ = r;
         ++generation_;
     }
     wake_.notify_all();
-    takeBands();
+    takeBands(*r);
     std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return busy_ == 0; });
-    work_ = nullptr;
+    done_.wait(lock, [&] { return r->done.load() == r->bands; });
+    current_.reset();
 }
 
 void BandPool::workerLoop() {
     unsigned long seen = 0;
     for (;;) {
+        std::shared_ptr<Run> r;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
             if (stopping_) return;
             seen = generation_;
+            r = current_;
         }
-        takeBands();
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (--busy_ == 0) done_.notify_one();
-        }
+        // A run already over leaves nothing to take (its work is never called).
+        if (r) takeBands(*r);
     }
 }
 

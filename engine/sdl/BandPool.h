@@ -1,11 +1,14 @@
 #pragma once
 // Threads that share out the rows of a picture: run() cuts the rows into
 // bands, and the threads (the caller's one among them) take bands until
-// none is left, then run() returns. The work must touch only its own rows;
-// nothing else crosses the threads.
+// none is left; run() returns once every band is done. A thread that wakes
+// late finds nothing left and sleeps again, so a busy machine slows a run
+// down to the caller's own pace, never below it. The work must touch only
+// its own rows; nothing else crosses the threads.
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -28,19 +31,20 @@ public:
     static int defaultThreads();
 
 private:
+    struct Run {
+        const std::function<void(int, int)>* work;
+        int rows, bandRows, bands;
+        std::atomic<int> next{0}, done{0};
+    };
     void workerLoop();
-    void takeBands();
+    void takeBands(Run& r);
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     unsigned long generation_ = 0;
     bool stopping_ = false;
-    int busy_ = 0;  // workers still in the current run
-    // The current run.
-    const std::function<void(int, int)>* work_ = nullptr;
-    int rows_ = 0, bandRows_ = 1;
-    std::atomic<int> next_{0};
+    std::shared_ptr<Run> current_;
 };
 
 }  // namespace eng

@@ -323,6 +323,7 @@ void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy
         // blue swapped into the canvas's order) or all clear (skipped); the
         // rest one by one.
         const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const TintLanes untinted(kUntinted);
         const __m128i green = _mm_set1_epi32(0x0000ff00), low = _mm_set1_epi32(0xff);
         for (; x + 4 <= r.w; x += 4, t += 16) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
@@ -335,7 +336,9 @@ void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy
                 continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128())) == 0xffff) continue;
-            for (int k = 0; k < 4; ++k) blendTexel(out + x + k, t + 4 * k);
+            // Mixed: the tinted blend under a white tint is this blend exactly
+            // (t * 255 / 255 is t), four at a time.
+            blendTinted4(out + x, t, untinted);
         }
 #endif
         for (; x < r.w; ++x, t += 4) blendTexel(out + x, t);
@@ -751,6 +754,12 @@ void SdlRenderBackend::fillRect(const SDL_FRect& f, Color4B c, SDL_BlendMode ble
 void SdlRenderBackend::fillSolid(const SDL_Rect& r, Color4B c) {
     const std::uint32_t argb = 0xff000000u | (static_cast<std::uint32_t>(c.r) << 16) |
                                (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+    // An opaque fill of the whole canvas hides all the pixel work before it
+    // (the clear under a full-screen layer, say): that work is dropped.
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= canvasW_ && r.y + r.h >= canvasH_) {
+        flush();
+        pending_.clear();
+    }
     defer(r, [r, argb](const CanvasView& canvas) {
         const SDL_Rect part = intersect(r, canvas.clip);
         for (int y = part.y; y < part.y + part.h; ++y)
@@ -1014,7 +1023,10 @@ void SdlRenderBackend::defer(const SDL_Rect& clip, std::function<void(const Canv
 }
 
 SDL_Surface* SdlRenderBackend::stretchBuffer(int w, int h) {
-    // Each scaled picture keeps its pixels until the deferred work has run.
+    // Each scaled picture keeps its pixels until the deferred work has run;
+    // the batch goes first, so that settling it cannot hand this buffer out
+    // again before the work that reads it is queued.
+    flush();
     if (stretchesUsed_ == stretches_.size()) stretches_.push_back(nullptr);
     SDL_Surface*& s = stretches_[stretchesUsed_];
     if (!s || s->w < w || s->h < h) {

@@ -21,6 +21,11 @@
 //   stencils each keep their own saved pixels.
 // A scissor is the renderer's clip rectangle, nested ones intersected.
 //
+// The pixel work laid here is collected as the commands are walked and run
+// in bands of rows on a few threads whenever SDL is to draw next or the
+// pixels are read (twice or so a frame); each pixel sees the same work in
+// the same order, so any number of threads gives the same picture.
+//
 // The canvas can be kept at most a given number of pixels per design unit
 // (setMaxScale): a window larger than that gets the canvas scaled up when
 // shown, so the drawing costs the same at any window size.
@@ -47,9 +52,9 @@ public:
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     // Draws the commands (in Renderer::sorted() order) into the canvas: the
-    // design area of designSize units at the given pixels per unit. False
-    // when the canvas cannot be made.
-    // The canvas is drawn at no more than the maximum scale (setMaxScale).
+    // design area of designSize units at the given pixels per unit, or at
+    // the maximum scale when that is less (setMaxScale). False when the
+    // canvas cannot be made.
     bool drawFrame(const Renderer& commands, const Size& designSize, float scaleX, float scaleY,
                    Color4B background = {0, 0, 0, 255}) override;
     // Copies the canvas into the display renderer's window or surface at
