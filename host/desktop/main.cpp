@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (options.audio && !app.hasAudio()) fmt::print("larder-play: no sound device; playing silent\n");
+        fmt::print("larder-play: drawing with the {}\n", app.describeDrawing());
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
         });
