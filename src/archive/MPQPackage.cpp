@@ -330,7 +330,39 @@ bool MPQPackage::read_block(const _mpq_block_* block, eng::Data* out, std::uint3
         out->resize(got);
     }
     if (block->flags & kFlagScrambled) scramble(out->data(), out->size());
+    // A whole file is checked against the digest its block keeps: a damaged
+    // copy that still opens must not hand out damaged bytes as good ones.
+    // (Compressed data is also guarded by zlib's own check.)
+    const bool whole = offset == 0 && (block->flags & kFlagCompressed || maxLength == 0 || maxLength >= block->storedSize);
+    if (whole && hasDigest(*block) && !matchesDigest(*block, *out)) {
+        out->clear();
+        return false;
+    }
     return !out->empty();
+}
+
+bool MPQPackage::hasDigest(const _mpq_block_& block) {
+    for (std::uint8_t b : block.md5)
+        if (b != 0) return true;
+    return false;
+}
+
+bool MPQPackage::matchesDigest(const _mpq_block_& block, const eng::Data& bytes) {
+    if (bytes.size() != block.size) return false;
+    std::uint8_t md5[16];
+    blockMd5(bytes.data(), static_cast<std::uint32_t>(bytes.size()), md5);
+    return std::memcmp(md5, block.md5, 16) == 0;
+}
+
+std::string MPQPackage::firstDamagedBlock() const {
+    eng::Data bytes;
+    for (std::uint32_t i = 0; i < blocks_.size(); ++i) {
+        const _mpq_block_& b = blocks_[i];
+        if (b.flags & kFlagRemoved) continue;
+        if (!read_block(&b, &bytes) && !(b.size == 0 && b.storedSize == 0))
+            return fmt::format("block {} (md5 {})", i + 1, b.md5Hex());
+    }
+    return {};
 }
 
 bool MPQPackage::read_file(std::string_view name, eng::Data* out, std::uint32_t offset,
