@@ -22,6 +22,8 @@
 #include "util/ConsoleLog.h"
 #include "util/GameUtils.h"
 
+namespace larder {
+
 namespace {
 bool& initialised() {
     static bool done = false;
@@ -162,3 +164,5 @@ bool MPQFileUtilInit() {
     for (const std::string& path : MPQFileUtils::gameSearchPaths()) files->addSearchPath(path);
     return !inUse.empty();
 }
+
+}  // namespace larder

@@ -16,6 +16,8 @@
 #include "engine/core/FileUtils.h"
 #include "util/Md5.h"
 
+namespace larder {
+
 namespace {
 ExtractResourceHelper*& instanceSlot() {
     static ExtractResourceHelper* instance = nullptr;
@@ -215,3 +217,5 @@ bool extractFile(const std::string& from, const std::string& to, CProgressData* 
     if (!ok) ::unlink(tmp.c_str());
     return ok || failWith(writeError);
 }
+
+}  // namespace larder

@@ -14,6 +14,8 @@
 
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 class ExtractResourceHelper : public CProgressData {
 public:
     static constexpr int kChunkSize = 4096;
@@ -70,3 +72,5 @@ std::string packageSourceFor(const std::string& fileName);
 
 // A name the extractor accepts: relative, without ".." or empty components.
 bool isPlainResourceName(const std::string& fileName);
+
+}  // namespace larder

@@ -4,6 +4,8 @@
 
 #include "util/ConsoleLog.h"
 
+namespace larder {
+
 namespace {
 MPQFileUtils*& installed() {
     static MPQFileUtils* instance = nullptr;
@@ -131,3 +133,5 @@ bool MPQFileUtils::getContents(const std::string& filename, eng::Data* out) cons
     // The engine's own resolution, not this class's: an archive path is not a disk path.
     return eng::FileUtils::readFileOnDisk(eng::FileUtils::fullPathForFilename(filename), out);
 }
+
+}  // namespace larder

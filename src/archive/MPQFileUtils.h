@@ -13,6 +13,8 @@
 #include "archive/MPQPackage.h"
 #include "engine/core/FileUtils.h"
 
+namespace larder {
+
 class MPQFileUtils : public eng::FileUtils {
 public:
     // Mounts the archive at path and installs the archive-backed utilities,
@@ -59,3 +61,5 @@ private:
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };
+
+}  // namespace larder

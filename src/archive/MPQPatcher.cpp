@@ -15,6 +15,8 @@
 #include "archive/NameTable.h"
 #include "util/Md5.h"
 
+namespace larder {
+
 using namespace archive_tools;
 
 namespace {
@@ -81,9 +83,9 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
     // the first write: a patch damaged anywhere changes nothing.
     eng::Data bytes;
     for (std::uint32_t i = 0; i < N; ++i) {
-        const _mpq_hash_node_& p = patch.hashNode(i);
+        const MpqHashNode& p = patch.hashNode(i);
         if (!p.inUse()) continue;
-        const _mpq_block_* pb = patch.get_block_of(p);
+        const MpqBlock* pb = patch.get_block_of(p);
         const std::string name = nameOf(patchNames, p.blockIndex);
         const char* what = pb == nullptr                     ? "has no block"
                            : !MPQPackage::hasDigest(*pb)     ? "has no digest"
@@ -107,9 +109,9 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
     eng::Data current;
     for (std::uint32_t i = 0; i < N && r.error.empty(); ++i) {
         setProgress(progress, -1, static_cast<int>(i));
-        const _mpq_hash_node_& p = patch.hashNode(i);
+        const MpqHashNode& p = patch.hashNode(i);
         if (p.inUse()) {
-            const _mpq_block_* pb = patch.get_block_of(p);
+            const MpqBlock* pb = patch.get_block_of(p);
             std::string name = nameOf(patchNames, p.blockIndex);
             if (pb == nullptr || !patch.read_block(pb, &bytes)) {
                 log.write("bad patch entry %d,file: %s\n", static_cast<int>(i), name);
@@ -118,8 +120,8 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
             }
             int j = arc.find_anywhere(p.hashA, p.hashB, i);
             if (j >= 0) {
-                _mpq_hash_node_& node = arc.hashNode(static_cast<std::uint32_t>(j));
-                const _mpq_block_* ab = arc.get_block_of(node);
+                MpqHashNode& node = arc.hashNode(static_cast<std::uint32_t>(j));
+                const MpqBlock* ab = arc.get_block_of(node);
                 // The same file is left alone, unless the archive's copy of
                 // it is damaged: the patch then mends it.
                 if (ab != nullptr && sameFile(*ab, *pb) && arc.read_block(ab, &current)) {
@@ -144,7 +146,7 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
                 std::uint32_t start = i;
                 if (!name.empty() && BlizzardHashA(name) == p.hashA && BlizzardHashB(name) == p.hashB)
                     start = BlizzardHash(name) % N;
-                _mpq_hash_node_ previous;  // a tombstone stays one if the append fails
+                MpqHashNode previous;  // a tombstone stays one if the append fails
                 int e = arc.get_hash_node_new_at(p.hashA, p.hashB, start, &previous);
                 if (e < 0) {
                     log.write("no free hash node found!\n");
@@ -166,8 +168,8 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
         } else if (p.isMark()) {
             int j = arc.find_anywhere(p.hashA, p.hashB, i);
             if (j >= 0) {
-                const _mpq_hash_node_& node = arc.hashNode(static_cast<std::uint32_t>(j));
-                const _mpq_block_* ab = arc.get_block_of(node);
+                const MpqHashNode& node = arc.hashNode(static_cast<std::uint32_t>(j));
+                const MpqBlock* ab = arc.get_block_of(node);
                 log.write("del md5:%s,file: %s\n", ab != nullptr ? ab->md5Hex() : std::string(),
                           nameOf(names, node.blockIndex));
                 arc.remove_entry(j);
@@ -248,3 +250,5 @@ ArchiveToolResult MPQPatcher::lastResult() const {
     std::lock_guard lock(resultMutex_);
     return result_;
 }
+
+}  // namespace larder

@@ -11,6 +11,8 @@
 #include "archive/ArchiveToolResult.h"
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 // All or nothing: every block of the patch is checked against its digest
 // before the first write, and a failure while writing puts the archive back
 // from the backup, so the archive is either the old one or the patched one.
@@ -34,3 +36,5 @@ private:
     mutable std::mutex resultMutex_;
     ArchiveToolResult result_;
 };
+
+}  // namespace larder

@@ -184,12 +184,15 @@ bool SaveManager::save(const UserData& profile) {
     if (!ok) {
         if (failedSaves_++ == 0)
             consoleLine("cannot save the profile to " + path + " (read-only or full disk?); the previous file is kept and the game tries again at the next change");
-        eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSaveFailedEvent);
+        // Only a running game has listeners; a tool saving without one has none.
+        if (eng::Director* director = eng::Director::peekInstance())
+            director->getEventDispatcher()->dispatchCustomEvent(kSaveFailedEvent);
     } else if (failedSaves_ > 0) {
         consoleLine("the profile is saved again, after " + std::to_string(failedSaves_) + " failed " +
                     (failedSaves_ == 1 ? "save" : "saves"));
         failedSaves_ = 0;
-        eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kSaveRecoveredEvent);
+        if (eng::Director* director = eng::Director::peekInstance())
+            director->getEventDispatcher()->dispatchCustomEvent(kSaveRecoveredEvent);
     }
     return ok;
 }

@@ -16,13 +16,13 @@
 
 #include "engine/core/Value.h"
 
-class DBC;
-
 namespace eng {
 class TMXMapInfo;
 }
 
 namespace larder {
+
+class DBC;
 
 using LevelErrors = std::map<std::string, std::vector<std::string>>;
 

@@ -1,6 +1,6 @@
 // The archive checks, the one-time start-up and the trips to the background.
 #include "FlowTestSupport.h"
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "archive/ExtractResource.h"
 #include "archive/MPQFileUtils.h"
 #include "archive/MPQPackage.h"
@@ -144,7 +144,7 @@ void damageFile(const std::filesystem::path& archive, const std::string& name) {
     {
         MPQPackage a;
         ASSERT_TRUE(a.open(archive.string(), false));
-        const _mpq_block_* b = a.get_block(name);
+        const MpqBlock* b = a.get_block(name);
         ASSERT_NE(b, nullptr) << name;
         at = b->offset + b->storedSize / 2;
     }

@@ -14,6 +14,8 @@
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
 
+using namespace larder;
+
 namespace {
 using List = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
@@ -180,7 +182,7 @@ void damageBlock(const std::string& path, bool last) {
         MPQPackage a;
         ASSERT_TRUE(a.open(path, false));
         for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i) {
-            const _mpq_hash_node_& n = a.hashNode(i);
+            const MpqHashNode& n = a.hashNode(i);
             if (!n.inUse()) continue;
             offset = a.get_block_of(n)->offset;
             stored = a.get_block_of(n)->storedSize;

@@ -3,6 +3,8 @@
 
 #include "board/CustomProduceManager.h"
 
+using namespace larder;
+
 using namespace board_test;
 
 class LoadingTest : public BoardFixture {};

@@ -22,6 +22,8 @@
 #include "archive/MpqHash.h"
 #include "larder_settings.h"
 
+using namespace larder;
+
 namespace {
 
 constexpr const char* kNames[] = {"data/all.dbc", "ui/a.png", "level/level_1.tmx", "audio/x.ogg"};
@@ -61,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             x.b = BlizzardHashB(name);
         }
         x.pos %= N;
-        if (x.block == 0xffffu) x.block = _mpq_hash_node_::kEmpty;  // a tombstone
+        if (x.block == 0xffffu) x.block = MpqHashNode::kEmpty;  // a tombstone
         list.push_back(x);
     }
     if (p == end) return 0;
@@ -75,7 +77,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto dataSize = static_cast<std::uint32_t>(payload.size());
     const std::uint32_t hashOffset = header + dataSize;
     const std::uint32_t blockOffset = hashOffset + MPQPackage::kHashTableBytes;
-    std::vector<std::uint8_t> file(blockOffset + blockTable.size(), 0);
+    // The empty hash table, scrambled, is the same in every run.
+    static const std::vector<std::uint8_t> emptyTable = [] {
+        std::vector<std::uint8_t> t(MPQPackage::kHashTableBytes, 0xff ^ larder::settings::kArchiveKeyByte);
+        return t;
+    }();
+    std::vector<std::uint8_t> file(blockOffset + blockTable.size());
     std::memcpy(file.data(), "MPQ.", 4);
     put(file, 4, header);
     put(file, 8, dataSize);
@@ -85,11 +92,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put(file, 28, N);
     put(file, 32, static_cast<std::uint32_t>(blockTable.size() / 32) + ((flags & 0x0f) == 3 ? 1 : 0));
     if (!payload.empty()) std::memcpy(file.data() + header, payload.data(), payload.size());
-    std::memset(file.data() + hashOffset, 0xff, MPQPackage::kHashTableBytes);
+    constexpr std::uint8_t kKey = larder::settings::kArchiveKeyByte;
+    std::memcpy(file.data() + hashOffset, emptyTable.data(), emptyTable.size());
     for (const Entry& x : list) {
         put(file, hashOffset + x.pos * 12, x.a);
         put(file, hashOffset + x.pos * 12 + 4, x.b);
         put(file, hashOffset + x.pos * 12 + 8, x.block);
+        for (std::uint32_t k = 0; k < 12; ++k) file[hashOffset + x.pos * 12 + k] ^= kKey;
     }
     for (std::size_t b = 0; b < blockTable.size() / 32; ++b) {
         // Offsets in the input count from the start of the data.
@@ -97,9 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(file.data() + at, blockTable.data() + b * 32, 32);
         put(file, at, le(file.data() + at, 4) + header);
     }
-    constexpr std::uint8_t kKey = larder::settings::kArchiveKeyByte;
     for (std::uint32_t i = 0; i < header; ++i) file[i] ^= kKey;
-    for (std::uint32_t i = 0; i < MPQPackage::kHashTableBytes; ++i) file[hashOffset + i] ^= kKey;
 
     const int fd = archiveFile();
     if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
@@ -112,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!a.open("/proc/self/fd/" + std::to_string(fd), false)) return 0;
     eng::Data out;
     for (const Entry& x : list) {
-        const _mpq_hash_node_& e = a.hashNode(x.pos);
-        const _mpq_block_* b = e.inUse() ? a.get_block_of(e) : nullptr;
+        const MpqHashNode& e = a.hashNode(x.pos);
+        const MpqBlock* b = e.inUse() ? a.get_block_of(e) : nullptr;
         if (b == nullptr) continue;
         const bool stored = !(b->flags & MPQPackage::kFlagCompressed);
         if (a.read_block(b, &out)) {

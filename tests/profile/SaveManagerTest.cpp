@@ -530,6 +530,7 @@ TEST_F(SaveManagerTest, AFailedSaveIsSaidKeepsTheOldFileAndTheNextSaveTriesAgain
 
     events->removeCustomEventListeners(SaveManager::kSaveFailedEvent);
     events->removeCustomEventListeners(SaveManager::kSaveRecoveredEvent);
+    eng::Director::reset();
     setConsoleSink({});
 }
 
