@@ -82,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<std::uint8_t> t(MPQPackage::kHashTableBytes, 0xff ^ larder::settings::kArchiveKeyByte);
         return t;
     }();
-    std::vector<std::uint8_t> file(blockOffset + blockTable.size());
+    // Buffers and the reader live across runs, so that a run does not map
+    // and unmap a quarter of a megabyte for each of them.
+    static std::vector<std::uint8_t> file;
+    file.assign(blockOffset + blockTable.size(), 0);
     std::memcpy(file.data(), "MPQ.", 4);
     put(file, 4, header);
     put(file, 8, dataSize);
@@ -109,14 +112,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::uint32_t i = 0; i < header; ++i) file[i] ^= kKey;
 
     const int fd = archiveFile();
-    if (fd < 0 || ::ftruncate(fd, 0) != 0) return 0;
+    if (fd < 0) return 0;
     for (std::size_t done = 0; done < file.size();) {
         const ssize_t w = ::pwrite(fd, file.data() + done, file.size() - done, static_cast<off_t>(done));
         if (w <= 0) return 0;
         done += static_cast<std::size_t>(w);
     }
-    MPQPackage a;
-    if (!a.open("/proc/self/fd/" + std::to_string(fd), false)) return 0;
+    if (::ftruncate(fd, static_cast<off_t>(file.size())) != 0) return 0;
+    static MPQPackage a;
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (!a.open(path, false)) return 0;
     eng::Data out;
     for (const Entry& x : list) {
         const MpqHashNode& e = a.hashNode(x.pos);
