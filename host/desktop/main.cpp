@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
         fmt::print(stderr, "larder-play: cannot use '{}' as the writable folder\n", writableDir);
         return 1;
     }
+    writableDir = std::filesystem::absolute(writableDir, ec).lexically_normal().string();  // looked up on disk, never under the package
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setWritablePath(writableDir);
     if (packageDir.empty()) packageDir = programDir(argv[0]) + "/../package";
