@@ -282,9 +282,9 @@ void CoverScene2::startGame() {
 }
 
 // Beside each panel's characters: right of the panda, left of the cook, and
-// above the panda cook and the dish.
+// over the dish, right of the panda cook.
 const CoverScene2::ComicCaption CoverScene2::kComicCaptions[kComicPanels] = {
-    {120, 1010, 340, 0.2f}, {-130, 630, 320, 0.9f}, {0, 392, 560, 1.5f}};
+    {120, 1010, 340, 0.2f}, {-130, 630, 320, 0.9f}, {130, 335, 300, 1.5f}};
 
 void CoverScene2::comicDone() {
     if (leaving_) return;

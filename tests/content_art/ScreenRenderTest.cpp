@@ -18,10 +18,15 @@
 #include "app/SceneManager.h"
 #include "archive/AsyncJob.h"
 #include "archive/MPQFileUtils.h"
+#include "data/DBCManage.h"
+#include "data/GameText.h"
+#include "app/AppInit.h"
+#include "scenes/CoverScene2.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Layer.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/Label.h"
 #include "engine/media/SpriteBatchNode.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/layout/LayoutReader.h"
@@ -453,6 +458,31 @@ TEST_F(ScreenRenderTest, TheOpeningComicCoversTheScreenAndEachPanelHasItsCharact
     scene->addChild(comic);
     frame(3 * 60);  // past its end (2 s): the last pose holds
     save("comic.png");
+    // The captions, from the game text, where the cover puts them: each
+    // stays inside its own panel.
+    larder::DBCManage::getInstance()->initial(larder::kTableCatalogue);
+    larder::initGameText(larder::kTextTable);
+    for (int k = 0; k < CoverScene2::kComicPanels; ++k) {
+        const CoverScene2::ComicCaption& place = CoverScene2::kComicCaptions[k];
+        const std::string text = larder::getGameText(CoverScene2::kComicCaptionText + k);
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(text.empty());
+        eng::Label* caption = eng::Label::createWithSystemFont(text, "", 30);
+        ASSERT_NE(caption, nullptr);
+        caption->setMaxLineWidth(place.width);
+        caption->setAlignment(eng::TextHAlignment::CENTER);
+        caption->setTextColor(eng::Color4B(90, 58, 26, 255));
+        caption->setPosition(place.x, place.y);
+        comic->addChild(caption);
+        const eng::Rect box = worldBox(caption);
+        const float panelY = 1000 - 380.0f * static_cast<float>(k);
+        const eng::Rect panel(40, panelY - 172, 640, 344);  // inside the frame's stroke
+        EXPECT_TRUE(panel.containsPoint({box.getMinX(), box.getMinY()}) &&
+                    panel.containsPoint({box.getMaxX(), box.getMaxY()}))
+            << box.getMinX() << "," << box.getMinY() << " - " << box.getMaxX() << "," << box.getMaxY();
+    }
+    frame(1);
+    save("comic-captions.png");
     int behind = 0;
     for (float y = 2; y < 1280; y += 4)
         for (float x = 2; x < 720; x += 4) behind += near(at(x, y), Rgba{255, 0, 255, 255}, 40);
