@@ -44,7 +44,7 @@ constexpr float kAutoStartDelay = 0.3f;
 constexpr float kReopenAfterScroll = 0.8f;
 constexpr int kTapSound = 31;
 
-const DBC* table(int id) { return DBCManage::getInstance()->getDataBase(id); }
+const DBC* tableOf(int id) { return DBCManage::getInstance()->getDataBase(id); }
 
 }  // namespace
 
@@ -181,11 +181,11 @@ void StageBase::createLevelWidgets() {
     eng::RefPtr<eng::Node> templates(eng::ui::LayoutReader::createNode(kLevelTemplate));
     eng::ui::Widget* ordinary = templates ? eng::ui::Helper::seekWidgetByName(templates.get(), "Xuan_Guan_1") : nullptr;
     eng::ui::Widget* four = templates ? eng::ui::Helper::seekWidgetByName(templates.get(), "Xuan_Guan_2") : nullptr;
-    const DBC* layout = table(getStageLevelLayout());
+    const DBC* layout = tableOf(getStageLevelLayout());
     if (layout == nullptr || ordinary == nullptr) return;
     std::vector<int> newElements, newCharacters;
     if (!isSpecial()) {
-        if (const DBC* news = table(kNewElementTable)) {
+        if (const DBC* news = tableOf(kNewElementTable)) {
             for (int r = 0; r < news->getRowCount(); ++r) {
                 const DBC::DBC_FIELD* row = news->search(r, 0);
                 if (row == nullptr || news->getColumnCount() < 3) continue;
