@@ -47,6 +47,7 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
         // shows it scaled.
         auto software = std::make_unique<SdlRenderBackend>(display_->getRenderer());
         software->setMaxScale(options.maxCanvasScale);
+        software->setDisplaySurface(display_->getSurface());
         backend_ = std::move(software);
     }
     input_ = std::make_unique<SdlInput>();
