@@ -5,7 +5,13 @@ TEST_BUILD_DIR ?= build-test
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS      ?=
 
-.PHONY: play test deps configure build content test-build bench clean
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_TIME      ?= 240
+SOAK_SEEDS     ?= 100
+SOAK_JOBS      ?= $(JOBS)
+SOAK_ARGS      ?=
+
+.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak
 
 deps:
 	@scripts/install-deps
@@ -30,8 +36,25 @@ test-build: deps
 test: test-build
 	cd $(TEST_BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Fuzzing and soaks are long runs of their own, not part of `make test`.
+# `make fuzz` runs every libFuzzer target for a share of FUZZ_TIME seconds
+# (all of them together); new corpus entries stay in $(FUZZ_BUILD_DIR).
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLARDER_FUZZ=ON -DLARDER_BUILD_TESTS=OFF -DLARDER_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz-targets
+
+fuzz: fuzz-build
+	scripts/run-fuzz $(FUZZ_BUILD_DIR) $(FUZZ_TIME)
+
+# `make soak` plays every shipped level SOAK_SEEDS times with each policy
+# under the sanitizer build, then replays the games on several threads.
+soak: test-build
+	$(TEST_BUILD_DIR)/bin/larder-soak --content content --seeds $(SOAK_SEEDS) --jobs $(SOAK_JOBS) \
+		--report $(TEST_BUILD_DIR)/soak-report.txt $(SOAK_ARGS)
+
 bench: build
 	$(BUILD_DIR)/bin/larder-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(FUZZ_BUILD_DIR)

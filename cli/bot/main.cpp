@@ -16,6 +16,7 @@
 #include "tools/BotPlayer.h"
 #include "tools/LevelFixture.h"
 #include "tools/ReplayFile.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -36,7 +37,11 @@ void useLevelDir(const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays levels on the headless director"};
+    CLI::App app{"larder-bot: plays levels by itself on the headless director, through real touches, and replays "
+                 "recorded games"};
+    app.footer("Exit status: play: 0 every game ran, 1 a game failed, hung or could not start; replay: 0 ended as\n"
+               "recorded, 2 the result differs from the recorded one, 3 unfinished, 1 the replay was refused.\n"
+               "Bad arguments: a one-line error and status 2.");
     app.require_subcommand(1);
 
     std::string levels = "tests/data/bot";
@@ -59,16 +64,25 @@ int main(int argc, char** argv) {
     play->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
     play->add_option("--add-steps", addSteps, "add-steps offers to accept per game");
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
-    play->add_option("--levels", levels, "folder of level<N>.json and their maps");
+    CLI::Option* playLevels = play->add_option("--levels", levels, "folder of level<N>.json and their maps");
     std::string content;
     play->add_option("--content", content, "content folder: levels from tables/level.csv, maps from levels/");
 
     std::string replayFile;
     CLI::App* replay = app.add_subcommand("replay", "play a replay and print its result hash");
     replay->add_option("file", replayFile, "replay file")->required();
-    replay->add_option("--levels", levels, "folder of the level maps");
+    CLI::Option* replayLevels = replay->add_option("--levels", levels, "folder of the level maps");
 
-    CLI11_PARSE(app, argc, argv);
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-bot"); status >= 0) return status;
+    std::vector<std::string> folders;
+    if (playLevels->count() > 0 || replayLevels->count() > 0) folders.push_back(levels);
+    if (!content.empty()) folders.push_back(content);
+    for (const std::string& folder : folders)
+        if (std::string problem = larder::inputFolderProblem(folder); !problem.empty())
+            return larder::badArguments("larder-bot", problem);
+    if (*replay)
+        if (std::string problem = larder::inputFileProblem(replayFile); !problem.empty())
+            return larder::badArguments("larder-bot", problem);
     useLevelDir(content.empty() ? levels : content + "/levels");
 
     if (*replay) {
