@@ -166,6 +166,7 @@ void BM_RealFrame(benchmark::State& state, Shot shot, int level, Path path) {
         o.display.height = h;
         o.display.vsync = false;
         o.audio = false;
+        o.acceptCpuGl = true;  // here the GL is Mesa's, on the CPU
         std::string error;
         eng::Director::getInstance()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
         if (!app.init(o, &error) || (path == Path::Accelerated && !app.isAccelerated())) {
