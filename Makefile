@@ -5,7 +5,9 @@ TEST_BUILD_DIR ?= build-test
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS      ?=
 
-.PHONY: play test deps configure build content test-build bench clean
+SOAK_SEEDS     ?= 200
+
+.PHONY: play test deps configure build content test-build bench soak-board clean
 
 deps:
 	@scripts/install-deps
@@ -29,6 +31,13 @@ test-build: deps
 
 test: test-build
 	cd $(TEST_BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# The board soak: greedy and random bot games on levels 1-15, seeds 1 to
+# SOAK_SEEDS each, with the game's tables, every frame's tiles and every
+# idle board checked. Long, so not part of `make test` (which plays two
+# seeds of each).
+soak-board: build
+	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(SOAK_SEEDS) --jobs $(JOBS)
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench
