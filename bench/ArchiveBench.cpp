@@ -18,6 +18,8 @@
 #include "archive/MPQPackage.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -152,12 +154,12 @@ void BM_InflateEveryFileWithZlibAlone(benchmark::State& state) {
     a.open(g.archive, false);
     std::ifstream in(g.archive, std::ios::binary);
     std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<const _mpq_block_*> blocks;
+    std::vector<const MpqBlock*> blocks;
     for (const auto& n : g.names) blocks.push_back(a.get_block(n));
     std::vector<std::uint8_t> out;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        for (const _mpq_block_* b : blocks) {
+        for (const MpqBlock* b : blocks) {
             out.resize(b->size);
             if (b->flags & MPQPackage::kFlagCompressed) {
                 uLongf len = b->size;

@@ -14,8 +14,8 @@
 #include <memory>
 #include <string>
 
-#include "app/FlowBot.h"
-#include "app/GameStart.h"
+#include "tools/FlowBot.h"
+#include "start/GameStart.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/media/TextureCache.h"

@@ -9,12 +9,14 @@
 #include <string>
 
 #include "app/AppInit.h"
-#include "app/FlowBot.h"
-#include "app/GameStart.h"
+#include "tools/FlowBot.h"
+#include "start/GameStart.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/media/TextureCache.h"
 #include "profile/UserData.h"
+
+using namespace larder;
 
 namespace fs = std::filesystem;
 

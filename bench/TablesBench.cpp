@@ -13,6 +13,8 @@
 #include "data/TableCsv.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -25,6 +25,8 @@
 #include "archive/NameTable.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -144,12 +146,12 @@ int list(const std::string& path) {
     std::vector<std::string> names = trustedNames(archive, path);
     std::vector<std::uint32_t> blocks;
     for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i) {
-        const _mpq_hash_node_& e = archive.hashNode(i);
+        const MpqHashNode& e = archive.hashNode(i);
         if (e.inUse() && archive.get_block_of(e) != nullptr) blocks.push_back(e.blockIndex);
     }
     std::sort(blocks.begin(), blocks.end());
     for (std::uint32_t b : blocks) {
-        const _mpq_block_& blk = archive.block(b);
+        const MpqBlock& blk = archive.block(b);
         std::string name = names[b].empty() ? fmt::format("?block{}", b + 1) : names[b];
         std::cout << fmt::format("{}\t{}\t{}\t{}\t{}\n", name, blk.storedSize, blk.size, blk.flags, blk.md5Hex());
     }

@@ -25,6 +25,8 @@
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
 
+using namespace larder;
+
 namespace {
 
 bool readFile(const std::string& path, std::string* out) {

@@ -14,6 +14,8 @@
 #include "data/TableCsv.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace {
 bool readFile(const std::string& path, std::string* out) {
     std::ifstream in(path, std::ios::binary);

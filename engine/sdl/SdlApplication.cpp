@@ -9,6 +9,7 @@
 #include "engine/media/audio/SimpleAudioEngine.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlAudioBackend.h"
+#include "engine/sdl/SdlGpuBackend.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/SdlRenderBackend.h"
 
@@ -34,7 +35,20 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
     }
     display_ = SdlDisplay::open(options.display, error);
     if (!display_) return false;
-    backend_ = std::make_unique<SdlRenderBackend>(display_->getRenderer());
+    accelerated_ = false;
+    if (!display_->isOffscreen() && !options.display.software) {
+        if (auto gpu = SdlGpuBackend::create(display_->getRenderer())) {
+            backend_ = std::move(gpu);
+            accelerated_ = true;
+        }
+    }
+    if (!backend_) {
+        // The canvas costs the same at any window size: a larger window
+        // shows it scaled.
+        auto software = std::make_unique<SdlRenderBackend>(display_->getRenderer());
+        software->setMaxScale(options.maxCanvasScale);
+        backend_ = std::move(software);
+    }
     input_ = std::make_unique<SdlInput>();
     if (options.audio) {
         if (auto sound = SdlAudioBackend::open()) {
@@ -44,6 +58,10 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
     }
     updateFrameSize();
     return true;
+}
+
+std::string SdlApplication::describeDrawing() const {
+    return backend_ ? backend_->describe() : std::string("nothing (not initialised)");
 }
 
 void SdlApplication::updateFrameSize() {
@@ -60,11 +78,16 @@ void SdlApplication::frame(float dt) {
         director->step(dt);
     else
         director->mainLoop();
+    draw();
+}
+
+void SdlApplication::draw() {
+    Director* director = Director::getInstance();
     const Rect vp = director->getViewportInFrame();
     backend_->drawFrame(*director->getRenderer(), director->getWinSize(), director->getScaleX(),
                         director->getScaleY());
     const SDL_Rect viewport{static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
-                            backend_->getCanvasWidth(), backend_->getCanvasHeight()};
+                            static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height))};
     backend_->present(viewport);
     display_->present();
 }

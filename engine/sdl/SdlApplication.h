@@ -12,11 +12,14 @@
 namespace eng {
 
 class SdlInput;
-class SdlRenderBackend;
+class SdlFrameBackend;
 
 struct ApplicationOptions {
     DisplayOptions display;
     bool audio = true;  // silent when false or when no device opens
+    // The software canvas's pixels per design unit at most (0: as many as the
+    // window has).
+    float maxCanvasScale = 1;
 };
 
 class SdlApplication {
@@ -35,6 +38,8 @@ public:
     long run(long maxFrames = 0);
     // One frame of dt seconds (offscreen and tests) or of the clock (dt < 0).
     void frame(float dt);
+    // Draws the director's last commands and shows them (no step).
+    void draw();
 
     // Called at the start of every frame, before input and the director.
     void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
@@ -43,7 +48,13 @@ public:
     bool saveScreenshot(const std::string& path);
 
     SdlDisplay& getDisplay() { return *display_; }
-    SdlRenderBackend& getBackend() { return *backend_; }
+    // What draws the frames: the display's accelerated renderer where the
+    // window has one, else the software canvas (drawn at most at the design
+    // size and scaled when shown).
+    SdlFrameBackend& getBackend() { return *backend_; }
+    bool isAccelerated() const { return accelerated_; }
+    // Which path draws, for the log.
+    std::string describeDrawing() const;
     SdlInput& getInput() { return *input_; }
     bool hasAudio() const { return audio_; }
 
@@ -51,10 +62,11 @@ private:
     void updateFrameSize();
 
     std::unique_ptr<SdlDisplay> display_;
-    std::unique_ptr<SdlRenderBackend> backend_;
+    std::unique_ptr<SdlFrameBackend> backend_;
     std::unique_ptr<SdlInput> input_;
     std::function<void()> frameHook_;
     bool audio_ = false;
+    bool accelerated_ = false;
     bool sdlInit_ = false;
 };
 

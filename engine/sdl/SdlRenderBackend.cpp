@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -11,11 +12,22 @@
 #endif
 
 #include "engine/media/Texture2D.h"
+#include "engine/sdl/BandPool.h"
+#include "engine/sdl/CanvasScaler.h"
 #include "engine/sdl/SdlTextureStore.h"
 
 namespace eng {
 
+struct CanvasView {  // the canvas's ARGB pixels and the clip in force
+    std::uint32_t* px;
+    int stride;  // pixels per row
+    SDL_Rect clip;
+};
+
 namespace {
+
+// Rows of a band of deferred pixel work: a thread's share at a time.
+constexpr int kBandRows = 64;
 
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
@@ -146,11 +158,6 @@ inline void blendTinted4(std::uint32_t* out, const std::uint8_t* t, const TintLa
 struct PictureView {  // a texture's RGBA rows
     const std::uint8_t* rgba;
     int w, h;
-};
-struct CanvasView {  // the canvas's ARGB pixels and the clip in force
-    std::uint32_t* px;
-    int stride;  // pixels per row
-    SDL_Rect clip;
 };
 
 // Where a row's centre line crosses the edge a-b, computed the same way
@@ -316,6 +323,7 @@ void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy
         // blue swapped into the canvas's order) or all clear (skipped); the
         // rest one by one.
         const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const TintLanes untinted(kUntinted);
         const __m128i green = _mm_set1_epi32(0x0000ff00), low = _mm_set1_epi32(0xff);
         for (; x + 4 <= r.w; x += 4, t += 16) {
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t));
@@ -328,7 +336,9 @@ void blendCopy(const CanvasView& canvas, const PictureView& pic, const PlainCopy
                 continue;
             }
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), _mm_setzero_si128())) == 0xffff) continue;
-            for (int k = 0; k < 4; ++k) blendTexel(out + x + k, t + 4 * k);
+            // Mixed: the tinted blend under a white tint is this blend exactly
+            // (t * 255 / 255 is t), four at a time.
+            blendTinted4(out + x, t, untinted);
         }
 #endif
         for (; x < r.w; ++x, t += 4) blendTexel(out + x, t);
@@ -373,8 +383,11 @@ void SdlRenderBackend::destroyCanvas() {
     textures_ = std::make_unique<SdlTextureStore>(nullptr);
     if (draw_) SDL_DestroyRenderer(draw_);
     draw_ = nullptr;
-    if (stretched_) SDL_FreeSurface(stretched_);
-    stretched_ = nullptr;
+    pending_.clear();
+    for (SDL_Surface* st : stretches_)
+        if (st) SDL_FreeSurface(st);
+    stretches_.clear();
+    stretchesUsed_ = 0;
     if (canvas_) SDL_FreeSurface(canvas_);
     canvas_ = nullptr;
     canvasW_ = canvasH_ = 0;
@@ -396,6 +409,11 @@ bool SdlRenderBackend::makeCanvas(int w, int h) {
 
 bool SdlRenderBackend::drawFrame(const Renderer& commands, const Size& designSize, float scaleX, float scaleY,
                                  Color4B background) {
+    if (maxScale_ > 0 && std::max(scaleX, scaleY) > maxScale_) {
+        const float k = maxScale_ / std::max(scaleX, scaleY);
+        scaleX *= k;
+        scaleY *= k;
+    }
     const int w = std::max(1, static_cast<int>(std::lround(designSize.width * scaleX)));
     const int h = std::max(1, static_cast<int>(std::lround(designSize.height * scaleY)));
     if ((!canvas_ || w != canvasW_ || h != canvasH_) && !makeCanvas(w, h)) return false;
@@ -447,21 +465,74 @@ void SdlRenderBackend::present(const SDL_Rect& viewport, Color4B bars) {
     SDL_RenderSetClipRect(display_, nullptr);
     SDL_SetRenderDrawBlendMode(display_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(display_, bars.r, bars.g, bars.b, bars.a);
-    SDL_RenderClear(display_);
-    if (!canvas_) return;
-    int tw = 0, th = 0;
-    if (shown_ && (SDL_QueryTexture(shown_, nullptr, nullptr, &tw, &th) != 0 || tw != canvasW_ || th != canvasH_)) {
+    if (!canvas_ || isEmpty(viewport)) {
+        SDL_RenderClear(display_);
+        return;
+    }
+    // Only the bars are cleared: the canvas covers the rest.
+    int fw = 0, fh = 0;
+    SDL_GetRendererOutputSize(display_, &fw, &fh);
+    const SDL_Rect barRects[4] = {{0, 0, fw, viewport.y},
+                                  {0, viewport.y + viewport.h, fw, fh - viewport.y - viewport.h},
+                                  {0, viewport.y, viewport.x, viewport.h},
+                                  {viewport.x + viewport.w, viewport.y, fw - viewport.x - viewport.w, viewport.h}};
+    for (const SDL_Rect& b : barRects)
+        if (!isEmpty(b)) SDL_RenderFillRect(display_, &b);
+    sync();
+    // A canvas kept smaller than the viewport is scaled on the way: by the
+    // display where it has a GPU, here on the pool's threads where SDL would
+    // do it in software on one.
+    SDL_RendererInfo info{};
+    const bool accelerated = SDL_GetRendererInfo(display_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+    const bool scaleHere = !accelerated && (viewport.w != canvasW_ || viewport.h != canvasH_);
+    const int tw = scaleHere ? viewport.w : canvasW_, th = scaleHere ? viewport.h : canvasH_;
+    int qw = 0, qh = 0;
+    if (shown_ && (SDL_QueryTexture(shown_, nullptr, nullptr, &qw, &qh) != 0 || qw != tw || qh != th)) {
         SDL_DestroyTexture(shown_);
         shown_ = nullptr;
     }
     if (!shown_) {
-        shown_ = SDL_CreateTexture(display_, kFormat, SDL_TEXTUREACCESS_STREAMING, canvasW_, canvasH_);
+        shown_ = SDL_CreateTexture(display_, kFormat, SDL_TEXTUREACCESS_STREAMING, tw, th);
         if (!shown_) return;
         SDL_SetTextureBlendMode(shown_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(shown_, SDL_ScaleModeLinear);
     }
-    sync();
-    if (SDL_UpdateTexture(shown_, nullptr, canvas_->pixels, canvas_->pitch) != 0) return;
+    if (scaleHere) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(shown_, nullptr, &pixels, &pitch) != 0) return;
+        scaler_.prepare(canvasW_, canvasH_, tw, th);
+        const auto* src = static_cast<const std::uint32_t*>(canvas_->pixels);
+        auto* dst = static_cast<std::uint32_t*>(pixels);
+        const int srcStride = canvas_->pitch / 4, dstStride = pitch / 4;
+        pool().run(th, kBandRows, [&](int y0, int y1) { scaler_.scaleRows(src, srcStride, dst, dstStride, y0, y1); });
+        SDL_UnlockTexture(shown_);
+    } else if (SDL_UpdateTexture(shown_, nullptr, canvas_->pixels, canvas_->pitch) != 0) {
+        return;
+    }
     SDL_RenderCopy(display_, shown_, nullptr, &viewport);
+}
+
+BandPool& SdlRenderBackend::pool() {
+    if (!bands_) bands_ = std::make_unique<BandPool>(threads_ > 0 ? threads_ : BandPool::defaultThreads());
+    return *bands_;
+}
+
+void SdlRenderBackend::setThreads(int threads) {
+    sync();
+    threads_ = std::max(0, threads);
+    bands_.reset();
+}
+
+std::string SdlRenderBackend::describe() const {
+    char what[128];
+    const int threads = bands_ ? bands_->getThreads() : (threads_ > 0 ? threads_ : BandPool::defaultThreads());
+    if (maxScale_ > 0)
+        std::snprintf(what, sizeof what, "software canvas on %d threads, at most %g pixels a unit, scaled when shown",
+                      threads, static_cast<double>(maxScale_));
+    else
+        std::snprintf(what, sizeof what, "software canvas on %d threads at the window's size", threads);
+    return what;
 }
 
 bool SdlRenderBackend::readCanvas(std::vector<std::uint8_t>* rgba, int* width, int* height) {
@@ -485,7 +556,7 @@ void SdlRenderBackend::drawRange(std::size_t from, std::size_t to) {
         switch (c.type) {
             case RenderCommand::Type::Triangles: addTriangles(c); break;
             case RenderCommand::Type::Custom:
-                flush();
+                sync();
                 if (c.custom) c.custom();
                 break;
             case RenderCommand::Type::PushScissor: {
@@ -593,14 +664,11 @@ void SdlRenderBackend::drawMask(std::size_t from, std::size_t to, float alphaThr
 
 void SdlRenderBackend::addTriangles(const RenderCommand& cmd) {
     if (cmd.vertices.empty() || clipIsEmpty()) return;
-    SDL_Texture* tex = nullptr;
-    if (cmd.texture) {
-        tex = textures_->get(*cmd.texture, cmd.grey);
-        if (!tex) return;
-    }
     const SDL_BlendMode blend = cmd.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    if (!tex && fillUprightRect(blend, cmd)) return;
-    append(tex, blend, cmd, nullptr);
+    if (!cmd.texture && fillUprightRect(blend, cmd)) return;
+    // A picture is uploaded to SDL only when SDL is to draw it (most are
+    // laid on the canvas here), which spares the first frames the uploads.
+    append(nullptr, blend, cmd, nullptr);
 }
 
 SDL_BlendMode SdlRenderBackend::plainIfOpaque(SDL_BlendMode blend, const RenderCommand& cmd) {
@@ -663,6 +731,8 @@ void SdlRenderBackend::fillRect(const SDL_FRect& f, Color4B c, SDL_BlendMode ble
                                  currentClip());
     if (isEmpty(r)) return;
     if (blend != SDL_BLENDMODE_BLEND) {  // additive: rare, left to SDL
+        flush();
+        settle();
         SDL_SetRenderDrawBlendMode(draw_, blend);
         SDL_SetRenderDrawColor(draw_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRect(draw_, &r);
@@ -670,21 +740,31 @@ void SdlRenderBackend::fillRect(const SDL_FRect& f, Color4B c, SDL_BlendMode ble
         return;
     }
     if (c.a == 0) return;
-    sync();
     if (c.a == 255) {
         fillSolid(r, c);
         return;
     }
-    for (int y = r.y; y < r.y + r.h; ++y) blendRow(row(y) + r.x, r.w, c);
+    defer(r, [r, c](const CanvasView& canvas) {
+        const SDL_Rect part = intersect(r, canvas.clip);
+        for (int y = part.y; y < part.y + part.h; ++y)
+            blendRow(canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + part.x, part.w, c);
+    });
 }
 
 void SdlRenderBackend::fillSolid(const SDL_Rect& r, Color4B c) {
-    // The software renderer keeps its clip on the surface: step round it.
-    SDL_Rect kept;
-    SDL_GetClipRect(canvas_, &kept);
-    SDL_SetClipRect(canvas_, nullptr);
-    SDL_FillRect(canvas_, &r, SDL_MapRGBA(canvas_->format, c.r, c.g, c.b, 255));
-    SDL_SetClipRect(canvas_, &kept);
+    const std::uint32_t argb = 0xff000000u | (static_cast<std::uint32_t>(c.r) << 16) |
+                               (static_cast<std::uint32_t>(c.g) << 8) | c.b;
+    // An opaque fill of the whole canvas hides all the pixel work before it
+    // (the clear under a full-screen layer, say): that work is dropped.
+    if (r.x <= 0 && r.y <= 0 && r.x + r.w >= canvasW_ && r.y + r.h >= canvasH_) {
+        flush();
+        pending_.clear();
+    }
+    defer(r, [r, argb](const CanvasView& canvas) {
+        const SDL_Rect part = intersect(r, canvas.clip);
+        for (int y = part.y; y < part.y + part.h; ++y)
+            std::fill_n(canvas.px + static_cast<std::ptrdiff_t>(y) * canvas.stride + part.x, part.w, argb);
+    });
 }
 
 void SdlRenderBackend::addMaskTriangles(const RenderCommand& cmd, float alphaThreshold) {
@@ -716,9 +796,16 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     if (cmd.indices.empty() && n % 3 != 0) return;
     if (!forced && std::all_of(cmd.vertices.begin(), cmd.vertices.end(), [](const Vertex& v) { return v.color.a == 0; }))
         return;  // wholly clear (a fade at its start): blending or adding it changes nothing
-    if (!texture && !forced) blend = plainIfOpaque(blend, cmd);
+    // No texture given for the command's own picture: it is uploaded when needed.
+    const bool picture = texture || (cmd.texture && !forced);
+    auto upload = [&] {
+        if (!texture && picture) texture = textures_->get(*cmd.texture, cmd.grey);
+        return texture != nullptr;
+    };
+    if (!picture && !forced) blend = plainIfOpaque(blend, cmd);
     const std::size_t count = cmd.indices.empty() ? n : cmd.indices.size();
-    if (!texture || blend != SDL_BLENDMODE_BLEND || count % 6 != 0 || cmd.indices.empty()) {
+    if (!picture || blend != SDL_BLENDMODE_BLEND || count % 6 != 0 || cmd.indices.empty()) {
+        if (picture && !upload()) return;
         appendVertices(texture, blend, cmd, forced, 0, count);
         return;
     }
@@ -726,6 +813,7 @@ void SdlRenderBackend::append(SDL_Texture* texture, SDL_BlendMode blend, const R
     // the batch.
     for (std::size_t q = 0; q < count; q += 6) {
         if (drawPictureQuad(cmd, forced, q)) continue;
+        if (!upload()) return;
         appendVertices(texture, blend, cmd, forced, q, 6);
     }
 }
@@ -814,14 +902,13 @@ bool SdlRenderBackend::drawPictureQuad(const RenderCommand& cmd, const Color4B* 
                           upright(p[2], p[1]) + upright(p[1], p[3]) + upright(p[3], p[2]) >= 2;
     const SDL_Rect clip = currentClip();
     const PictureView picture{tex.getPixels().data(), tw, th};
-    const CanvasView canvas{static_cast<std::uint32_t*>(canvas_->pixels), canvas_->pitch / 4, clip};
     if (halfRect) {
         // SDL copies these as rectangles: texel for pixel, or smoothly scaled.
         const PlainCopy copy = plainCopyOf(p, v, tw, th);
         if (copy.ok) {
             if (isEmpty(clip)) return true;
-            sync();
-            blendCopy(canvas, picture, copy, tint);
+            defer(intersect(copy.dst, clip),
+                  [picture, copy, tint](const CanvasView& canvas) { blendCopy(canvas, picture, copy, tint); });
             ++drawCalls_;
             return true;
         }
@@ -833,34 +920,31 @@ bool SdlRenderBackend::drawPictureQuad(const RenderCommand& cmd, const Color4B* 
         if (!st.ok || static_cast<double>(st.dst.w) * st.dst.h > 4.0 * canvasW_ * canvasH_) return false;
         const SDL_Rect shown = intersect(st.dst, clip);
         if (isEmpty(shown)) return true;
-        if (!stretched_ || stretched_->w < st.dst.w || stretched_->h < st.dst.h) {
-            const int w = std::max(st.dst.w, stretched_ ? stretched_->w : 0);
-            const int h = std::max(st.dst.h, stretched_ ? stretched_->h : 0);
-            if (stretched_) SDL_FreeSurface(stretched_);
-            stretched_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-            if (!stretched_) return false;
-        }
+        SDL_Surface* stretched = stretchBuffer(st.dst.w, st.dst.h);
+        if (!stretched) return false;
         SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(picture.rgba), tw, th, 32,
                                                                tw * 4, SDL_PIXELFORMAT_RGBA32);
         if (!from) return false;
         SDL_Rect src = st.src, to{0, 0, st.dst.w, st.dst.h};
-        const bool ok = SDL_SoftStretchLinear(from, &src, stretched_, &to) == 0;
+        const bool ok = SDL_SoftStretchLinear(from, &src, stretched, &to) == 0;
         SDL_FreeSurface(from);
         if (!ok) return false;
-        sync();
-        const PictureView scaled{static_cast<const std::uint8_t*>(stretched_->pixels), stretched_->pitch / 4,
-                                 stretched_->h};
-        blendCopy(canvas, scaled, PlainCopy{true, st.dst, 0, 0}, tint);
+        const PictureView scaled{static_cast<const std::uint8_t*>(stretched->pixels), stretched->pitch / 4,
+                                 stretched->h};
+        const PlainCopy whole{true, st.dst, 0, 0};
+        defer(shown, [scaled, whole, tint](const CanvasView& canvas) { blendCopy(canvas, scaled, whole, tint); });
         ++drawCalls_;
         return true;
     }
     if (isEmpty(clip)) return true;
-    sync();
-    SDL_FPoint whole[4];  // SDL rasterises from whole-pixel corners
+    std::array<SDL_FPoint, 4> whole;  // SDL rasterises from whole-pixel corners
     for (int k = 0; k < 4; ++k)
         whole[k] = {static_cast<float>(static_cast<int>(p[k].x)), static_cast<float>(static_cast<int>(p[k].y))};
-    blendTriangle(canvas, picture, {whole[0], whole[1], whole[2]}, {v[0].uv, v[1].uv, v[2].uv}, tint);
-    blendTriangle(canvas, picture, {whole[2], whole[1], whole[3]}, {v[2].uv, v[1].uv, v[3].uv}, tint);
+    const std::array<Vec2, 4> uv{v[0].uv, v[1].uv, v[2].uv, v[3].uv};
+    defer(clip, [picture, whole, uv, tint](const CanvasView& canvas) {
+        blendTriangle(canvas, picture, {whole[0], whole[1], whole[2]}, {uv[0], uv[1], uv[2]}, tint);
+        blendTriangle(canvas, picture, {whole[2], whole[1], whole[3]}, {uv[2], uv[1], uv[3]}, tint);
+    });
     ++drawCalls_;
     return true;
 }
@@ -892,6 +976,7 @@ void SdlRenderBackend::flush() {
         verts_.clear();
         return;
     }
+    settle();  // the pixel work laid before this batch
     if (batchTexture_)
         SDL_SetTextureBlendMode(batchTexture_, batchBlend_);
     else
@@ -904,11 +989,54 @@ void SdlRenderBackend::flush() {
     indices_.clear();
 }
 
-void SdlRenderBackend::sync() {
-    // Our own pixel work must see everything SDL was asked to draw before it.
-    flush();
+void SdlRenderBackend::settle() {
+    // SDL's queued drawing lands first (it came before the deferred work),
+    // then the deferred work runs, band by band on the pool's threads.
     if (queued_) SDL_RenderFlush(draw_);
     queued_ = false;
+    if (!pending_.empty()) {
+        std::uint32_t* px = static_cast<std::uint32_t*>(canvas_->pixels);
+        const int stride = canvas_->pitch / 4;
+        auto band = [&](int y0, int y1) {
+            const SDL_Rect rows{0, y0, canvasW_, y1 - y0};
+            for (const Deferred& d : pending_) {
+                const SDL_Rect clip = intersect(d.clip, rows);
+                if (!isEmpty(clip)) d.work(CanvasView{px, stride, clip});
+            }
+        };
+        pool().run(canvasH_, kBandRows, band);
+        pending_.clear();
+    }
+    stretchesUsed_ = 0;
+}
+
+void SdlRenderBackend::sync() {
+    // Our own pixel work must see everything drawn before it.
+    flush();
+    settle();
+}
+
+void SdlRenderBackend::defer(const SDL_Rect& clip, std::function<void(const CanvasView&)> work) {
+    if (isEmpty(clip)) return;
+    flush();  // the batch before it goes to SDL first
+    pending_.push_back({clip, std::move(work)});
+}
+
+SDL_Surface* SdlRenderBackend::stretchBuffer(int w, int h) {
+    // Each scaled picture keeps its pixels until the deferred work has run;
+    // the batch goes first, so that settling it cannot hand this buffer out
+    // again before the work that reads it is queued.
+    flush();
+    if (stretchesUsed_ == stretches_.size()) stretches_.push_back(nullptr);
+    SDL_Surface*& s = stretches_[stretchesUsed_];
+    if (!s || s->w < w || s->h < h) {
+        const int nw = std::max(w, s ? s->w : 0), nh = std::max(h, s ? s->h : 0);
+        if (s) SDL_FreeSurface(s);
+        s = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+    }
+    ++stretchesUsed_;
+    return s;
 }
 
 // --- clips --------------------------------------------------------------------

@@ -20,44 +20,63 @@
 //   (for inverted ones, its overlap with the children) is touched, and nested
 //   stencils each keep their own saved pixels.
 // A scissor is the renderer's clip rectangle, nested ones intersected.
+//
+// The pixel work laid here is collected as the commands are walked and run
+// in bands of rows on a few threads whenever SDL is to draw next or the
+// pixels are read (twice or so a frame); each pixel sees the same work in
+// the same order, so any number of threads gives the same picture.
+//
+// The canvas can be kept at most a given number of pixels per design unit
+// (setMaxScale): a window larger than that gets the canvas scaled up when
+// shown, so the drawing costs the same at any window size.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include <SDL.h>
-
-#include "engine/core/Geometry.h"
-#include "engine/core/Renderer.h"
+#include "engine/sdl/CanvasScaler.h"
+#include "engine/sdl/SdlFrameBackend.h"
 
 namespace eng {
 
+class BandPool;
 class SdlTextureStore;
+struct CanvasView;
 
-class SdlRenderBackend {
+class SdlRenderBackend : public SdlFrameBackend {
 public:
     // `display` is where present() shows the canvas.
     explicit SdlRenderBackend(SDL_Renderer* display);
-    ~SdlRenderBackend();
+    ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
     // Draws the commands (in Renderer::sorted() order) into the canvas: the
-    // design area of designSize units at the given pixels per unit. False
-    // when the canvas cannot be made.
+    // design area of designSize units at the given pixels per unit, or at
+    // the maximum scale when that is less (setMaxScale). False when the
+    // canvas cannot be made.
     bool drawFrame(const Renderer& commands, const Size& designSize, float scaleX, float scaleY,
-                   Color4B background = {0, 0, 0, 255});
+                   Color4B background = {0, 0, 0, 255}) override;
     // Copies the canvas into the display renderer's window or surface at
-    // `viewport` (pixels, y down) and fills the rest with the bar colour.
-    void present(const SDL_Rect& viewport, Color4B bars = {0, 0, 0, 255});
+    // `viewport` (pixels, y down; smoothly scaled when the canvas is of
+    // another size) and fills the rest with the bar colour.
+    void present(const SDL_Rect& viewport, Color4B bars = {0, 0, 0, 255}) override;
 
     // The canvas's pixels as RGBA rows top down; false before the first frame.
-    bool readCanvas(std::vector<std::uint8_t>* rgba, int* width, int* height);
-    int getCanvasWidth() const { return canvasW_; }
-    int getCanvasHeight() const { return canvasH_; }
+    bool readCanvas(std::vector<std::uint8_t>* rgba, int* width, int* height) override;
+    int getCanvasWidth() const override { return canvasW_; }
+    int getCanvasHeight() const override { return canvasH_; }
+    int getDrawCalls() const override { return drawCalls_; }
+    std::string describe() const override;
+
+    // Pixels per design unit the canvas may have at most (0: no limit, the
+    // default); a larger scale asked of drawFrame is drawn at this one.
+    void setMaxScale(float scale) { maxScale_ = scale; }
+    // Threads that lay the canvas's pixels, in bands of rows (0: as many as
+    // suit the machine). Any number draws the same pixels.
+    void setThreads(int threads);
 
     SdlTextureStore& getTextures() { return *textures_; }
-    // Batches and fills sent in the last frame.
-    int getDrawCalls() const { return drawCalls_; }
 
 private:
     struct Span {  // a stencil's commands: mask in (begin, apply), children in (apply, end)
@@ -86,6 +105,13 @@ private:
     bool drawPictureQuad(const RenderCommand& cmd, const Color4B* forced, std::size_t firstIndex);
     void flush();
     void sync();
+    // Pixel work on the canvas is collected (each piece with its clip) and
+    // run in bands of rows on several threads when something must see it:
+    // SDL's next drawing, a stencil's read-back, the end of the frame.
+    void defer(const SDL_Rect& clip, std::function<void(const CanvasView&)> work);
+    void settle();
+    SDL_Surface* stretchBuffer(int w, int h);
+    BandPool& pool();
     static bool hasQuarterTurnedPicture(const RenderCommand& cmd, std::size_t firstIndex, std::size_t count);
 
     void pushClip(const SDL_Rect& r);
@@ -107,10 +133,20 @@ private:
     SDL_Surface* canvas_ = nullptr;        // the frame's pixels
     SDL_Renderer* draw_ = nullptr;         // software renderer into canvas_
     SDL_Texture* shown_ = nullptr;         // on display_: the canvas as last presented
-    SDL_Surface* stretched_ = nullptr;     // a scaled picture on its way to the canvas
+    std::vector<SDL_Surface*> stretches_;  // scaled pictures on their way to the canvas
+    std::size_t stretchesUsed_ = 0;
+    struct Deferred {
+        SDL_Rect clip;
+        std::function<void(const CanvasView&)> work;
+    };
+    std::vector<Deferred> pending_;
+    std::unique_ptr<BandPool> bands_;
+    CanvasScaler scaler_;  // a capped canvas into a larger software display
+    int threads_ = 0;
     std::unique_ptr<SdlTextureStore> textures_;  // pictures uploaded to draw_
     int canvasW_ = 0, canvasH_ = 0;
     float designH_ = 0, scaleX_ = 1, scaleY_ = 1;
+    float maxScale_ = 0;
 
     std::vector<const RenderCommand*> cmds_;
     std::vector<Span> spans_;  // indexed by command; valid for BeginStencil entries

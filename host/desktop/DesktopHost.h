@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 #include "host/desktop/DesktopSettings.h"
 #include "host/desktop/PaymentSandbox.h"
 

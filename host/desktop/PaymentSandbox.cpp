@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/HostCallbacks.h"
+#include "hostapi/HostCallbacks.h"
 
 namespace larder::desktop {
 

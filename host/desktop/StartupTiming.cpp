@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/AppInit.h"
-#include "app/FlowBot.h"
+#include "tools/FlowBot.h"
 
 namespace larder::desktop {
 

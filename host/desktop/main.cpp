@@ -12,10 +12,10 @@
 #include <memory>
 #include <optional>
 
-#include "app/AppDelegate.h"
-#include "app/EngineDemo.h"
-#include "app/GameStart.h"
-#include "app/OffscreenPlay.h"
+#include "start/AppDelegate.h"
+#include "host/desktop/EngineDemo.h"
+#include "start/GameStart.h"
+#include "tools/OffscreenPlay.h"
 #include "app/Version.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -24,6 +24,8 @@
 #include "engine/sdl/SdlInput.h"
 #include "host/desktop/DesktopHost.h"
 #include "host/desktop/StartupTiming.h"
+
+using namespace larder;
 
 namespace {
 
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
             larder::HostInterface::install(nullptr);
             return 1;
         }
+        fmt::print("larder-play: drawing with the {}\n", app.describeDrawing());
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
         });

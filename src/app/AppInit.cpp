@@ -16,6 +16,8 @@
 #include "profile/UserData.h"
 #include "util/GameUtils.h"
 
+namespace larder {
+
 namespace {
 bool& initialised() {
     static bool done = false;
@@ -74,3 +76,5 @@ bool MPQFileUtilInit() {
     for (const std::string& path : MPQFileUtils::gameSearchPaths()) files->addSearchPath(path);
     return mounted;
 }
+
+}  // namespace larder

@@ -2,6 +2,8 @@
 // One-time start-up of the game's services, and the archive checks that come
 // before it. The cover scene calls them once the archive is in place.
 
+namespace larder {
+
 inline constexpr const char* kArchiveName = "data.mpq";
 inline constexpr const char* kArchiveVersionName = "data.ver";
 inline constexpr const char* kTableCatalogue = "all.dbc";
@@ -27,3 +29,5 @@ bool shouldExtraResource();
 // failed copy), the package's own archive is mounted instead so that the game
 // still has its tables. False when neither opens.
 bool MPQFileUtilInit();
+
+}  // namespace larder

@@ -9,6 +9,8 @@
 #include "engine/media/audio/SimpleAudioEngine.h"
 #include "profile/UserData.h"
 
+namespace larder {
+
 namespace {
 GameAudioPlayer*& slot() {
     static GameAudioPlayer* instance = nullptr;
@@ -81,3 +83,5 @@ void GameAudioPlayer::playSFX(int id, const std::function<void(int, const std::s
     eng::Director::getInstance()->getScheduler()->schedule([this, id](float) { playing_[id] = false; }, this, 0,
                                                            0, kEffectLife, false, fmt::format("audiolife_{}", id));
 }
+
+}  // namespace larder

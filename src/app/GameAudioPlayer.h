@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+namespace larder {
+
 class GameAudioPlayer {
 public:
     static constexpr int kAudioTable = 15;
@@ -45,3 +47,5 @@ private:
     int currentMusicId_ = -1;
     std::map<int, bool> playing_;
 };
+
+}  // namespace larder

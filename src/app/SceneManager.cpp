@@ -1,5 +1,6 @@
 #include "app/SceneManager.h"
 
+#include <map>
 #include <memory>
 
 #include "data/GameData.h"
@@ -9,18 +10,19 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transition.h"
 #include "app/TransitionSpine.h"
-#include "scenes/CoverScene2.h"
-#include "scenes/GameAdviceScene.h"
-#include "scenes/GameScene.h"
-#include "scenes/LoadingScene.h"
-#include "scenes/LogoScene.h"
-#include "scenes/TemporaryMapScene.h"
 #include "util/SpineDataCache.h"
+
+namespace larder {
 
 namespace {
 SceneManager*& slot() {
     static SceneManager* instance = nullptr;
     return instance;
+}
+
+std::map<int, SceneManager::LayerMaker>& makers() {
+    static std::map<int, SceneManager::LayerMaker> registered;
+    return registered;
 }
 
 eng::Node* whiteLayer() { return eng::LayerColor::create(eng::Color4B(255, 255, 255, 255)); }
@@ -30,6 +32,15 @@ SceneManager* SceneManager::getInstance() {
     if (slot() == nullptr) slot() = new SceneManager();
     return slot();
 }
+
+void SceneManager::registerScene(SceneTag tag, LayerMaker maker) {
+    if (maker)
+        makers()[tag] = std::move(maker);
+    else
+        makers().erase(tag);
+}
+
+bool SceneManager::hasScene(SceneTag tag) { return makers().count(tag) > 0; }
 
 void SceneManager::destroyInstance() {
     delete slot();
@@ -112,18 +123,16 @@ void SceneManager::goStageScene(bool withCloud) {
 
 std::pair<eng::Node*, float> SceneManager::getNextLayer(SceneTag tag) const {
     const float mapFade = preSceneTag_ == Game ? 0.5f : 1.0f;
+    float fade = 1.0f;
     switch (tag) {
-        case Advice: return {GameAdviceScene::create(), 1.0f};
-        case Logo: return {LogoScene::create(), 1.0f};
-        case Cover: return {CoverScene2::create(), 1.0f};
-        // Until the level maps exist, both stages show the temporary map.
-        case StageNormal: return {TemporaryMapScene::create(false), mapFade};
-        case StageSP: return {TemporaryMapScene::create(true), mapFade};
-        case Loading: return {LoadingScene::create(), 0.5f};
-        // The game-play layer inside the scene that leads back to the map.
-        case Game: return {GameScene::create(), 1.0f};
-        default: return {whiteLayer(), 1.0f};
+        case StageNormal:
+        case StageSP: fade = mapFade; break;
+        case Loading: fade = 0.5f; break;
+        default: break;
     }
+    auto maker = makers().find(tag);
+    if (maker == makers().end()) return {whiteLayer(), 1.0f};
+    return {maker->second(), fade};
 }
 
 eng::Scene* SceneManager::wrap(eng::Node* layer) {
@@ -132,3 +141,5 @@ eng::Scene* SceneManager::wrap(eng::Node* layer) {
     scene->addChild(layer != nullptr ? layer : whiteLayer());
     return scene;
 }
+
+}  // namespace larder

@@ -2,7 +2,10 @@
 // Switches between the game's screens by tag: a colour fade (black when
 // leaving the game, white otherwise), or clouds that close over the old
 // screen and open over the new one. The first switch runs its scene without
-// any transition.
+// any transition. The screens themselves live above this layer: the game's
+// start registers a maker for each tag, so that the folders that switch
+// screens need not know the screens they switch to.
+#include <functional>
 #include <utility>
 
 #include "app/SceneTag.h"
@@ -13,6 +16,8 @@ class Scene;
 class SkeletonAnimation;
 }  // namespace eng
 
+namespace larder {
+
 class SceneManager {
 public:
     static constexpr const char* kCloudSkeleton = "yunduo.skel";
@@ -20,7 +25,13 @@ public:
     static constexpr const char* kCloudClose = "sankai_he";
     static constexpr const char* kCloudOpen = "sankai_1";
 
+    using LayerMaker = std::function<eng::Node*()>;
+
     static SceneManager* getInstance();
+    // The maker of a screen's layer (an empty maker forgets it). The makers
+    // outlive destroyInstance; a tag without one shows plain white.
+    static void registerScene(SceneTag tag, LayerMaker maker);
+    static bool hasScene(SceneTag tag);
     // Forgets both tags (tests; the game keeps one manager for the process).
     static void destroyInstance();
 
@@ -45,3 +56,5 @@ private:
     int preSceneTag_ = -1;
     int currentSceneTag_ = -1;
 };
+
+}  // namespace larder

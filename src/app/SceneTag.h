@@ -1,6 +1,8 @@
 #pragma once
 // The game's screens, by the tag SceneManager switches on.
 
+namespace larder {
+
 enum SceneTag {
     Advice = 0,
     Logo = 1,
@@ -14,3 +16,5 @@ enum SceneTag {
     Game = 9,
     DetectionTmx = 10,
 };
+
+}  // namespace larder

@@ -2,6 +2,8 @@
 
 #include "engine/core/Director.h"
 
+namespace larder {
+
 TransitionSpine* TransitionSpine::create(eng::SkeletonAnimation* cloud, const std::string& name, eng::Scene* scene) {
     return eng::createAndInit<TransitionSpine>(cloud, name, scene);
 }
@@ -43,3 +45,5 @@ void TransitionSpine::cloudsOpened() {
     hideOutShowIn();
     finish();
 }
+
+}  // namespace larder

@@ -9,6 +9,8 @@
 #include "engine/core/Transition.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 
+namespace larder {
+
 class TransitionSpine : public eng::TransitionScene {
 public:
     static constexpr const char* kDelayKey = "delayCloud";
@@ -30,3 +32,5 @@ private:
     std::string name_;
     bool opened_ = false;
 };
+
+}  // namespace larder

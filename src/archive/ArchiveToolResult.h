@@ -2,6 +2,8 @@
 // What the differ or the patcher did.
 #include <string>
 
+namespace larder {
+
 struct ArchiveToolResult {
     bool ok = false;
     int added = 0;
@@ -10,3 +12,5 @@ struct ArchiveToolResult {
     std::string error;
     int changes() const { return added + modified + deleted; }
 };
+
+}  // namespace larder

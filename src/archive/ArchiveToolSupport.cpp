@@ -6,6 +6,8 @@
 #include "archive/NameTable.h"
 #include "engine/core/FileUtils.h"
 
+namespace larder {
+
 namespace archive_tools {
 
 bool loadNames(const std::string& archivePath, std::vector<std::string>* names, std::string* error) {
@@ -24,7 +26,7 @@ void setName(std::vector<std::string>* names, std::uint32_t blockIndex, const st
     (*names)[blockIndex] = name;
 }
 
-bool sameFile(const _mpq_block_& a, const _mpq_block_& b) {
+bool sameFile(const MpqBlock& a, const MpqBlock& b) {
     return std::memcmp(a.md5, b.md5, sizeof a.md5) == 0 && a.storedSize == b.storedSize;
 }
 
@@ -49,3 +51,5 @@ void setProgress(CProgressData* p, int total, int done) {
 }
 
 }  // namespace archive_tools
+
+}  // namespace larder

@@ -11,6 +11,8 @@
 #include "archive/MPQPackage.h"
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 namespace archive_tools {
 constexpr std::uint32_t N = MPQPackage::kHashTableCount;
 
@@ -34,10 +36,12 @@ bool loadNames(const std::string& archivePath, std::vector<std::string>* names, 
 std::string nameOf(const std::vector<std::string>& names, std::uint32_t blockIndex);
 void setName(std::vector<std::string>* names, std::uint32_t blockIndex, const std::string& name);
 // Same md5 and stored size: the file did not change.
-bool sameFile(const _mpq_block_& a, const _mpq_block_& b);
+bool sameFile(const MpqBlock& a, const MpqBlock& b);
 // Whether two paths name the same file (existing or not).
 bool samePath(const std::string& a, const std::string& b);
 // The first file that would be written over one that is read, or "".
 std::string clash(const std::vector<std::string>& written, const std::vector<std::string>& read);
 void setProgress(CProgressData* p, int total, int done);
 }  // namespace archive_tools
+
+}  // namespace larder

@@ -6,6 +6,8 @@
 
 #include "util/Md5.h"
 
+namespace larder {
+
 namespace {
 bool isDigest(const std::string& s) {
     if (s.size() != 32) return false;
@@ -59,3 +61,5 @@ std::string fileDigest(const std::string& path) {
     if (in.bad()) return {};
     return md5.hex();
 }
+
+}  // namespace larder

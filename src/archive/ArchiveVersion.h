@@ -8,6 +8,8 @@
 // package replaces an extracted copy that still carries the old number.
 #include <string>
 
+namespace larder {
+
 struct ArchiveVersion {
     int number = 0;
     std::string digest;  // 32 lowercase hexadecimal digits, or "" when absent
@@ -26,3 +28,5 @@ bool isExtractedArchiveStale(const ArchiveVersion& packaged, const ArchiveVersio
 // The MD5 of a whole file on disk, as 32 lowercase hexadecimal digits; ""
 // when it cannot be read.
 std::string fileDigest(const std::string& path);
+
+}  // namespace larder

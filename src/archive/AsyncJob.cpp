@@ -2,6 +2,8 @@
 
 #include "engine/core/AsyncTaskPool.h"
 
+namespace larder {
+
 void doAsync(IRunnable* job) {
     if (job == nullptr) return;
     // Runs and is destroyed on the worker; the owner's progress fields tell
@@ -13,3 +15,5 @@ void doAsync(IRunnable* job) {
 }
 
 void waitForAsyncJobs() { eng::AsyncTaskPool::getInstance()->waitIdle(); }
+
+}  // namespace larder

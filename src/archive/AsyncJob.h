@@ -1,5 +1,8 @@
 #pragma once
 // Jobs run once on a worker thread and are destroyed afterwards.
+
+namespace larder {
+
 class IRunnable {
 public:
     virtual ~IRunnable() = default;
@@ -12,3 +15,5 @@ void doAsync(IRunnable* job);
 // Blocks until every job handed to doAsync so far has finished (for tools
 // and tests that have no frame loop to poll from).
 void waitForAsyncJobs();
+
+}  // namespace larder

@@ -9,6 +9,8 @@
 #include "archive/AsyncJob.h"
 #include "engine/core/FileUtils.h"
 
+namespace larder {
+
 namespace {
 ExtractResourceHelper*& instanceSlot() {
     static ExtractResourceHelper* instance = nullptr;
@@ -138,3 +140,5 @@ bool extractFile(const std::string& from, const std::string& to, CProgressData* 
     if (!ok) ::unlink(tmp.c_str());
     return ok;
 }
+
+}  // namespace larder

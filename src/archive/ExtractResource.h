@@ -14,6 +14,8 @@
 
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 class ExtractResourceHelper : public CProgressData {
 public:
     static constexpr int kChunkSize = 4096;
@@ -45,3 +47,5 @@ std::string packageSourceFor(const std::string& fileName);
 
 // A name the extractor accepts: relative, without ".." or empty components.
 bool isPlainResourceName(const std::string& fileName);
+
+}  // namespace larder

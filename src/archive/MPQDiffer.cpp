@@ -9,6 +9,8 @@
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
 
+namespace larder {
+
 using namespace archive_tools;
 
 ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& newPath, const std::string& patchPath,
@@ -40,10 +42,10 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
     eng::Data bytes;
     for (std::uint32_t i = 0; i < N; ++i) {
         setProgress(progress, -1, static_cast<int>(i));
-        const _mpq_hash_node_& n = newArc.hashNode(i);
-        if (const _mpq_block_* nb = n.inUse() ? newArc.get_block_of(n) : nullptr) {
+        const MpqHashNode& n = newArc.hashNode(i);
+        if (const MpqBlock* nb = n.inUse() ? newArc.get_block_of(n) : nullptr) {
             int j = oldArc.find_anywhere(n.hashA, n.hashB, i);
-            const _mpq_block_* ob = j < 0 ? nullptr : oldArc.get_block_of(oldArc.hashNode(static_cast<std::uint32_t>(j)));
+            const MpqBlock* ob = j < 0 ? nullptr : oldArc.get_block_of(oldArc.hashNode(static_cast<std::uint32_t>(j)));
             if (ob == nullptr || !sameFile(*ob, *nb)) {
                 std::string name = nameOf(newNames, n.blockIndex);
                 if (!newArc.read_block(nb, &bytes)) {
@@ -73,8 +75,8 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
                 }
             }
         }
-        const _mpq_hash_node_& o = oldArc.hashNode(i);
-        if (const _mpq_block_* ob = o.inUse() ? oldArc.get_block_of(o) : nullptr) {
+        const MpqHashNode& o = oldArc.hashNode(i);
+        if (const MpqBlock* ob = o.inUse() ? oldArc.get_block_of(o) : nullptr) {
             if (newArc.find_anywhere(o.hashA, o.hashB, i) < 0) {
                 if (patch.get_hash_node_new_for_diff(o.hashA, o.hashB, i) < 0) {
                     log.write("no free hash node found!\n");
@@ -139,3 +141,4 @@ ArchiveToolResult MPQDiffer::lastResult() const {
     return result_;
 }
 
+}  // namespace larder

@@ -8,6 +8,8 @@
 #include "archive/ArchiveToolResult.h"
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 ArchiveToolResult diffArchives(const std::string& oldArchive, const std::string& newArchive,
                                const std::string& patchArchive, CProgressData* progress = nullptr);
 
@@ -23,3 +25,5 @@ private:
     mutable std::mutex resultMutex_;
     ArchiveToolResult result_;
 };
+
+}  // namespace larder

@@ -1,5 +1,6 @@
 #include "archive/MPQFileUtils.h"
 
+namespace larder {
 
 namespace {
 MPQFileUtils*& installed() {
@@ -110,3 +111,5 @@ bool MPQFileUtils::getContents(const std::string& filename, eng::Data* out) cons
     // The engine's own resolution, not this class's: an archive path is not a disk path.
     return eng::FileUtils::readFileOnDisk(eng::FileUtils::fullPathForFilename(filename), out);
 }
+
+}  // namespace larder

@@ -12,6 +12,8 @@
 #include "archive/MPQPackage.h"
 #include "engine/core/FileUtils.h"
 
+namespace larder {
+
 class MPQFileUtils : public eng::FileUtils {
 public:
     // Mounts the archive at path and installs the archive-backed utilities,
@@ -49,3 +51,5 @@ private:
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };
+
+}  // namespace larder

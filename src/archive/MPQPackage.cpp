@@ -17,6 +17,8 @@
 #include "larder_settings.h"
 #include "util/Md5.h"
 
+namespace larder {
+
 namespace {
 constexpr std::uint8_t kKey = larder::settings::kArchiveKeyByte;
 constexpr char kMagic[4] = {'M', 'P', 'Q', '.'};
@@ -77,7 +79,7 @@ bool inflateBlock(const std::vector<std::uint8_t>& packed, std::uint32_t size, e
 }
 }  // namespace
 
-std::string _mpq_block_::md5Hex() const {
+std::string MpqBlock::md5Hex() const {
     static const char* kHex = "0123456789abcdef";
     std::string s;
     for (std::uint8_t b : md5) {
@@ -106,7 +108,7 @@ void MPQPackage::resetTables() {
     removedSize_ = 0;
     hashTableOffset_ = kHeaderSize;
     blockTableOffset_ = kHeaderSize + kHashTableBytes;
-    hashTable_.assign(kHashTableCount, _mpq_hash_node_{});
+    hashTable_.assign(kHashTableCount, MpqHashNode{});
     blocks_.clear();
 }
 
@@ -154,7 +156,7 @@ bool MPQPackage::open(const std::string& path, bool writable) {
     const std::uint64_t dataEnd = static_cast<std::uint64_t>(kHeaderSize) + dataSize;
     for (std::uint32_t i = 0; i < blockCount; ++i) {
         const std::uint8_t* e = raw.data() + static_cast<std::size_t>(i) * kBlockEntrySize;
-        _mpq_block_& b = blocks_[i];
+        MpqBlock& b = blocks_[i];
         b.offset = le32(e);
         b.storedSize = le32(e + 4);
         b.size = le32(e + 8);
@@ -266,16 +268,16 @@ bool MPQPackage::writeTables() {
 int MPQPackage::find_hash_node(std::string_view name) const {
     if (hashTable_.empty()) return -1;
     std::uint32_t home = BlizzardHash(name);
-    if (home == _mpq_hash_node_::kEmpty) return -1;
+    if (home == MpqHashNode::kEmpty) return -1;
     return find_hash_node(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount);
 }
 
 int MPQPackage::find_hash_node(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) const {
-    if (hashTable_.empty() || hashA == _mpq_hash_node_::kEmpty || hashB == _mpq_hash_node_::kEmpty) return -1;
+    if (hashTable_.empty() || hashA == MpqHashNode::kEmpty || hashB == MpqHashNode::kEmpty) return -1;
     start %= kHashTableCount;
     std::uint32_t i = start;
     do {
-        const _mpq_hash_node_& e = hashTable_[i];
+        const MpqHashNode& e = hashTable_[i];
         if (e.hashA == hashA && e.hashB == hashB && e.inUse()) return static_cast<int>(i);
         i = (i + 1) % kHashTableCount;
         // Tombstones keep the probe going: a file behind a removed one stays reachable.
@@ -287,24 +289,24 @@ int MPQPackage::find_anywhere(std::uint32_t hashA, std::uint32_t hashB, std::uin
     int found = find_hash_node(hashA, hashB, start);
     if (found >= 0) return found;
     for (std::uint32_t i = 0; i < hashTable_.size(); ++i) {
-        const _mpq_hash_node_& e = hashTable_[i];
+        const MpqHashNode& e = hashTable_[i];
         if (e.hashA == hashA && e.hashB == hashB && e.inUse()) return static_cast<int>(i);
     }
     return -1;
 }
 
-const _mpq_block_* MPQPackage::get_block_of(const _mpq_hash_node_& node) const {
+const MpqBlock* MPQPackage::get_block_of(const MpqHashNode& node) const {
     if (node.blockIndex >= blocks_.size()) return nullptr;
-    const _mpq_block_& b = blocks_[node.blockIndex];
+    const MpqBlock& b = blocks_[node.blockIndex];
     return (b.flags & kFlagRemoved) ? nullptr : &b;
 }
 
-const _mpq_block_* MPQPackage::get_block(std::string_view name) const {
+const MpqBlock* MPQPackage::get_block(std::string_view name) const {
     int i = find_hash_node(name);
     return i < 0 ? nullptr : get_block_of(hashTable_[static_cast<std::size_t>(i)]);
 }
 
-bool MPQPackage::read_block(const _mpq_block_* block, eng::Data* out, std::uint32_t offset,
+bool MPQPackage::read_block(const MpqBlock* block, eng::Data* out, std::uint32_t offset,
                             std::uint32_t maxLength) const {
     out->clear();
     if (block == nullptr || fd_ < 0) return false;
@@ -340,7 +342,7 @@ bool MPQPackage::read_file(std::string_view name, eng::Data* out, std::uint32_t 
 
 int MPQPackage::append_data(const std::uint8_t* bytes, std::uint32_t size, bool compress, bool /*scramble*/) {
     if (fd_ < 0 || !writable_ || bytes == nullptr || size == 0) return -1;
-    _mpq_block_ b;
+    MpqBlock b;
     b.offset = dataSize_ + kHeaderSize;
     b.size = size;
     const std::uint8_t* stored = bytes;
@@ -377,17 +379,17 @@ int MPQPackage::append_data(const std::uint8_t* bytes, std::uint32_t size, bool 
 }
 
 int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start,
-                                     _mpq_hash_node_* previous) {
-    if (hashTable_.empty() || hashA == _mpq_hash_node_::kEmpty || hashB == _mpq_hash_node_::kEmpty) return -1;
+                                     MpqHashNode* previous) {
+    if (hashTable_.empty() || hashA == MpqHashNode::kEmpty || hashB == MpqHashNode::kEmpty) return -1;
     start %= kHashTableCount;
     std::uint32_t i = start;
     do {
-        _mpq_hash_node_& e = hashTable_[i];
+        MpqHashNode& e = hashTable_[i];
         if (!e.inUse()) {
             if (previous != nullptr) *previous = e;
             e.hashA = hashA;
             e.hashB = hashB;
-            e.blockIndex = _mpq_hash_node_::kEmpty;
+            e.blockIndex = MpqHashNode::kEmpty;
             return static_cast<int>(i);
         }
         i = (i + 1) % kHashTableCount;
@@ -395,22 +397,22 @@ int MPQPackage::get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, s
     return -1;
 }
 
-int MPQPackage::get_hash_node_new(std::string_view name, _mpq_hash_node_* previous) {
+int MPQPackage::get_hash_node_new(std::string_view name, MpqHashNode* previous) {
     std::uint32_t home = BlizzardHash(name);
-    if (home == _mpq_hash_node_::kEmpty) return -1;
+    if (home == MpqHashNode::kEmpty) return -1;
     return get_hash_node_new_at(BlizzardHashA(name), BlizzardHashB(name), home % kHashTableCount, previous);
 }
 
 int MPQPackage::get_hash_node_new_for_diff(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) {
-    if (hashTable_.empty() || hashA == _mpq_hash_node_::kEmpty || hashB == _mpq_hash_node_::kEmpty) return -1;
+    if (hashTable_.empty() || hashA == MpqHashNode::kEmpty || hashB == MpqHashNode::kEmpty) return -1;
     start %= kHashTableCount;
     std::uint32_t i = start;
     do {
-        _mpq_hash_node_& e = hashTable_[i];
+        MpqHashNode& e = hashTable_[i];
         if (!e.hasHashes()) {
             e.hashA = hashA;
             e.hashB = hashB;
-            e.blockIndex = _mpq_hash_node_::kEmpty;
+            e.blockIndex = MpqHashNode::kEmpty;
             return static_cast<int>(i);
         }
         i = (i + 1) % kHashTableCount;
@@ -423,10 +425,10 @@ bool MPQPackage::append_bytes(const std::string& name, const std::uint8_t* bytes
     if (fd_ < 0 || !writable_) return fail(fmt::format("{}: archive not open for writing", path_));
     if (size == 0) return fail(fmt::format("{}: empty files cannot be stored", name));
     if (has_file(name)) return fail(fmt::format("{}: already in the archive", name));
-    _mpq_hash_node_ previous;
+    MpqHashNode previous;
     int entry = get_hash_node_new(name, &previous);
     if (entry < 0) return fail("no free hash node found!");
-    _mpq_hash_node_& node = hashTable_[static_cast<std::size_t>(entry)];
+    MpqHashNode& node = hashTable_[static_cast<std::size_t>(entry)];
     int index = append_data(bytes, size, compress, false);
     if (index < 0) {
         node = previous;
@@ -452,15 +454,15 @@ bool MPQPackage::append_file(const std::string& path, const std::string& name, b
 
 void MPQPackage::remove_entry(int index) {
     if (index < 0 || static_cast<std::uint32_t>(index) >= kHashTableCount) return;
-    _mpq_hash_node_& node = hashTable_[static_cast<std::size_t>(index)];
+    MpqHashNode& node = hashTable_[static_cast<std::size_t>(index)];
     if (node.blockIndex < blocks_.size()) {
-        _mpq_block_& b = blocks_[node.blockIndex];
+        MpqBlock& b = blocks_[node.blockIndex];
         if (!(b.flags & kFlagRemoved)) {
             b.flags |= kFlagRemoved;
             removedSize_ += b.storedSize;
         }
     }
-    node.blockIndex = _mpq_hash_node_::kEmpty;  // tombstone: the hashes stay
+    node.blockIndex = MpqHashNode::kEmpty;  // tombstone: the hashes stay
 }
 
 bool MPQPackage::remove_file(std::string_view name) {
@@ -494,3 +496,5 @@ bool MPQPackage::format_block_table(const std::string& path, const std::vector<s
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
+
+}  // namespace larder

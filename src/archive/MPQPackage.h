@@ -15,7 +15,9 @@
 
 #include "engine/core/FileUtils.h"
 
-struct _mpq_hash_node_ {
+namespace larder {
+
+struct MpqHashNode {
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
     std::uint32_t hashA = kEmpty;
     std::uint32_t hashB = kEmpty;
@@ -28,7 +30,7 @@ struct _mpq_hash_node_ {
     void clear() { hashA = hashB = blockIndex = kEmpty; }
 };
 
-struct _mpq_block_ {
+struct MpqBlock {
     std::uint32_t offset = 0;      // absolute position of the data in the archive
     std::uint32_t storedSize = 0;  // bytes stored
     std::uint32_t size = 0;        // bytes before compression
@@ -73,15 +75,15 @@ public:
     // Probes from start first, then searches the whole table: the tools look
     // files up by hashes alone, whose home position they do not know.
     int find_anywhere(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start) const;
-    const _mpq_block_* get_block(std::string_view name) const;
-    const _mpq_block_* get_block_of(const _mpq_hash_node_& node) const;
+    const MpqBlock* get_block(std::string_view name) const;
+    const MpqBlock* get_block_of(const MpqHashNode& node) const;
     bool has_file(std::string_view name) const { return get_block(name) != nullptr; }
 
     // Reads a block: inflated and unscrambled. offset and maxLength select a
     // part of a stored (not compressed) block; the part never reaches beyond
     // the block. False (out empty) when there is nothing to read or the data
     // is damaged.
-    bool read_block(const _mpq_block_* block, eng::Data* out, std::uint32_t offset = 0,
+    bool read_block(const MpqBlock* block, eng::Data* out, std::uint32_t offset = 0,
                     std::uint32_t maxLength = 0) const;
     bool read_file(std::string_view name, eng::Data* out, std::uint32_t offset = 0,
                    std::uint32_t maxLength = 0) const;
@@ -92,13 +94,13 @@ public:
     int append_data(const std::uint8_t* bytes, std::uint32_t size, bool compress, bool scramble);
     // previous (optional) receives what the entry held before, so that a
     // failed append can put a tombstone back.
-    int get_hash_node_new(std::string_view name, _mpq_hash_node_* previous = nullptr);
+    int get_hash_node_new(std::string_view name, MpqHashNode* previous = nullptr);
     // A free entry for given check values from a position; an entry with both
     // hashes set counts as taken.
     int get_hash_node_new_for_diff(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start);
     // A free (not in use) entry for given check values from a position.
     int get_hash_node_new_at(std::uint32_t hashA, std::uint32_t hashB, std::uint32_t start,
-                             _mpq_hash_node_* previous = nullptr);
+                             MpqHashNode* previous = nullptr);
     // Adds a file under its own path as name, or under a given name.
     bool append_file(const std::string& path, bool compress, bool scramble);
     bool append_file(const std::string& path, const std::string& name, bool compress, bool scramble);
@@ -120,10 +122,10 @@ public:
     std::uint32_t getBlockTableOffset() const { return blockTableOffset_; }
     std::uint32_t getBlockCount() const { return static_cast<std::uint32_t>(blocks_.size()); }
     std::uint32_t getPathHash() const { return pathHash_; }
-    const _mpq_hash_node_& hashNode(std::uint32_t i) const { return hashTable_[i]; }
-    _mpq_hash_node_& hashNode(std::uint32_t i) { return hashTable_[i]; }
-    const _mpq_block_& block(std::uint32_t i) const { return blocks_[i]; }
-    _mpq_block_& block(std::uint32_t i) { return blocks_[i]; }
+    const MpqHashNode& hashNode(std::uint32_t i) const { return hashTable_[i]; }
+    MpqHashNode& hashNode(std::uint32_t i) { return hashTable_[i]; }
+    const MpqBlock& block(std::uint32_t i) const { return blocks_[i]; }
+    MpqBlock& block(std::uint32_t i) { return blocks_[i]; }
 
 private:
     bool fail(std::string message);
@@ -143,9 +145,11 @@ private:
     std::uint32_t hashTableOffset_ = kHeaderSize;
     std::uint32_t blockTableOffset_ = kHeaderSize + kHashTableBytes;
     std::uint32_t pathHash_ = 0;
-    std::vector<_mpq_hash_node_> hashTable_;
-    std::vector<_mpq_block_> blocks_;
+    std::vector<MpqHashNode> hashTable_;
+    std::vector<MpqBlock> blocks_;
 };
 
 // The md5 a block carries: of the bytes, then their size as 4 bytes LE.
 void blockMd5(const std::uint8_t* bytes, std::uint32_t size, std::uint8_t out[16]);
+
+}  // namespace larder

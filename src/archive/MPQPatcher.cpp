@@ -9,6 +9,8 @@
 #include "archive/MpqHash.h"
 #include "archive/NameTable.h"
 
+namespace larder {
+
 using namespace archive_tools;
 
 ArchiveToolResult patchArchive(const std::string& archivePath, const std::string& patchPath,
@@ -45,9 +47,9 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
     eng::Data bytes;
     for (std::uint32_t i = 0; i < N && r.error.empty(); ++i) {
         setProgress(progress, -1, static_cast<int>(i));
-        const _mpq_hash_node_& p = patch.hashNode(i);
+        const MpqHashNode& p = patch.hashNode(i);
         if (p.inUse()) {
-            const _mpq_block_* pb = patch.get_block_of(p);
+            const MpqBlock* pb = patch.get_block_of(p);
             std::string name = nameOf(patchNames, p.blockIndex);
             if (pb == nullptr || !patch.read_block(pb, &bytes)) {
                 log.write("bad patch entry %d,file: %s\n", static_cast<int>(i), name);
@@ -56,8 +58,8 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
             }
             int j = arc.find_anywhere(p.hashA, p.hashB, i);
             if (j >= 0) {
-                _mpq_hash_node_& node = arc.hashNode(static_cast<std::uint32_t>(j));
-                const _mpq_block_* ab = arc.get_block_of(node);
+                MpqHashNode& node = arc.hashNode(static_cast<std::uint32_t>(j));
+                const MpqBlock* ab = arc.get_block_of(node);
                 if (ab != nullptr && sameFile(*ab, *pb)) {
                     log.write("ignored md5:%s,file: %s\n", pb->md5Hex(), name);
                     continue;
@@ -80,7 +82,7 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
                 std::uint32_t start = i;
                 if (!name.empty() && BlizzardHashA(name) == p.hashA && BlizzardHashB(name) == p.hashB)
                     start = BlizzardHash(name) % N;
-                _mpq_hash_node_ previous;  // a tombstone stays one if the append fails
+                MpqHashNode previous;  // a tombstone stays one if the append fails
                 int e = arc.get_hash_node_new_at(p.hashA, p.hashB, start, &previous);
                 if (e < 0) {
                     log.write("no free hash node found!\n");
@@ -102,8 +104,8 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
         } else if (p.isMark()) {
             int j = arc.find_anywhere(p.hashA, p.hashB, i);
             if (j >= 0) {
-                const _mpq_hash_node_& node = arc.hashNode(static_cast<std::uint32_t>(j));
-                const _mpq_block_* ab = arc.get_block_of(node);
+                const MpqHashNode& node = arc.hashNode(static_cast<std::uint32_t>(j));
+                const MpqBlock* ab = arc.get_block_of(node);
                 log.write("del md5:%s,file: %s\n", ab != nullptr ? ab->md5Hex() : std::string(),
                           nameOf(names, node.blockIndex));
                 arc.remove_entry(j);
@@ -164,3 +166,5 @@ ArchiveToolResult MPQPatcher::lastResult() const {
     std::lock_guard lock(resultMutex_);
     return result_;
 }
+
+}  // namespace larder

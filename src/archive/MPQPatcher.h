@@ -10,6 +10,8 @@
 #include "archive/ArchiveToolResult.h"
 #include "archive/ProgressData.h"
 
+namespace larder {
+
 ArchiveToolResult patchArchive(const std::string& archive, const std::string& patchArchive,
                                const std::string& backupPath, bool withLog, CProgressData* progress = nullptr);
 
@@ -25,3 +27,5 @@ private:
     mutable std::mutex resultMutex_;
     ArchiveToolResult result_;
 };
+
+}  // namespace larder

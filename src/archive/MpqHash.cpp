@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace larder {
+
 namespace {
 const std::array<std::uint32_t, 1280>& cryptTable() {
     static const std::array<std::uint32_t, 1280> table = [] {
@@ -42,3 +44,5 @@ std::uint32_t RSHash(std::string_view path) {
     }
     return h & 0x3FFF;
 }
+
+}  // namespace larder

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+namespace larder {
+
 std::string siblingFileName(const std::string& archivePath, std::string_view extension) {
     std::size_t slash = archivePath.rfind('/');
     std::size_t dot = archivePath.rfind('.');
@@ -67,3 +69,5 @@ bool readNameTable(const std::string& path, std::vector<std::string>* names, std
     }
     return true;
 }
+
+}  // namespace larder

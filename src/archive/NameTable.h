@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace larder {
+
 // "dir/data.mpq" -> "dir/data.name". Only a dot in the last path component
 // counts; a name without one gets ".name" appended.
 std::string getNameTableFileName(const std::string& archivePath);
@@ -19,3 +21,5 @@ std::string siblingFileName(const std::string& archivePath, std::string_view ext
 bool readNameTable(const std::string& path, std::vector<std::string>* names, std::string* error = nullptr);
 // Parses name-table text; the same rules as readNameTable.
 bool parseNameTable(std::string_view text, std::vector<std::string>* names, std::string* error = nullptr);
+
+}  // namespace larder

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+namespace larder {
+
 class CProgressData {
 public:
     virtual ~CProgressData() = default;
@@ -36,3 +38,5 @@ private:
     mutable std::mutex messageMutex_;
     std::string message_;
 };
+
+}  // namespace larder

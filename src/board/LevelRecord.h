@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-class DBC;
-
 namespace larder {
+
+class DBC;
 
 struct LevelRecord {
     static constexpr int kColumnCount = 49;

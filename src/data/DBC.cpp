@@ -8,6 +8,8 @@
 #include "larder_settings.h"
 #include "util/Md5.h"
 
+namespace larder {
+
 static_assert(std::endian::native == std::endian::little, "tables are read in place as little-endian cells");
 
 namespace {
@@ -186,3 +188,5 @@ std::int32_t DBC::getColumnType(int column) const {
     if (column < 0 || column >= columnCount_) return -1;
     return columnTypes_[static_cast<std::size_t>(column)];
 }
+
+}  // namespace larder

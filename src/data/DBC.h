@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace larder {
+
 class DBC {
 public:
     static constexpr std::uint32_t kMagicPlain = 0xDDBBCC00u;
@@ -107,3 +109,5 @@ private:
     // The file, placed so that the cells land on an 8-byte boundary.
     std::unique_ptr<std::uint64_t[]> data_;
 };
+
+}  // namespace larder

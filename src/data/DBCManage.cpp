@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace larder {
+
 namespace {
 DBCManage*& instanceSlot() {
     static DBCManage* instance = nullptr;
@@ -50,3 +52,5 @@ DBC* DBCManage::getDataBase(const char* fileName) const {
 }
 
 void DBCManage::closeAllDBC() { tables_.clear(); }
+
+}  // namespace larder

@@ -6,6 +6,8 @@
 
 #include "data/DBC.h"
 
+namespace larder {
+
 class DBCManage {
 public:
     static DBCManage* getInstance();
@@ -28,3 +30,5 @@ private:
     std::map<int, std::unique_ptr<DBC>> tables_;
     std::unique_ptr<DBC> catalogue_;
 };
+
+}  // namespace larder

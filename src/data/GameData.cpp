@@ -2,7 +2,8 @@
 
 #include "data/DBCManage.h"
 #include "data/GameText.h"
-#include "profile/TicketRecoverManager.h"
+
+namespace larder {
 
 GameData* GameData::getInstance() {
     static GameData* instance = new GameData();
@@ -33,6 +34,7 @@ const std::vector<eng::Vec2>& GameData::getWinStarPositions() {
 }
 
 void GameData::sendEnergyAlert() const {
-    larder::TicketRecoverManager::getInstance()->sendEnergyAlert(getGameText(kEnergyAlertTitleText),
-                                                                 getGameText(kEnergyAlertBodyText));
+    if (energyAlertSender_) energyAlertSender_(kEnergyAlertTitleText, kEnergyAlertBodyText);
 }
+
+}  // namespace larder

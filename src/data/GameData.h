@@ -1,11 +1,15 @@
 #pragma once
 // The play state of the current run, shared by the level map, the start
 // panel, the board and the result sequences. Not saved.
+#include <functional>
 #include <list>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+
+namespace larder {
 
 class GameData {
 public:
@@ -36,6 +40,9 @@ public:
     static constexpr int kEnergyAlertTitleText = 13;
     static constexpr int kEnergyAlertBodyText = 10;
     void sendEnergyAlert() const;
+    // The profile knows when the tickets are full and installs the sender
+    // when it is loaded; the play state only passes the request on.
+    void setEnergyAlertSender(std::function<void(int titleText, int bodyText)> sender) { energyAlertSender_ = std::move(sender); }
 
     int currentLevelId = 0;
     int tilesFirstGid = 0;
@@ -52,4 +59,7 @@ public:
 
 private:
     GameData() = default;
+    std::function<void(int, int)> energyAlertSender_;
 };
+
+}  // namespace larder

@@ -5,6 +5,8 @@
 
 #include "data/DBCManage.h"
 
+namespace larder {
+
 namespace {
 const DBC*& textTable() {
     static const DBC* table = nullptr;
@@ -69,3 +71,5 @@ std::string formatGameText(const char* format, fmt::printf_args args) {
         return cut(format);
     }
 }
+
+}  // namespace larder

@@ -10,6 +10,8 @@
 
 #include <fmt/printf.h>
 
+namespace larder {
+
 inline constexpr std::size_t kGameTextMax = 511;
 
 // Keeps DBCManage's table named fileName as the text table.
@@ -32,3 +34,5 @@ std::string getGameText(const char* format, const Args&... args) {
     if (format == nullptr) return {};
     return formatGameText(format, fmt::make_printf_args(args...));
 }
+
+}  // namespace larder

@@ -2,6 +2,8 @@
 // Numeric tuning parameters of the board: row 0 of table 3, one real per
 // column, the column index being the parameter number.
 
+namespace larder {
+
 enum _DBC_PARA : int {
     DBC_PARA_FALL_TIME = 1,    // falling and filling
     DBC_PARA_SWAP_TIME = 2,    // swapping and shuffling
@@ -14,3 +16,5 @@ public:
     // 0 when the table or the column is missing.
     static float getParaValue(int index);
 };
+
+}  // namespace larder

@@ -12,6 +12,8 @@
 #include "larder_settings.h"
 #include "util/Md5.h"
 
+namespace larder {
+
 namespace {
 constexpr const char* kColumnsMarker = "#columns";
 
@@ -300,3 +302,5 @@ std::string dumpTableAsCsv(const DBC& table) {
     }
     return out;
 }
+
+}  // namespace larder

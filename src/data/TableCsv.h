@@ -13,6 +13,8 @@
 
 #include "data/DBC.h"
 
+namespace larder {
+
 struct TableBuildResult {
     bool ok = false;
     std::string error;  // "FILE:LINE:COLUMN: message" when not ok
@@ -27,3 +29,5 @@ TableBuildResult buildTableFromCsv(const std::string& csv, const std::string& so
 // point, strings quoted only when needed, lines ending in "\n". Columns of a
 // table built elsewhere without names are called c0, c1, ...
 std::string dumpTableAsCsv(const DBC& table);
+
+}  // namespace larder

@@ -7,6 +7,8 @@
 #include "engine/core/EventListener.h"
 #include "util/MaskLayer.h"
 
+namespace larder {
+
 namespace {
 constexpr int kScaleActionTag = 0x5ca1e;
 }
@@ -78,3 +80,5 @@ void BasePanel::closePanel(bool animated, std::function<void()> done) {
     setVisible(false);
     if (done) done();
 }
+
+}  // namespace larder

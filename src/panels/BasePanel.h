@@ -17,8 +17,8 @@ class EventListenerCustom;
 }  // namespace eng
 
 namespace larder {
+
 class MaskLayer;
-}
 
 class BasePanel : public eng::Node {
 public:
@@ -54,3 +54,5 @@ protected:
     larder::MaskLayer* mask_ = nullptr;  // child at z-order -1 once made
     eng::Node* content_ = nullptr;       // the layout root, a child of the panel
 };
+
+}  // namespace larder

@@ -2,4 +2,8 @@
 
 #include "engine/core/FileUtils.h"
 
+namespace larder {
+
 bool isChinaNet() { return eng::FileUtils::getInstance()->isFileExist("dx"); }
+
+}  // namespace larder

@@ -4,6 +4,8 @@
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/Widget.h"
 
+namespace larder {
+
 StatementPanel* StatementPanel::create() { return eng::createAndInit<StatementPanel>(); }
 
 bool StatementPanel::init() {
@@ -30,3 +32,5 @@ void StatementPanel::show(eng::EventCustom*) {
     lazyInit();
     showPanel(layout_, true, 1.0f, false);
 }
+
+}  // namespace larder

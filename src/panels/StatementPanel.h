@@ -6,6 +6,8 @@
 // on the next showing rather than given up for the panel's life.
 #include "panels/BasePanel.h"
 
+namespace larder {
+
 class StatementPanel : public BasePanel {
 public:
     static constexpr const char* kLayout = "Sheng_Ming.csb";
@@ -22,3 +24,5 @@ private:
     bool built_ = false;
     eng::Node* layout_ = nullptr;
 };
+
+}  // namespace larder

@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <numeric>
 
+#include "data/GameData.h"
+#include "data/GameText.h"
 #include "profile/SaveManager.h"
+#include "profile/TicketRecoverManager.h"
 #include "util/GameUtils.h"
 
 namespace larder {
 
 UserData* UserData::getInstance() {
-    static UserData* instance = new UserData();  // lives until the process ends
+    static UserData* instance = [] {
+        // The tickets live here, so the play state's ticket alert is sent from here.
+        GameData::getInstance()->setEnergyAlertSender([](int titleText, int bodyText) {
+            TicketRecoverManager::getInstance()->sendEnergyAlert(getGameText(titleText), getGameText(bodyText));
+        });
+        return new UserData();  // lives until the process ends
+    }();
     return instance;
 }
 

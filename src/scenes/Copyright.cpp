@@ -8,6 +8,8 @@
 #include "engine/core/Layer.h"
 #include "engine/media/Label.h"
 
+namespace larder {
+
 const Copyright::Sequence Copyright::kDelayedSequence = {TopLeft,    TopRight,   TopLeft,  TopRight,
                                                          BottomLeft, BottomRight, BottomLeft, BottomRight};
 const Copyright::Sequence Copyright::kInstantSequence = {BottomRight, BottomRight, BottomLeft, BottomLeft,
@@ -104,3 +106,5 @@ void Copyright::cornerTapped(int corner) {
         company_->setVisible(true);
     }
 }
+
+}  // namespace larder

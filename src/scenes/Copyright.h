@@ -13,6 +13,8 @@ class Label;
 class LayerColor;
 }  // namespace eng
 
+namespace larder {
+
 class Copyright : public eng::Node {
 public:
     static constexpr const char* kTextTable = "a.dbc";
@@ -40,3 +42,5 @@ private:
     std::size_t delayedPos_ = 0;
     std::size_t instantPos_ = 0;
 };
+
+}  // namespace larder

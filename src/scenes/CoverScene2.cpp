@@ -25,6 +25,8 @@
 #include "scenes/ScenePicture.h"
 #include "util/SpineDataCache.h"
 
+namespace larder {
+
 namespace {
 eng::Size winSize() { return eng::Director::getInstance()->getWinSize(); }
 int randomSeconds(int lo, int hi) { return eng::Director::getInstance()->getRandom()->randomInt(lo, hi); }
@@ -277,3 +279,5 @@ void CoverScene2::comicDone() {
                                         SceneManager::getInstance()->goScene(StageNormal, true);
                                     })));
 }
+
+}  // namespace larder

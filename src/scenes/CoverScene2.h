@@ -18,6 +18,8 @@ class LoadingBar;
 }
 }  // namespace eng
 
+namespace larder {
+
 class CoverScene2 : public eng::Layer {
 public:
     static constexpr const char* kSkeleton = "extres/fengmian_2.skel";
@@ -83,3 +85,5 @@ private:
     bool started_ = false;
     bool leaving_ = false;
 };
+
+}  // namespace larder

@@ -7,6 +7,8 @@
 #include "profile/Statistics.h"
 #include "scenes/ScenePicture.h"
 
+namespace larder {
+
 GameAdviceScene* GameAdviceScene::create() { return eng::createAndInit<GameAdviceScene>(); }
 
 bool GameAdviceScene::init() {
@@ -20,3 +22,5 @@ bool GameAdviceScene::init() {
     if (!larder::SaveManager::getInstance()->isExistDataFile()) larder::Statistics::getInstance()->onEvent("advice");
     return true;
 }
+
+}  // namespace larder

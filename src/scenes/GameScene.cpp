@@ -16,6 +16,8 @@
 #include "scenes/TemporaryGamePausePanel.h"
 #include "scenes/TemporaryGameResultCaption.h"
 
+namespace larder {
+
 namespace {
 int& boardSeed() {
     static int seed = 0;
@@ -197,3 +199,5 @@ void GameScene::leaveToMap(int stageEnterMode) {
     GameData::getInstance()->stageEnterMode = stageEnterMode;
     SceneManager::getInstance()->goStageScene(false);
 }
+
+}  // namespace larder

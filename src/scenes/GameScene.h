@@ -16,7 +16,6 @@ class EventListenerCustom;
 namespace larder {
 class MatchThreeChessBoard;
 class MatchThreeController;
-}  // namespace larder
 class GameStandInButton;
 class TemporaryGamePausePanel;
 class TemporaryGameResultCaption;
@@ -80,3 +79,5 @@ private:
     float resultShownFor_ = 0;
     bool leaving_ = false;
 };
+
+}  // namespace larder

@@ -2,6 +2,8 @@
 
 #include "engine/media/Label.h"
 
+namespace larder {
+
 GameStandInButton* GameStandInButton::create(const std::string& name, const std::string& caption,
                                              const eng::Vec2& centre) {
     return eng::createAndInit<GameStandInButton>(name, caption, centre);
@@ -25,3 +27,5 @@ bool GameStandInButton::containsWorldPoint(const eng::Vec2& point) const {
 }
 
 eng::Vec2 GameStandInButton::getWorldCentre() const { return convertToWorldSpace({kWidth / 2, kHeight / 2}); }
+
+}  // namespace larder

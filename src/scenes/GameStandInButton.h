@@ -6,6 +6,8 @@
 
 #include "engine/core/Layer.h"
 
+namespace larder {
+
 class GameStandInButton : public eng::LayerColor {
 public:
     static constexpr float kWidth = 440;
@@ -21,3 +23,5 @@ public:
     // The button's centre on the screen (where a finger taps it).
     eng::Vec2 getWorldCentre() const;
 };
+
+}  // namespace larder

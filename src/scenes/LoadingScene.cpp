@@ -12,6 +12,8 @@
 #include "engine/media/Sprite.h"
 #include "engine/media/audio/SimpleAudioEngine.h"
 
+namespace larder {
+
 LoadingScene* LoadingScene::create() { return eng::createAndInit<LoadingScene>(); }
 
 eng::Node* LoadingScene::loadLayout() {
@@ -80,3 +82,5 @@ void LoadingScene::onEnterTransitionDidFinish() {
     preloadEffects();
     scheduleOnce([](float) { SceneManager::getInstance()->goScene(Game, false); }, kGoDelay, "go");
 }
+
+}  // namespace larder

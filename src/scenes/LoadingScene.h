@@ -6,6 +6,8 @@
 
 #include "engine/core/Layer.h"
 
+namespace larder {
+
 class LoadingScene : public eng::Layer {
 public:
     static constexpr const char* kLayout = "Loading2.csb";
@@ -28,3 +30,5 @@ private:
     static eng::Node* loadLayout();
     eng::Node* layout_ = nullptr;
 };
+
+}  // namespace larder

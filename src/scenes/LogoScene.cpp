@@ -9,6 +9,8 @@
 #include "scenes/CoverScene2.h"
 #include "scenes/ScenePicture.h"
 
+namespace larder {
+
 LogoScene* LogoScene::create() { return eng::createAndInit<LogoScene>(); }
 
 bool LogoScene::init() {
@@ -38,3 +40,5 @@ bool LogoScene::init() {
     CoverScene2::preload();
     return true;
 }
+
+}  // namespace larder

@@ -3,6 +3,8 @@
 // cover follows.
 #include "engine/core/Layer.h"
 
+namespace larder {
+
 class LogoScene : public eng::Layer {
 public:
     static constexpr float kFade = 0.5f;
@@ -12,3 +14,5 @@ public:
     static LogoScene* create();
     bool init() override;
 };
+
+}  // namespace larder

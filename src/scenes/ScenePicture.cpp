@@ -2,6 +2,8 @@
 
 #include "engine/media/Sprite.h"
 
+namespace larder {
+
 eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::Vec2& position,
                         const eng::Vec2& anchor, int zOrder, int tag) {
     eng::Sprite* sprite = eng::Sprite::create(file);
@@ -14,3 +16,5 @@ eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::V
         parent->addChild(sprite, zOrder);
     return sprite;
 }
+
+}  // namespace larder

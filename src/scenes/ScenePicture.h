@@ -10,5 +10,9 @@ class Node;
 class Sprite;
 }  // namespace eng
 
+namespace larder {
+
 eng::Sprite* addPicture(eng::Node* parent, const std::string& file, const eng::Vec2& position,
                         const eng::Vec2& anchor = {0.5f, 0.5f}, int zOrder = 0, int tag = -1);
+
+}  // namespace larder

@@ -6,6 +6,8 @@
 #include "engine/media/Label.h"
 #include "scenes/GameStandInButton.h"
 
+namespace larder {
+
 TemporaryGamePausePanel* TemporaryGamePausePanel::create(std::function<void()> onResume,
                                                          std::function<void()> onLeave) {
     return eng::createAndInit<TemporaryGamePausePanel>(std::move(onResume), std::move(onLeave));
@@ -39,3 +41,5 @@ bool TemporaryGamePausePanel::init(std::function<void()> onResume, std::function
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
     return true;
 }
+
+}  // namespace larder

@@ -7,6 +7,8 @@
 
 #include "engine/core/Layer.h"
 
+namespace larder {
+
 class GameStandInButton;
 
 class TemporaryGamePausePanel : public eng::LayerColor {
@@ -22,3 +24,5 @@ private:
     GameStandInButton* resume_ = nullptr;
     GameStandInButton* leave_ = nullptr;
 };
+
+}  // namespace larder

@@ -9,6 +9,8 @@
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
 
+namespace larder {
+
 TemporaryGameResultCaption* TemporaryGameResultCaption::create(const larder::LevelOutcome& outcome, int maxStars,
                                                                std::function<void()> onTap) {
     return eng::createAndInit<TemporaryGameResultCaption>(outcome, maxStars, std::move(onTap));
@@ -55,3 +57,5 @@ bool TemporaryGameResultCaption::init(const larder::LevelOutcome& outcome, int m
     eng::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, this);
     return true;
 }
+
+}  // namespace larder

@@ -9,8 +9,8 @@
 #include "engine/core/Layer.h"
 
 namespace larder {
+
 struct LevelOutcome;
-}
 
 class TemporaryGameResultCaption : public eng::LayerColor {
 public:
@@ -33,3 +33,5 @@ private:
     std::function<void()> onTap_;
     std::string title_, detail_;
 };
+
+}  // namespace larder

@@ -14,6 +14,8 @@
 #include "profile/UserData.h"
 #include "scenes/Copyright.h"
 
+namespace larder {
+
 TemporaryMapScene* TemporaryMapScene::create(bool specialStage) {
     return eng::createAndInit<TemporaryMapScene>(specialStage);
 }
@@ -151,3 +153,5 @@ void TemporaryMapScene::chooseLevel(int level) {
     play->spMode = special_;
     SceneManager::getInstance()->goScene(Loading, false);
 }
+
+}  // namespace larder

@@ -14,6 +14,8 @@ namespace eng {
 class Label;
 }
 
+namespace larder {
+
 class TemporaryMapScene : public eng::Layer {
 public:
     static constexpr int kLevelButtons = 6;
@@ -45,3 +47,5 @@ private:
     std::string notice_;
     eng::Label* noticeLabel_ = nullptr;
 };
+
+}  // namespace larder

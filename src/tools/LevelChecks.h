@@ -17,13 +17,13 @@
 #include "board/LevelRecord.h"
 #include "engine/core/Value.h"
 
-class DBC;
-
 namespace eng {
 class TMXMapInfo;
 }
 
 namespace larder {
+
+class DBC;
 
 using LevelErrors = std::map<std::string, std::vector<std::string>>;
 

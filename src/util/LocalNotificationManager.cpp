@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 
 namespace larder {
 

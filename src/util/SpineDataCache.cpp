@@ -5,6 +5,8 @@
 
 #include "engine/media/skeleton/SkeletonJson.h"
 
+namespace larder {
+
 namespace {
 // One cache per thread: the data's reference counts are not atomic, and
 // games played side by side (the bot's jobs) each run on their own thread
@@ -106,3 +108,5 @@ void SpineDataCache::clear(const std::string& skeletonPath, const std::string& a
         if (data->atlas == it->second) return;  // still in use by another cached skeleton
     atlases_.erase(it);
 }
+
+}  // namespace larder

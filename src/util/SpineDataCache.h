@@ -14,6 +14,8 @@
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/skeleton/SkeletonData.h"
 
+namespace larder {
+
 class SpineDataCache {
 public:
     // This thread's cache (each thread that shows skeletons has its own).
@@ -69,3 +71,5 @@ private:
     std::unordered_map<std::string, eng::RefPtr<eng::Atlas>> atlases_;
     std::string lastError_;
 };
+
+}  // namespace larder

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace larder {
+
 bool isSpineContainPoint(eng::SkeletonAnimation* animation, const eng::Vec2& point) {
     if (!animation) return false;
     eng::Size size = animation->getBoundingBox().size;
@@ -34,3 +36,5 @@ void setSpineAutoRemove(eng::SkeletonAnimation* animation) {
         animation->scheduleOnce([animation](float) { animation->removeFromParent(); }, 0.01f, "remove");
     });
 }
+
+}  // namespace larder

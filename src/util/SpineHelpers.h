@@ -7,6 +7,8 @@
 #include "engine/core/Geometry.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 
+namespace larder {
+
 // Whether a point in the node's space lies in the rectangle of the node's
 // bounding-box size standing on the node's origin: x within half the width
 // either side, y from 0 to the height.
@@ -23,3 +25,5 @@ std::string getCurrentAnimationName(eng::SkeletonAnimation* animation);
 // 0.01 s later (outside the animation's own callback). Replaces any other
 // completion listener of the node.
 void setSpineAutoRemove(eng::SkeletonAnimation* animation);
+
+}  // namespace larder

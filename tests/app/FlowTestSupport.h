@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "app/AppInit.h"
-#include "app/GameStart.h"
-#include "app/HostInterface.h"
+#include "start/GameStart.h"
+#include "hostapi/HostInterface.h"
 #include "app/SceneManager.h"
+#include "start/SceneCatalog.h"
 #include "archive/ArchiveVersion.h"
 #include "archive/AsyncJob.h"
 #include "archive/ExtractResource.h"
@@ -78,6 +79,7 @@ protected:
         host = recorder.get();
         HostInterface::install(std::move(recorder));
         useSkeletons("full");
+        registerGameScenes();
     }
 
     void TearDown() override {

@@ -1,8 +1,8 @@
 // The whole front of the game played by the bot through touches, as the
 // desktop host runs it without a display.
 #include "FlowTestSupport.h"
-#include "app/FlowBot.h"
-#include "app/OffscreenPlay.h"
+#include "tools/FlowBot.h"
+#include "tools/OffscreenPlay.h"
 #include "board/MatchThreeChessBoard.h"
 #include "scenes/GameScene.h"
 

@@ -1,6 +1,6 @@
 // The archive checks, the one-time start-up and the trips to the background.
 #include "FlowTestSupport.h"
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "archive/MPQFileUtils.h"
 #include "data/DBCManage.h"
 #include "engine/core/Scheduler.h"

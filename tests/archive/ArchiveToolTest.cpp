@@ -10,6 +10,8 @@
 #include "archive/MPQFileUtils.h"
 #include "util/Md5.h"
 
+using namespace larder;
+
 namespace {
 const std::string kTool = std::string(LARDER_BINARY_DIR) + "/bin/larder-archive";
 

@@ -3,6 +3,8 @@
 
 #include "archive/ArchiveVersion.h"
 
+using namespace larder;
+
 namespace {
 
 const std::string kA(32, 'a');

@@ -10,6 +10,8 @@
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
 
+using namespace larder;
+
 namespace {
 using List = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 

@@ -10,6 +10,8 @@
 #include "archive/ExtractResource.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace {
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

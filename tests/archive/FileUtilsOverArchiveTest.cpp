@@ -5,6 +5,8 @@
 #include "data/DBCManage.h"
 #include "data/TableCsv.h"
 
+using namespace larder;
+
 class FileUtilsOverArchive : public ::testing::Test {
 protected:
     FileUtilsOverArchive() : dir("mpqfu") {}

@@ -2,6 +2,8 @@
 
 #include "archive/MpqHash.h"
 
+using namespace larder;
+
 TEST(ArchiveHash, NamesAreHashedByteForByteWithoutCaseFolding) {
     const char* pairs[][2] = {{"data/all.dbc", "Data/all.dbc"}, {"ui/a.png", "ui/A.png"}, {"x", "X"}};
     for (auto& p : pairs) {

@@ -8,6 +8,8 @@
 #include "archive/NameTable.h"
 #include "larder_settings.h"
 
+using namespace larder;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,7 +46,7 @@ TEST(ArchivePackage, FilesReadBackAsWritten) {
         {"Data/all.dbc", &other, false},  // letter case makes a different file
     };
     for (const Case& c : cases) {
-        const _mpq_block_* b = a.get_block(c.name);
+        const MpqBlock* b = a.get_block(c.name);
         ASSERT_NE(b, nullptr) << c.name;
         EXPECT_EQ(b->size, c.bytes->size()) << c.name;
         EXPECT_EQ((b->flags & MPQPackage::kFlagCompressed) != 0, c.compressed) << c.name;

@@ -17,6 +17,8 @@
 #include "archive/MPQPackage.h"
 #include "archive/MpqHash.h"
 
+using namespace larder;
+
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
 inline std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }

@@ -5,6 +5,8 @@
 
 #include "actions/SyncAction.h"
 
+using namespace larder;
+
 using namespace board_test;
 
 class EffectsTest : public BoardFixture {

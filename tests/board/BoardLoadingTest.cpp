@@ -6,6 +6,8 @@
 #include "engine/core/Ref.h"
 #include "tools/LevelFixture.h"
 
+using namespace larder;
+
 using namespace board_test;
 
 class LoadingTest : public BoardFixture {};

@@ -3,6 +3,8 @@
 
 #include "profile/UserData.h"
 
+using namespace larder;
+
 using namespace board_test;
 using larder::RuleInfo;
 

@@ -22,6 +22,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 
+using namespace larder;
+
 namespace board_test {
 
 using larder::MapLocation;

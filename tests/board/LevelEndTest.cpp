@@ -10,6 +10,8 @@
 #include "profile/UserData.h"
 #include "util/GameUtils.h"
 
+using namespace larder;
+
 namespace {
 
 using larder::LevelEnd;

@@ -4,6 +4,8 @@
 #include "ControllerTestSupport.h"
 #include "profile/UserData.h"
 
+using namespace larder;
+
 namespace board_test {
 namespace {
 

@@ -21,6 +21,8 @@
 #include "engine/media/ui/TextAtlas.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace boardfx {
 
 using namespace board_test;

@@ -5,6 +5,8 @@
 
 #include "BoardFxSupport.h"
 
+using namespace larder;
+
 using namespace boardfx;
 
 class ComboTest : public BoardFxFixture {

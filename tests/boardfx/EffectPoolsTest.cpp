@@ -5,6 +5,8 @@
 #include "board/MatchThreeRule.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
 
+using namespace larder;
+
 using namespace boardfx;
 using larder::ParticlePool;
 using larder::SkeletonPool;

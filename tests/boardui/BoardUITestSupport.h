@@ -24,6 +24,8 @@
 #include "engine/media/layout/LayoutReader.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace boardui_test {
 
 using larder::LevelRecord;

@@ -17,6 +17,8 @@
 #include "engine/media/ui/TextAtlas.h"
 #include "util/RadialProgress.h"
 
+using namespace larder;
+
 namespace {
 
 using boardui_test::LevelRecord;

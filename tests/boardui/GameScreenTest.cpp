@@ -22,6 +22,8 @@
 #include "util/RadialProgress.h"
 #include "util/SpineHelpers.h"
 
+using namespace larder;
+
 namespace boardui_test {
 namespace {
 

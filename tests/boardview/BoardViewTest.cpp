@@ -16,6 +16,8 @@
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 using board_test::filled;

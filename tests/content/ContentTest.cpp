@@ -29,6 +29,8 @@
 #include "tools/LevelChecks.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 // Level record columns.

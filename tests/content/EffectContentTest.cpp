@@ -14,6 +14,8 @@
 #include "engine/media/particles/ParticleSystemQuad.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 class EffectContentTest : public ::testing::Test {

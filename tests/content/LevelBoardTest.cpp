@@ -13,6 +13,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 
+using namespace larder;
+
 namespace {
 
 using larder::LevelRecord;

@@ -16,6 +16,8 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 
+using namespace larder;
+
 namespace {
 
 namespace fs = std::filesystem;

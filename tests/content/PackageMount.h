@@ -8,6 +8,8 @@
 #include "data/GameText.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 inline bool mountBuiltPackage() {
     const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
     eng::FileUtils::getInstance()->setPackagePath(package);

@@ -9,6 +9,8 @@
 #include "data/MatchThreeData.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace {
 
 class PackageTest : public ::testing::Test {

@@ -29,6 +29,8 @@
 #include "engine/media/skeleton/SkeletonJson.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 using nlohmann::json;

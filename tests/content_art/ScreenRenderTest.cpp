@@ -13,7 +13,7 @@
 #include <SDL_image.h>
 
 #include "../sdl/SdlTestSupport.h"
-#include "app/GameStart.h"
+#include "start/GameStart.h"
 #include "app/SceneManager.h"
 #include "archive/AsyncJob.h"
 #include "archive/MPQFileUtils.h"
@@ -29,6 +29,8 @@
 #include "engine/media/ui/TextAtlas.h"
 #include "util/RadialProgress.h"
 #include "util/SpineDataCache.h"
+
+using namespace larder;
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "engine/media/skeleton/SkeletonData.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 class SkeletonGeometryTest : public ::testing::Test {

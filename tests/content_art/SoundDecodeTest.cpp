@@ -13,6 +13,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 namespace {
 
 struct TableSound {

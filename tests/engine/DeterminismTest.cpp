@@ -1,5 +1,5 @@
 #include "EngineFixture.h"
-#include "app/EngineDemo.h"
+#include "host/desktop/EngineDemo.h"
 
 namespace {
 

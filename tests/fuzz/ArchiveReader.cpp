@@ -7,6 +7,8 @@
 
 #include "archive/MPQPackage.h"
 
+using namespace larder;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The reader opens files by path; an in-memory file keeps the disk out of it.
     int fd = ::memfd_create("larder-fuzz-archive", MFD_CLOEXEC);
@@ -24,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (a.open(path, false)) {
         eng::Data out;
         for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i) {
-            const _mpq_hash_node_& e = a.hashNode(i);
-            if (const _mpq_block_* b = e.inUse() ? a.get_block_of(e) : nullptr) {
+            const MpqHashNode& e = a.hashNode(i);
+            if (const MpqBlock* b = e.inUse() ? a.get_block_of(e) : nullptr) {
                 if (a.read_block(b, &out) && !(b->flags & MPQPackage::kFlagCompressed) && out.size() > b->storedSize)
                     __builtin_trap();
                 // A part of a stored block stays within the part asked for.

@@ -5,6 +5,8 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 
+using namespace larder;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     DBC t;
     if (!t.readDataFromBytes(data, size)) return 0;

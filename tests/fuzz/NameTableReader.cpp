@@ -5,6 +5,8 @@
 
 #include "archive/NameTable.h"
 
+using namespace larder;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> names;
     std::string error;

@@ -5,6 +5,8 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 
+using namespace larder;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string csv(reinterpret_cast<const char*>(data), size);
     for (bool sign : {false, true}) {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/HostCalls.h"
+#include "hostapi/HostCalls.h"
 #include "host/desktop/DesktopHost.h"
 
 using namespace larder;

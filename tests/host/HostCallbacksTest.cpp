@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "app/HostCalls.h"
+#include "hostapi/HostCalls.h"
 
 using namespace larder;
 

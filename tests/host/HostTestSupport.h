@@ -1,8 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "app/HostCallbacks.h"
-#include "app/HostInterface.h"
+#include "hostapi/HostCallbacks.h"
+#include "hostapi/HostInterface.h"
 #include "engine/core/Director.h"
 
 // Every case starts with a fresh director, no waiting results and the

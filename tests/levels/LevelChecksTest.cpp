@@ -13,6 +13,8 @@
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
 
+using namespace larder;
+
 namespace {
 
 using larder::LevelErrors;

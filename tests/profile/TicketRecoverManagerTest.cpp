@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "ProfileTestSupport.h"
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"

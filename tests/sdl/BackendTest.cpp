@@ -20,6 +20,13 @@ RenderCommand quad(const Rect& r, Color4B c, const Texture2D* tex = nullptr) {
     cmd.indices = {0, 1, 2, 2, 1, 3};
     return cmd;
 }
+// The same quad with its picture mirrored: the canvas leaves mirrored
+// pictures to SDL, so this one is uploaded (the canvas lays most pictures
+// itself and uploads only what SDL draws).
+RenderCommand mirrored(RenderCommand cmd) {
+    for (Vertex& v : cmd.vertices) v.uv.x = 1 - v.uv.x;
+    return cmd;
+}
 RenderCommand marker(RenderCommand::Type t) {
     RenderCommand c;
     c.type = t;
@@ -77,7 +84,7 @@ TEST_F(RenderTest, StencilLeftOpenEndsWithTheFrame) {
 TEST_F(RenderTest, PicturesAreUploadedOnceAndDroppedWithTheirTexture) {
     RefPtr<Texture2D> tex(solid(kRed));
     Renderer r;
-    r.add(quad(Rect(0, 0, 100, 100), Color4B(255, 255, 255, 255), tex.get()));
+    r.add(mirrored(quad(Rect(0, 0, 100, 100), Color4B(255, 255, 255, 255), tex.get())));
     drawCommands(r);
     drawCommands(r);
     EXPECT_EQ(backend->getTextures().size(), 1u);
@@ -90,7 +97,7 @@ TEST_F(RenderTest, PicturesAreUploadedOnceAndDroppedWithTheirTexture) {
 TEST_F(RenderTest, PicturesOutliveTheBackendWithoutHarm) {
     RefPtr<Texture2D> tex(solid(kGreen));
     Renderer r;
-    r.add(quad(Rect(0, 0, 100, 100), Color4B(255, 255, 255, 255), tex.get()));
+    r.add(mirrored(quad(Rect(0, 0, 100, 100), Color4B(255, 255, 255, 255), tex.get())));
     drawCommands(r);
     EXPECT_NE(tex->getBackendHandle(), nullptr);
     backend.reset();

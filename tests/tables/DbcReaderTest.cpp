@@ -6,6 +6,8 @@
 #include "data/DBC.h"
 #include "TableBytes.h"
 
+using namespace larder;
+
 namespace {
 // Three rows of (key, name, speed): an integer, a string and a real column.
 RawTable sampleTable() {

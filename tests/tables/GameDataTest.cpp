@@ -1,7 +1,9 @@
 #include "TableFixture.h"
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 #include "data/GameData.h"
 #include "profile/UserData.h"
+
+using namespace larder;
 
 class GameDataTest : public TableFixture {
 protected:

@@ -3,6 +3,8 @@
 #include "TableFixture.h"
 #include "data/MatchThreeData.h"
 
+using namespace larder;
+
 class GameText : public TableFixture {
 protected:
     void SetUp() override {

@@ -3,6 +3,8 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 
+using namespace larder;
+
 namespace {
 std::string roundTrip(const std::string& csv, bool sign) {
     TableBuildResult r = buildTableFromCsv(csv, "t.csv", sign);

@@ -9,6 +9,8 @@
 #include "data/TableCsv.h"
 #include "engine/core/FileUtils.h"
 
+using namespace larder;
+
 class TableFixture : public ::testing::Test {
 protected:
     TableFixture() : dir("tables") {}

@@ -1,5 +1,7 @@
 #include "TableFixture.h"
 
+using namespace larder;
+
 using TableManager = TableFixture;
 
 TEST_F(TableManager, OpensEveryTableOfTheCatalogue) {

@@ -8,6 +8,8 @@
 #include "TableBytes.h"
 #include "data/DBC.h"
 
+using namespace larder;
+
 namespace {
 const std::string kTool = std::string(LARDER_BINARY_DIR) + "/bin/larder-table";
 

@@ -8,6 +8,8 @@
 #include "util/PooledNodeReset.h"
 #include "util/SpineDataCache.h"
 
+using namespace larder;
+
 namespace {
 
 class PooledSkeletonResetTest : public ::testing::Test {

@@ -17,6 +17,8 @@
 #include "util/SpineDataCache.h"
 #include "util/SpineHelpers.h"
 
+using namespace larder;
+
 namespace fs = std::filesystem;
 using eng::Director;
 using eng::RefPtr;

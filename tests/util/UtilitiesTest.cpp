@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 
 namespace larder::host {
 

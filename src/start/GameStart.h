@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-class AppDelegate;
-
 namespace larder {
+
+class AppDelegate;
 
 struct StartOptions {
     std::string packageDir;   // holds data.mpq, data.ver and extres/

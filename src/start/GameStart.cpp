@@ -1,10 +1,11 @@
-#include "app/GameStart.h"
+#include "start/GameStart.h"
 
 #include <cstdlib>
 #include <memory>
 
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
 #include "app/AppInit.h"
+#include "start/SceneCatalog.h"
 #include "app/GameAudioPlayer.h"
 #include "app/SceneManager.h"
 #include "archive/ExtractResource.h"
@@ -79,6 +80,7 @@ bool startGame(const StartOptions& options, std::string* error) {
     GameData* play = GameData::getInstance();
     play->currentLevelId = options.level;
     play->spMode = options.special;
+    registerGameScenes();
     SceneManager::getInstance()->goScene(Loading, false);
     return true;
 }

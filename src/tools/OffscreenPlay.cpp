@@ -1,6 +1,6 @@
-#include "app/OffscreenPlay.h"
+#include "tools/OffscreenPlay.h"
 
-#include "app/FlowBot.h"
+#include "tools/FlowBot.h"
 #include "archive/AsyncJob.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Scene.h"

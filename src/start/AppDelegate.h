@@ -2,6 +2,8 @@
 // The application's entry as the engine sees it: launch, going to the
 // background and coming back.
 
+namespace larder {
+
 struct GLContextAttrs {
     int redBits, greenBits, blueBits, alphaBits, depthBits, stencilBits;
 };
@@ -28,3 +30,5 @@ public:
     // Restarts the frames, resumes the ticket clock and clears notifications.
     virtual void applicationWillEnterForeground();
 };
+
+}  // namespace larder

@@ -1,4 +1,4 @@
-#include "app/HostInterface.h"
+#include "hostapi/HostInterface.h"
 
 namespace larder {
 

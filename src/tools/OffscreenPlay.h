@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStart.h"
+#include "start/GameStart.h"
 
 namespace larder {
 

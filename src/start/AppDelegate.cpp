@@ -1,10 +1,14 @@
-#include "app/AppDelegate.h"
+#include "start/AppDelegate.h"
+
+#include "start/SceneCatalog.h"
 
 #include "app/SceneManager.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "profile/TicketRecoverManager.h"
 #include "util/LocalNotificationManager.h"
+
+namespace larder {
 
 namespace {
 GLContextAttrs& attrs() {
@@ -21,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
     director->setAnimationInterval(kFrameInterval);
     director->setDesignResolutionSize(kDesignWidth, kDesignHeight, eng::ResolutionPolicy::ShowAll);
+    registerGameScenes();
     SceneManager::getInstance()->goScene(Logo, false);
     return true;
 }
@@ -36,3 +41,5 @@ void AppDelegate::applicationWillEnterForeground() {
     larder::TicketRecoverManager::getInstance()->resume();
     larder::LocalNotificationManager::getInstance()->removeAllNotifications();
 }
+
+}  // namespace larder

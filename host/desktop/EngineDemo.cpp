@@ -1,4 +1,4 @@
-#include "app/EngineDemo.h"
+#include "host/desktop/EngineDemo.h"
 
 #include <cstring>
 

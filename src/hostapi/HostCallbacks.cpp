@@ -1,4 +1,4 @@
-#include "app/HostCallbacks.h"
+#include "hostapi/HostCallbacks.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"

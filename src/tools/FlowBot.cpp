@@ -1,4 +1,4 @@
-#include "app/FlowBot.h"
+#include "tools/FlowBot.h"
 
 #include "actions/ActionList.h"
 #include "board/MatchThreeChessBoard.h"

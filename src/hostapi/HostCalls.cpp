@@ -1,4 +1,4 @@
-#include "app/HostCalls.h"
+#include "hostapi/HostCalls.h"
 
 namespace larder::host {
 
