@@ -5,9 +5,14 @@ TEST_BUILD_DIR ?= build-test
 JOBS           ?= $(shell nproc 2>/dev/null || echo 2)
 PLAY_ARGS      ?=
 
-SOAK_SEEDS     ?= 200
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_TIME      ?= 240
+SOAK_SEEDS     ?= 100
+SOAK_JOBS      ?= $(JOBS)
+SOAK_ARGS      ?=
+BOARD_SOAK_SEEDS ?= 200
 
-.PHONY: play test deps configure build content test-build bench soak-board clean
+.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board
 
 deps:
 	@scripts/install-deps
@@ -32,15 +37,32 @@ test-build: deps
 test: test-build
 	cd $(TEST_BUILD_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
+# Fuzzing and soaks are long runs of their own, not part of `make test`.
+# `make fuzz` runs every libFuzzer target for a share of FUZZ_TIME seconds
+# (all of them together); new corpus entries stay in $(FUZZ_BUILD_DIR).
+fuzz-build: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DLARDER_FUZZ=ON -DLARDER_BUILD_TESTS=OFF -DLARDER_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_BUILD_DIR) -j $(JOBS) --target fuzz-targets
+
+fuzz: fuzz-build
+	scripts/run-fuzz $(FUZZ_BUILD_DIR) $(FUZZ_TIME)
+
+# `make soak` plays every shipped level SOAK_SEEDS times with each policy
+# under the sanitizer build, then replays the games on several threads.
+soak: test-build
+	$(TEST_BUILD_DIR)/bin/larder-soak --content content --seeds $(SOAK_SEEDS) --jobs $(SOAK_JOBS) \
+		--report $(TEST_BUILD_DIR)/soak-report.txt $(SOAK_ARGS)
+
 # The board soak: greedy and random bot games on levels 1-15, seeds 1 to
-# SOAK_SEEDS each, with the game's tables, every frame's tiles and every
+# BOARD_SOAK_SEEDS each, with the game's tables, every frame's tiles and every
 # idle board checked. Long, so not part of `make test` (which plays two
 # seeds of each).
 soak-board: build
-	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(SOAK_SEEDS) --jobs $(JOBS)
+	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_BUILD_DIR) $(FUZZ_BUILD_DIR)

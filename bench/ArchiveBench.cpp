@@ -174,4 +174,38 @@ void BM_InflateEveryFileWithZlibAlone(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_InflateEveryFileWithZlibAlone)->Unit(benchmark::kMillisecond);
+
+// What the per-file digest check adds to every whole read: the MD5 of the
+// bytes and their size, over every file, from memory.
+void BM_DigestEveryFile(benchmark::State& state) {
+    auto& g = GameSizedArchive::get();
+    MPQPackage a;
+    a.open(g.archive, false);
+    std::vector<eng::Data> files;
+    for (const auto& n : g.names) {
+        files.emplace_back();
+        a.read_file(n, &files.back());
+    }
+    std::size_t bytes = 0;
+    std::uint8_t md5[16];
+    for (auto _ : state) {
+        for (const eng::Data& d : files) {
+            blockMd5(d.data(), static_cast<std::uint32_t>(d.size()), md5);
+            bytes += d.size();
+            benchmark::DoNotOptimize(md5);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_DigestEveryFile)->Unit(benchmark::kMillisecond);
+
+// The check of a fresh copy before its first use: every block read against
+// its digest.
+void BM_CheckEveryBlockOfTheArchive(benchmark::State& state) {
+    auto& g = GameSizedArchive::get();
+    MPQPackage a;
+    a.open(state.range(0) ? g.archive : g.storedArchive, false);
+    for (auto _ : state) benchmark::DoNotOptimize(a.firstDamagedBlock());
+}
+BENCHMARK(BM_CheckEveryBlockOfTheArchive)->ArgName("compressed")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -4,6 +4,8 @@
 //   larder-archive cat ARCHIVE NAME
 //   larder-archive diff OLD NEW PATCH
 //   larder-archive patch ARCHIVE PATCH BACKUP
+// Exit status: 0 done, 1 an archive was refused or a file not written, 2 bad
+// arguments.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include "archive/MpqHash.h"
 #include "archive/NameTable.h"
 #include "engine/core/FileUtils.h"
+#include "tools/ToolArguments.h"
 
 using namespace larder;
 
@@ -184,37 +187,53 @@ int report(const ArchiveToolResult& r, const std::string& logPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Builds, inspects, compares and patches resource archives"};
+    CLI::App app{"larder-archive: builds, inspects, compares and patches the game's resource archives (.mpq)"};
+    app.footer("Exit status: 0 done, 1 an archive was refused or a file could not be written, 2 bad arguments.");
     app.require_subcommand(1);
 
     std::string dir, out;
     int version = 0;
     CLI::App* packCmd = app.add_subcommand("pack", "Pack the folder DIR into OUT.mpq (names relative to DIR)");
-    packCmd->add_option("DIR", dir)->required();
-    packCmd->add_option("OUT", out)->required();
-    CLI::Option* versionOpt = packCmd->add_option("--version", version, "Also write the version file OUT.ver");
+    packCmd->add_option("DIR", dir, "The folder of files to pack")->required();
+    packCmd->add_option("OUT", out, "The archive to write; its name table OUT.name goes beside it")->required();
+    CLI::Option* versionOpt =
+        packCmd->add_option("--version", version, "Also write the version file OUT.ver: N and the archive's MD5");
 
     std::string archive, name;
     CLI::App* listCmd = app.add_subcommand("list", "One line per file: name, stored size, size, flags, md5");
-    listCmd->add_option("ARCHIVE", archive)->required();
+    listCmd->add_option("ARCHIVE", archive, "The archive to list")->required();
 
     CLI::App* catCmd = app.add_subcommand("cat", "Write one file of the archive to standard output");
-    catCmd->add_option("ARCHIVE", archive)->required();
-    catCmd->add_option("NAME", name)->required();
+    catCmd->add_option("ARCHIVE", archive, "The archive to read")->required();
+    catCmd->add_option("NAME", name, "The file's name inside the archive")->required();
 
     std::string oldPath, newPath, patchPath;
     CLI::App* diffCmd = app.add_subcommand("diff", "Write the patch archive PATCH that turns OLD into NEW");
-    diffCmd->add_option("OLD", oldPath)->required();
-    diffCmd->add_option("NEW", newPath)->required();
-    diffCmd->add_option("PATCH", patchPath)->required();
+    diffCmd->add_option("OLD", oldPath, "The archive players have")->required();
+    diffCmd->add_option("NEW", newPath, "The archive they are to get")->required();
+    diffCmd->add_option("PATCH", patchPath, "The patch archive to write (with its log beside it)")->required();
 
     std::string backup;
     CLI::App* patchCmd = app.add_subcommand("patch", "Apply PATCH to ARCHIVE in place, backing its tables up first");
-    patchCmd->add_option("ARCHIVE", archive)->required();
-    patchCmd->add_option("PATCH", patchPath)->required();
-    patchCmd->add_option("BACKUP", backup)->required();
+    patchCmd->add_option("ARCHIVE", archive, "The archive to patch in place")->required();
+    patchCmd->add_option("PATCH", patchPath, "The patch archive to apply")->required();
+    patchCmd->add_option("BACKUP", backup, "Where the archive's tables are saved before they change")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-archive"); status >= 0) return status;
+    std::vector<std::string> inputs, outputs;
+    if (*packCmd) outputs = {out};
+    if (*listCmd || *catCmd) inputs = {archive};
+    if (*diffCmd) inputs = {oldPath, newPath}, outputs = {patchPath};
+    if (*patchCmd) inputs = {archive, patchPath}, outputs = {backup};
+    if (*packCmd)
+        if (std::string problem = larder::inputFolderProblem(dir); !problem.empty())
+            return larder::badArguments("larder-archive", problem);
+    for (const std::string& in : inputs)
+        if (std::string problem = larder::inputFileProblem(in); !problem.empty())
+            return larder::badArguments("larder-archive", problem);
+    for (const std::string& o : outputs)
+        if (std::string problem = larder::outputFileProblem(o); !problem.empty())
+            return larder::badArguments("larder-archive", problem);
 
     if (*packCmd) return pack(dir, out, version, versionOpt->count() > 0);
     if (*listCmd) return list(archive);

@@ -20,6 +20,7 @@
 #include "tools/GoldenReplays.h"
 #include "tools/LevelFixture.h"
 #include "tools/ReplayFile.h"
+#include "tools/ToolArguments.h"
 
 namespace {
 
@@ -56,7 +57,12 @@ std::vector<GameResult> playMany(const GameConfig& base, BotPolicy policy, int s
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Plays levels on the headless director"};
+    CLI::App app{"larder-bot: plays levels by itself on the headless director, through real touches, and replays "
+                 "recorded games"};
+    app.footer("Exit status: play: 0 every game ran, 1 a game failed, hung or could not start; replay: 0 ended as\n"
+               "recorded, 2 the result differs from the recorded one, 3 unfinished, 1 the replay was refused;\n"
+               "soak and golden: 0 every game kept its checks or hash, 1 otherwise. Without the game's data\n"
+               "(build the content first): 1. Bad arguments: a one-line error and status 2.");
     app.require_subcommand(1);
 
     std::string data = defaultGameDataDir();
@@ -85,8 +91,11 @@ int main(int argc, char** argv) {
     play->add_option("--add-steps", addSteps, "add-steps offers to accept per game");
     play->add_flag("--check", check, "check the tiles every frame and the board at every idle point");
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
-    play->add_option("--levels", levels,
-                     "folder of level<N>.json and their maps (default: the level table and maps of --data)");
+    CLI::Option* playLevels = play->add_option(
+        "--levels", levels, "folder of level<N>.json and their maps (default: the level table and maps of --data)");
+    std::string content;
+    play->add_option("--content", content,
+                     "content folder: levels from tables/level.csv, maps from levels/ (tables from --data)");
 
     int first = 1, last = 15, seeds = 200;
     CLI::App* soak = app.add_subcommand(
@@ -109,11 +118,21 @@ int main(int argc, char** argv) {
     std::string replayFile;
     CLI::App* replay = app.add_subcommand("replay", "play a replay and print its result hash");
     replay->add_option("file", replayFile, "replay file")->required();
-    replay->add_option("--levels", levels, "folder of the level maps (default: the maps of --data)");
+    CLI::Option* replayLevels =
+        replay->add_option("--levels", levels, "folder of the level maps (default: the maps of --data)");
 
-    CLI11_PARSE(app, argc, argv);
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-bot"); status >= 0) return status;
+    std::vector<std::string> folders;
+    if (playLevels->count() > 0 || replayLevels->count() > 0) folders.push_back(levels);
+    if (!content.empty()) folders.push_back(content);
+    for (const std::string& folder : folders)
+        if (std::string problem = larder::inputFolderProblem(folder); !problem.empty())
+            return larder::badArguments("larder-bot", problem);
+    if (*replay)
+        if (std::string problem = larder::inputFileProblem(replayFile); !problem.empty())
+            return larder::badArguments("larder-bot", problem);
     std::string error;
-    if (!openGameData(data, levels, &error)) {
+    if (!openGameData(data, content.empty() ? levels : content + "/levels", &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -257,9 +276,11 @@ int main(int argc, char** argv) {
     }
 
     GameConfig base;
-    const bool loaded = levels.empty()
-                            ? levelRecordFromGameData(GameData::getRealLevelId(level, sp), base.record, &error)
-                            : loadLevelFixture(levels, level, base.record, &error);
+    const bool loaded =
+        !content.empty() ? loadLevelFromCsv(content + "/tables/level.csv", GameData::getRealLevelId(level, sp),
+                                            base.record, &error)
+        : levels.empty() ? levelRecordFromGameData(GameData::getRealLevelId(level, sp), base.record, &error)
+                         : loadLevelFixture(levels, level, base.record, &error);
     if (!loaded) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;

@@ -2,8 +2,9 @@
 //   larder-level check FILE... [--table level.csv|level.dbc] [--no-record]
 // Prints one line per problem, "FILE: category: message", and exits 0 when
 // every file passes, 1 when any has an error ("err ..."; "warn ..." lines
-// are printed and pass), 2 on a usage error. Each map is also built as the
-// game builds it, with its record (all six colours with --no-record), to
+// are printed and pass), 2 on a usage error (bad options, or a FILE that is
+// missing or a folder: nothing is checked then). Each map is also built as
+// the game builds it, with its record (all six colours with --no-record), to
 // warn about spawn lists and boards that start without a possible move.
 // Without --table the level table is looked for at ../tables/level.csv
 // beside each map, which is where the content sources keep it.
@@ -24,25 +25,16 @@
 #include "engine/core/Ref.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
+#include "tools/ToolArguments.h"
 
 using namespace larder;
 
 namespace {
 
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
 // A level table from its CSV source or a built table; null with a reason.
 std::unique_ptr<DBC> loadTable(const std::string& path, std::string* error) {
     std::string bytes;
-    if (!readFile(path, &bytes)) {
-        *error = path + ": cannot read";
-        return nullptr;
-    }
+    if (!larder::readInputFile(path, &bytes, error)) return nullptr;
     if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".csv") == 0) {
         TableBuildResult built = buildTableFromCsv(bytes, path, false);
         if (!built.ok) {
@@ -62,7 +54,10 @@ std::unique_ptr<DBC> loadTable(const std::string& path, std::string* error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Checks level maps: layers, codes, spawn points, locks, ice, belts, portals and the level record"};
+    CLI::App app{"larder-level: checks level maps (TMX) before anyone plays them: layers, codes, spawn points, locks, "
+                 "ice, belts, portals and the level record naming each map"};
+    app.footer("Prints one line per problem, \"FILE: category: message\".\n"
+               "Exit status: 0 every map passes, 1 some map has a problem, 2 bad arguments (nothing is checked).");
     app.require_subcommand(1);
     std::vector<std::string> files;
     std::string tablePath;
@@ -71,15 +66,17 @@ int main(int argc, char** argv) {
     check->add_option("FILE", files, "Level maps (TMX)")->required();
     check->add_option("--table", tablePath, "Level table (CSV source or built .dbc) whose records name the maps");
     check->add_flag("--no-record", noRecord, "Do not look for a level record naming each map");
-    CLI11_PARSE(app, argc, argv);
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-level"); status >= 0) return status;
+    for (const std::string& file : files)
+        if (std::string problem = larder::inputFileProblem(file); !problem.empty())
+            return larder::badArguments("larder-level", problem);
 
     std::unique_ptr<DBC> given;
     if (!tablePath.empty() && !noRecord) {
         std::string error;
         given = loadTable(tablePath, &error);
         if (!given) {
-            std::cerr << error << '\n';
-            return 2;
+            return larder::badArguments("larder-level", error);
         }
     }
 
@@ -90,8 +87,8 @@ int main(int argc, char** argv) {
         larder::LevelErrors errors;
         std::string xml, error;
         eng::RefPtr<eng::TMXMapInfo> info;
-        if (!readFile(file, &xml)) {
-            errors["map"].push_back("err cannot read the file");
+        if (!larder::readInputFile(file, &xml, &error)) {
+            errors["map"].push_back("err cannot read the file (" + error + ")");
         } else {
             const std::string dir = std::filesystem::path(file).parent_path().string();
             info = eng::TMXMapInfo::createWithXML(xml, dir.empty() ? "." : dir, &error);

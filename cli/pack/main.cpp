@@ -5,7 +5,8 @@
 //                                          regions are keyed by base name
 // The texture is written beside the description, with its base name and
 // ".png". Pictures are placed on shelves, tallest first, with a 2-pixel gap
-// so that filtering never bleeds a neighbour in; the texture is the smallest
+// that each picture's edge pixels are copied into (so that filtering never
+// bleeds a neighbour or the clear gap in); the texture is the smallest
 // power-of-two square-ish size that holds them.
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <fmt/format.h>
 
 #include "PackLayout.h"
+#include "tools/ToolArguments.h"
 
 namespace fs = std::filesystem;
 
@@ -74,6 +76,30 @@ std::string atlasText(const std::vector<Picture>& pics, const std::vector<pack::
     return s;
 }
 
+// Copies a placed picture's outermost pixels one pixel out into the gap
+// around it (corners included). A picture drawn scaled or at a fraction of a
+// pixel is filtered across its edge: it then meets its own edge colour there,
+// not the clear gap or a neighbour, so pieces laid edge to edge (the board's
+// lattice) join without a light seam. Each neighbour takes one pixel of the
+// two-pixel gap.
+void extrude(SDL_Surface* sheet, const pack::Place& p) {
+    if (p.w <= 0 || p.h <= 0) return;
+    auto* px = static_cast<Uint32*>(sheet->pixels);
+    const int stride = sheet->pitch / 4;
+    auto at = [&](int x, int y) -> Uint32& { return px[y * stride + x]; };
+    const int x0 = p.x, y0 = p.y, x1 = p.x + p.w - 1, y1 = p.y + p.h - 1;
+    for (int y = y0; y <= y1; ++y) {
+        if (x0 > 0) at(x0 - 1, y) = at(x0, y);
+        if (x1 + 1 < sheet->w) at(x1 + 1, y) = at(x1, y);
+    }
+    // The rows above and below, corners and all, from the columns just made.
+    const int from = std::max(0, x0 - 1), to = std::min(sheet->w - 1, x1 + 1);
+    for (int x = from; x <= to; ++x) {
+        if (y0 > 0) at(x, y0 - 1) = at(x, y0);
+        if (y1 + 1 < sheet->h) at(x, y1 + 1) = at(x, y1);
+    }
+}
+
 int run(bool atlas, const std::string& out, const std::vector<std::string>& inputs) {
     std::vector<Picture> pics;
     std::vector<pack::Item> items;
@@ -85,7 +111,7 @@ int run(bool atlas, const std::string& out, const std::vector<std::string>& inpu
         pic.name = atlas ? p.stem().string() : p.filename().string();
         SDL_Surface* loaded = IMG_Load(in.c_str());
         if (!loaded) {
-            std::fprintf(stderr, "larder-pack: cannot read %s: %s\n", in.c_str(), IMG_GetError());
+            std::fprintf(stderr, "larder-pack: %s: not a picture (%s)\n", in.c_str(), IMG_GetError());
             status = 1;
             break;
         }
@@ -116,9 +142,11 @@ int run(bool atlas, const std::string& out, const std::vector<std::string>& inpu
             SDL_SetSurfaceBlendMode(pics[i].surface, SDL_BLENDMODE_NONE);
             SDL_Rect dst{places[i].x, places[i].y, places[i].w, places[i].h};
             SDL_BlitSurface(pics[i].surface, nullptr, sheet, &dst);
+            extrude(sheet, places[i]);
         }
         fs::path outPath(out);
-        if (outPath.has_parent_path()) fs::create_directories(outPath.parent_path());
+        std::error_code ec;
+        if (outPath.has_parent_path()) fs::create_directories(outPath.parent_path(), ec);
         fs::path texture = outPath;
         texture.replace_extension(".png");
         const std::string texName = texture.filename().string();
@@ -139,16 +167,26 @@ int run(bool atlas, const std::string& out, const std::vector<std::string>& inpu
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Packs pictures into a sprite sheet or a skeleton atlas"};
+    CLI::App app{"larder-pack: packs pictures into one texture and writes its description: a sprite sheet "
+                 "(plist) for the game's pictures or a text atlas for skeletons"};
+    app.footer(
+        "The texture is written beside the description, with its base name and \".png\". Pictures keep a\n"
+        "2-pixel gap filled with their own edge pixels, so scaled drawing never shows a neighbour.\n"
+        "Exit status: 0 written, 1 a picture was refused or a file not written, 2 bad arguments.");
     app.require_subcommand(1);
     std::string out;
     std::vector<std::string> inputs;
-    for (const char* kind : {"sheet", "atlas"}) {
-        auto* cmd = app.add_subcommand(kind, std::string("Writes a ") + kind);
-        cmd->add_option("out", out, "The description to write")->required();
-        cmd->add_option("pictures", inputs, "PNG pictures")->required();
-    }
-    CLI11_PARSE(app, argc, argv);
-    const bool atlas = app.got_subcommand("atlas");
-    return run(atlas, out, inputs);
+    auto* sheet = app.add_subcommand("sheet", "Write a sprite sheet: OUT.plist and OUT.png, frames keyed by file name");
+    sheet->add_option("OUT", out, "The sheet description to write (.plist)")->required();
+    sheet->add_option("PICTURES", inputs, "The PNG pictures to pack")->required();
+    auto* atlas = app.add_subcommand("atlas", "Write a skeleton atlas: OUT.atlas and OUT.png, regions keyed by base name");
+    atlas->add_option("OUT", out, "The atlas description to write (.atlas)")->required();
+    atlas->add_option("PICTURES", inputs, "The PNG pictures to pack")->required();
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-pack"); status >= 0) return status;
+    if (std::string problem = larder::outputFileProblem(out); !problem.empty())
+        return larder::badArguments("larder-pack", problem);
+    for (const std::string& in : inputs)
+        if (std::string problem = larder::inputFileProblem(in); !problem.empty())
+            return larder::badArguments("larder-pack", problem);
+    return run(atlas->parsed(), out, inputs);
 }

@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
+#include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
 #include "Synth.h"
+#include "tools/ToolArguments.h"
 
 namespace fs = std::filesystem;
 
@@ -56,15 +58,25 @@ bool writeWav(const fs::path& path, const std::vector<float>& samples) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: larder-sound RECIPES.json OUTDIR\n");
-        return 2;
-    }
-    std::ifstream in(argv[1], std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CLI::App app{"larder-sound: synthesises the game's music and sound effects from a recipe document and writes "
+                 "each as a WAV file (mono, 16-bit, 22050 Hz)"};
+    app.footer(
+        "Recipes: { \"sounds\": [ { \"out\": \"audio_sfx/button.wav\", \"tempo\": 120, \"bars\": beats,\n"
+        "  \"voices\": [ { \"wave\": \"sine|triangle|square|noise|bell\", \"gain\": 0..1, \"attack\": s,\n"
+        "  \"release\": s, \"glide\": semitones, \"vibrato\": semitones, \"notes\": \"C5/1 E5/0.5 -/1\" } ] } ] }\n"
+        "A note is a pitch (C..B, optional # or b, octave) or \"-\" for a rest, then \"/\" and its length in beats.\n"
+        "Exit status: 0 every sound written, 1 a recipe was refused or a file not written, 2 bad arguments.");
+    std::string recipes, outDir;
+    app.add_option("RECIPES", recipes, "The recipe document (JSON)")->required();
+    app.add_option("OUTDIR", outDir, "Folder the sounds are written into, at each sound's \"out\" path")->required();
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-sound"); status >= 0) return status;
+    std::string text, error;
+    if (!larder::readInputFile(recipes, &text, &error)) return larder::badArguments("larder-sound", error);
+    if (std::string problem = larder::outputFolderProblem(outDir); !problem.empty())
+        return larder::badArguments("larder-sound", problem);
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
-        std::fprintf(stderr, "larder-sound: %s is not a recipe document\n", argv[1]);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
+        std::fprintf(stderr, "larder-sound: %s is not a recipe document\n", recipes.c_str());
         return 1;
     }
     int status = 0;
@@ -76,8 +88,9 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        const fs::path out = fs::path(argv[2]) / sound.out;
-        fs::create_directories(out.parent_path());
+        const fs::path out = fs::path(outDir) / sound.out;
+        std::error_code ec;
+        fs::create_directories(out.parent_path(), ec);
         if (!writeWav(out, synth::render(sound))) {
             std::fprintf(stderr, "larder-sound: cannot write %s\n", out.string().c_str());
             status = 1;

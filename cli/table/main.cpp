@@ -1,6 +1,8 @@
 // larder-table: builds data tables from their CSV sources and prints them back.
 //   larder-table build IN.csv OUT.dbc [--signed]
 //   larder-table dump IN.dbc
+// Exit status: 0 done, 1 the input was refused or the table not written, 2
+// bad arguments.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,20 +15,13 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 #include "engine/core/FileUtils.h"
+#include "tools/ToolArguments.h"
 
 using namespace larder;
 
-namespace {
-bool readFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-    CLI::App app{"Builds data tables from CSV sources and prints them back as CSV"};
+    CLI::App app{"larder-table: builds the game's data tables (.dbc) from their CSV sources and prints a table back as CSV"};
+    app.footer("Exit status: 0 done, 1 the input was refused or the table could not be written, 2 bad arguments.");
     app.require_subcommand(1);
 
     std::string in, out;
@@ -40,14 +35,14 @@ int main(int argc, char** argv) {
     CLI::App* dump = app.add_subcommand("dump", "Print the table IN.dbc as CSV");
     dump->add_option("IN", table, "Table to print")->required();
 
-    CLI11_PARSE(app, argc, argv);
+    if (int status = larder::parseToolArguments(app, argc, argv, "larder-table"); status >= 0) return status;
 
+    std::string error;
     if (*build) {
         std::string csv;
-        if (!readFile(in, &csv)) {
-            std::cerr << in << ": cannot read\n";
-            return 1;
-        }
+        if (!larder::readInputFile(in, &csv, &error)) return larder::badArguments("larder-table", error);
+        if (std::string problem = larder::outputFileProblem(out); !problem.empty())
+            return larder::badArguments("larder-table", problem);
         TableBuildResult r = buildTableFromCsv(csv, in, sign);
         if (!r.ok) {
             std::cerr << r.error << '\n';
@@ -63,10 +58,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     std::string bytes;
-    if (!readFile(table, &bytes)) {
-        std::cerr << table << ": cannot read\n";
-        return 1;
-    }
+    if (!larder::readInputFile(table, &bytes, &error)) return larder::badArguments("larder-table", error);
     DBC dbc;
     if (!dbc.readDataFromBytes(bytes.data(), bytes.size())) {
         std::cerr << table << ": not a valid table: " << dbc.getLoadError() << '\n';

@@ -467,18 +467,30 @@ def build_skeletons():
     # clouds are 520 wide; two of them must cover 720 when closed
     out[("ui_anim/yunduo", "ui_anim/yunduo")] = (s.to_json(), cl)
 
+    # The opening comic: three panels down a page that covers the cover
+    # behind it, each with its characters (the panda, the cook, then both at
+    # the served dish); the scene puts each panel's caption (game text) under it.
     mh = {f"frame_{i}": P.comic_frame(i) for i in range(3)}
+    mh["page"] = P.comic_page()
     mh["panda"] = P.panda("happy")
     mh["girl"] = P.cook_girl()
-    slots = [("f0", (0, 1000), "frame_0"), ("f1", (0, 620), None), ("f2", (0, 240), None),
-             ("p", (-150, 1000), None), ("g", (150, 620), None)]
+    mh["cook"] = P.panda_cook()
+    mh["dish"] = P.dish()
+    slots = [("page", (0, 640), None), ("f0", (0, 1000), "frame_0"), ("f1", (0, 620), None), ("f2", (0, 240), None),
+             ("p", (-150, 1010), None), ("g", (150, 630), None),
+             ("d", (120, 190), None), ("c", (-190, 230), None)]
     s = K.Skel(regions_of(mh), slots, (720, 1280))
-    s.anim("dongzuo", [("f0", K.fade_in(0.4), "frame_0"),
+    third = {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.5, "ffffffff"), (2.0, "ffffffff")])}
+    s.anim("dongzuo", [("page", K.fade_in(0.3), "page"),
+                       ("f0", K.fade_in(0.4), "frame_0"),
                        ("p", K.enter_from(-300, 0, 0.6), "panda"),
                        ("f1", ({}, {"rgba": K._rgba([(0, "ffffff00"), (0.6, "ffffff00"), (0.9, "ffffffff")])}, 0.9), "frame_1"),
                        ("g", ({"translate": [{"time": 0, "x": 300, "y": 0}, {"time": 0.6, "x": 300, "y": 0}, {"time": 1.2, "x": 0, "y": 0}]},
                               {"rgba": K._rgba([(0, "ffffff00"), (0.6, "ffffff00"), (0.9, "ffffffff")])}, 1.2), "girl"),
-                       ("f2", ({}, {"rgba": K._rgba([(0, "ffffff00"), (1.2, "ffffff00"), (1.5, "ffffffff"), (2.0, "ffffffff")])}, 2.0), "frame_2")])
+                       ("f2", ({}, third, 2.0), "frame_2"),
+                       ("d", ({}, third, 2.0), "dish"),
+                       ("c", ({"translate": [{"time": 0, "x": -300, "y": 0}, {"time": 1.2, "x": -300, "y": 0},
+                                             {"time": 1.7, "x": 0, "y": 0}]}, third, 2.0), "cook")])
     out[("comics/manhua", "comics/manhua")] = (s.to_json(), mh)
 
     # The sky is drawn in two halves: smaller quads stay exact on every renderer.

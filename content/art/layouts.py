@@ -31,8 +31,13 @@ GOAL_X = {1: [556], 2: [507, 605], 3: [458, 556, 654]}
 # ring's node (the timer hangs from its top-left corner).
 RING_OFFSET = (88, -38)
 # Stars are placed by the game on a circle of radius 90 around (44, 100) of
-# their parent; the holder maps that circle onto the ring (radius 52).
-STAR_SCALE = 52 / 90
+# their parent; the holder maps that circle onto one just outside the ring
+# (radius 52, its track reaching 61): there a star (34 px across) stays clear
+# of the "SCORE" word and of a six-digit score inside the ring, and of the
+# step counter and the goal board beside it.
+STAR_RADIUS = 85
+STAR_SCALE = STAR_RADIUS / 90
+STAR_SIZE = 34
 
 
 def base_layer():
@@ -40,7 +45,8 @@ def base_layer():
     ring = (cx - RING_OFFSET[0], cy - RING_OFFSET[1])
     holder_at = (RING_OFFSET[0] - 44 * STAR_SCALE, RING_OFFSET[1] - 100 * STAR_SCALE)
     stars = [node(f"CheckBox_star_{i}", 40 + 50 * i, 20, type="CheckBox", background="star_off.png",
-                  cross="star_on.png", selected=False, size=[64, 64]) for i in range(1, 5)]
+                  cross="star_on.png", selected=False, size=[64, 64], scale=STAR_SIZE / 64 / STAR_SCALE)
+             for i in range(1, 5)]
     star_ring = node("star_ring", holder_at[0], holder_at[1], scale=STAR_SCALE, children=stars)
     # judges stand on the counter above the board, under the goal board
     judges = []

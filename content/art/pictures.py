@@ -633,6 +633,13 @@ def dish():
     return doc(320, 160, body)
 
 
+def comic_page():
+    """The comic's page: it covers the screen, so nothing behind the comic
+    shows between its panels."""
+    return doc(720, 1280, '<rect width="720" height="1280" fill="#fff4dc"/>'
+                          '<rect x="10" y="10" width="700" height="1260" rx="24" fill="none" stroke="#e8c890" stroke-width="6"/>')
+
+
 def comic_frame(i):
     tints = ["#ffe0a0", "#c8f0a0", "#c8d8ff"]
     return doc(640, 360, f'<rect x="6" y="6" width="628" height="348" rx="20" fill="{tints[i]}" stroke="#5a3a1a" stroke-width="8"/>')

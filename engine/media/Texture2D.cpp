@@ -30,7 +30,11 @@ bool Texture2D::decodeImage(const std::uint8_t* bytes, std::size_t size, std::ve
     if (bytes == nullptr || size == 0 || size > static_cast<std::size_t>(INT32_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* decoded = IMG_Load_RW(rw, 1);
+    // Only the two formats the game ships are decoded: the library's own
+    // detection would also hand outside bytes to decoders never meant for
+    // them (SVG, TGA, ...).
+    SDL_Surface* decoded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
     if (!decoded) return false;
     // Pictures with an alpha channel usually decode straight into RGBA8;
     // only the others (palette, RGB, grey) need converting.

@@ -135,7 +135,11 @@ bool writePng(const std::string& path, const std::vector<std::uint8_t>& rgba, in
 }
 
 bool readPicture(const std::string& path, std::vector<std::uint8_t>* rgba, int* width, int* height) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    if (!rw) return false;
+    // PNG and JPEG only, as the game's own pictures.
+    SDL_Surface* loaded = IMG_isPNG(rw) ? IMG_LoadPNG_RW(rw) : IMG_isJPG(rw) ? IMG_LoadJPG_RW(rw) : nullptr;
+    SDL_RWclose(rw);
     if (!loaded) return false;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);

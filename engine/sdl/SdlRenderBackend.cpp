@@ -267,7 +267,7 @@ PlainCopy plainCopyOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th)
 }
 
 // An upright picture quad scaled but neither turned nor mirrored: the
-// texels it shows and the pixels SDL's software renderer copies them to.
+// texels it shows and the pixels they are smoothly scaled to.
 struct Stretch {
     bool ok = false;
     SDL_Rect src{0, 0, 0, 0}, dst{0, 0, 0, 0};
@@ -293,8 +293,14 @@ Stretch stretchOf(const SDL_FPoint (&p)[4], const Vertex* v, int tw, int th) {
         return s;
     s.src = {static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(v0)),
              static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(v1 - v0))};
-    s.dst = {static_cast<int>(x0), static_cast<int>(y0), std::max(1, static_cast<int>(x1 - x0)),
-             std::max(1, static_cast<int>(y1 - y0))};
+    // The pixels whose centres the quad covers. (SDL cuts the corner and the
+    // size to whole pixels apart, which leaves a column or row uncovered
+    // between pictures laid edge to edge at a fraction of a pixel: the light
+    // seams through a scaled board.) Neighbours sharing an edge share its
+    // rounding, so they meet exactly.
+    auto edge = [](float v) { return static_cast<int>(std::ceil(v - 0.5f)); };
+    const int left = edge(x0), top = edge(y0);
+    s.dst = {left, top, std::max(1, edge(x1) - left), std::max(1, edge(y1) - top)};
     s.ok = s.src.w >= 1 && s.src.h >= 1 && s.src.x >= 0 && s.src.y >= 0 && s.src.x + s.src.w <= tw &&
            s.src.y + s.src.h <= th;
     return s;

@@ -15,7 +15,27 @@ PaymentSandbox::~PaymentSandbox() {
         closing_ = true;
     }
     cancel_.notify_all();
-    for (std::thread& t : late_) t.join();
+    for (Late& l : late_) l.thread.join();
+}
+
+void PaymentSandbox::joinFinished(std::unique_lock<std::mutex>& lock) {
+    // A finished thread only has to return; it takes no lock after saying
+    // it is finished, so it can be joined with the lock let go.
+    std::list<Late> done;
+    for (auto it = late_.begin(); it != late_.end();) {
+        auto next = std::next(it);
+        if (it->finished) done.splice(done.end(), late_, it);
+        it = next;
+    }
+    lock.unlock();
+    for (Late& l : done) l.thread.join();
+    lock.lock();
+}
+
+std::size_t PaymentSandbox::lateThreads() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    joinFinished(lock);
+    return late_.size();
 }
 
 int PaymentSandbox::answersSent() const {
@@ -56,15 +76,25 @@ std::string PaymentSandbox::answer() {
             if (!send(settings_.channel, true)) return "no channel named '" + settings_.channel + "'";
             return "answered via the other channel " + settings_.channel;
         case PaymentAnswer::Late: {
-            std::lock_guard<std::mutex> lock(mutex_);
+            // Each late answer has its own thread; the ones whose answer
+            // went out are joined here, so a long session of late answers
+            // keeps only the threads still waiting.
+            std::unique_lock<std::mutex> lock(mutex_);
+            joinFinished(lock);
             if (closing_) return "dropped: closing";
             const int delay = settings_.delayMs;
-            late_.emplace_back([this, delay] {
+            late_.emplace_back();
+            Late* slot = &late_.back();
+            slot->thread = std::thread([this, delay, slot] {
                 {
-                    std::unique_lock<std::mutex> lock(mutex_);
-                    if (cancel_.wait_for(lock, std::chrono::milliseconds(delay), [this] { return closing_; })) return;
+                    std::unique_lock<std::mutex> wait(mutex_);
+                    if (!cancel_.wait_for(wait, std::chrono::milliseconds(delay), [this] { return closing_; })) {
+                        wait.unlock();
+                        send(payType_, true);
+                        wait.lock();
+                    }
+                    slot->finished = true;
                 }
-                send(payType_, true);
             });
             return "will answer in " + std::to_string(delay) + " ms from another thread";
         }

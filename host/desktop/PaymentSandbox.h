@@ -4,10 +4,11 @@
 // payment callback of the configured channel (or of another one), so that
 // every path of a purchase can be played by hand and tested.
 #include <condition_variable>
+#include <cstddef>
+#include <list>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "host/desktop/DesktopSettings.h"
 
@@ -26,9 +27,19 @@ public:
     std::string answer();
     // Callbacks sent so far (late ones count once sent).
     int answersSent() const;
+    // Threads of late answers not yet joined: those still waiting, and
+    // finished ones until the next answer (or this call) joins them.
+    std::size_t lateThreads();
 
 private:
     bool send(const std::string& channel, bool success);
+    // Joins the threads whose answer went out; call with mutex_ held.
+    void joinFinished(std::unique_lock<std::mutex>& lock);
+
+    struct Late {
+        std::thread thread;
+        bool finished = false;
+    };
 
     PaymentSandboxSettings settings_;
     std::string payType_;
@@ -36,7 +47,7 @@ private:
     std::condition_variable cancel_;
     bool closing_ = false;
     int sent_ = 0;
-    std::vector<std::thread> late_;
+    std::list<Late> late_;
 };
 
 }  // namespace larder::desktop

@@ -2,12 +2,15 @@
 // installs the desktop host behind the host seam and runs the game: the logo
 // first, or with --level straight through the loading screen into a level.
 // Without a display it plays the front of the game offscreen (the bot taps
-// its way into level 1) and writes pictures of the cover and the level. A
-// package folder without the archive shows the engine demo instead.
+// its way into level 1) and writes pictures of the cover and the level; that
+// demo plays with a throwaway profile, so it never spends the player's
+// tickets. A package folder without the archive shows the engine demo instead.
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -42,6 +45,40 @@ std::string programDir(const char* argv0) {
     return exe.parent_path().string();
 }
 
+// A fresh folder for a profile nobody keeps, removed when the run ends.
+class ThrowawayFolder {
+public:
+    ThrowawayFolder() {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "larder-play-XXXXXX").string();
+        if (ec) pattern = "/tmp/larder-play-XXXXXX";
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ThrowawayFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ThrowawayFolder(const ThrowawayFolder&) = delete;
+    ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
+    const std::string& path() const { return path_; }  // empty when none could be made
+
+private:
+    std::string path_;
+};
+
+constexpr const char* kFooter =
+    "Controls: drag a tile onto its neighbour, or tap two neighbouring tiles, to swap them; Escape (or\n"
+    "Backspace) pauses a level or goes back a screen; the window's close button quits.\n"
+    "\n"
+    "The profile (progress, tickets, coins, settings) and the archive copied out of the package live in\n"
+    "$XDG_DATA_HOME/larder, or ~/.local/share/larder when XDG_DATA_HOME is not set. Delete that folder\n"
+    "to start afresh. Tickets limit play (a level costs 5) and recover over time.\n"
+    "Without a display the game plays offscreen (the bot plays the cover, the map and level 1) with a\n"
+    "throwaway profile, leaving the player's alone; --writable DIR makes it use DIR instead.\n"
+    "\n"
+    "Exit status: 0 when the game ran (offscreen: the level was reached and pictured), 1 when it could\n"
+    "not, 2 on bad arguments.";
+
 bool hasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v) return true;
@@ -52,15 +89,19 @@ bool hasDisplay() {
 
 int main(int argc, char** argv) {
     larder::desktop::StartupTiming timing;
-    CLI::App cli{"larder-play: the desktop host"};
+    CLI::App cli{"larder-play: plays the game in a window (or offscreen, without a display)"};
+    cli.footer(kFooter);
     std::string packageDir, writableDir, screenshot;
     std::uint32_t seed = 1;
     long frames = 0;
     bool offscreen = false, special = false, noAudio = false, software = false;
     std::optional<int> level;
     int width = 0, height = 0;
-    cli.add_option("--package-dir", packageDir, "Folder of the content package");
-    cli.add_option("--writable", writableDir, "Folder of the profile (default $XDG_DATA_HOME/larder)");
+    cli.add_option("--package-dir", packageDir, "Folder of the content package (default: ../package beside the program)");
+    CLI::Option* writableOption = cli.add_option(
+        "--writable", writableDir,
+        "Folder of the profile and the extracted archive, used as given (default: $XDG_DATA_HOME/larder, "
+        "else ~/.local/share/larder; without a display, a throwaway folder)");
     CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of every random source, for repeatable runs");
     cli.add_option("--frames", frames, "Frames to run, then stop (offscreen default 60)")->check(CLI::Range(1L, 100000000L));
     cli.add_flag("--offscreen", offscreen, "Draw into memory instead of a window");
@@ -72,10 +113,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-audio", noAudio, "Run silent (offscreen runs always are)");
     cli.add_flag("--software", software, "Draw with SDL's software renderer in the window too");
     std::string pictureDir;
-    bool printTiming = false;
+    bool printTiming = false, verbose = false;
+    cli.add_flag("--verbose", verbose, "Print the host's settings and the payment sandbox's answer at start");
     cli.add_flag("--timing", printTiming, "Print where the start-up time goes");
     cli.add_option("--pictures", pictureDir, "Without a display: where the cover and level pictures go (default: the build folder)");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        fmt::print(stderr, "larder-play: {} (see --help)\n", e.what());
+        return 2;
+    }
     // No display and no explicit offscreen run: play the front of the game
     // offscreen instead of failing to open a window.
     const bool autoplay = !offscreen && !hasDisplay();
@@ -83,13 +132,26 @@ int main(int argc, char** argv) {
     if (offscreen && frames == 0) frames = 60;
 
     // --- files ------------------------------------------------------------------
-    if (writableDir.empty()) writableDir = defaultWritableDir();
+    // The offscreen demo is for looking, not for keeping: unless a folder is
+    // named, it plays with a profile of its own that goes when it ends.
     std::error_code ec;
+    std::optional<ThrowawayFolder> throwaway;
+    if (autoplay && writableOption->count() == 0) {
+        throwaway.emplace();
+        if (throwaway->path().empty()) {
+            fmt::print(stderr, "larder-play: cannot make a throwaway profile folder in {}: {}\n",
+                       std::filesystem::temp_directory_path(ec).string(), std::strerror(errno));
+            return 1;
+        }
+        writableDir = throwaway->path();
+    }
+    if (writableDir.empty()) writableDir = defaultWritableDir();
     std::filesystem::create_directories(writableDir, ec);
     if (!std::filesystem::is_directory(writableDir)) {
         fmt::print(stderr, "larder-play: cannot use '{}' as the writable folder\n", writableDir);
         return 1;
     }
+    writableDir = std::filesystem::absolute(writableDir, ec).lexically_normal().string();  // looked up on disk, never under the package
     eng::FileUtils* files = eng::FileUtils::getInstance();
     files->setWritablePath(writableDir);
     if (packageDir.empty()) packageDir = programDir(argv[0]) + "/../package";
@@ -104,9 +166,14 @@ int main(int argc, char** argv) {
     larder::desktop::DesktopHost* host = hostOwned.get();
     host->setLog([](const std::string& line) { fmt::print("host: {}\n", line); });
     larder::HostInterface::install(std::move(hostOwned));
-    fmt::print("larder {}: settings {}, payType \"{}\", payment answer \"{}\"\n", larder::versionString(),
-               source.empty() ? "built in" : source, settings.meta["payType"],
-               larder::desktop::paymentAnswerName(settings.payment.answer));
+    // The settings and the sandbox's answer mean nothing to a player: they
+    // are told when asked for, or when a settings file of one's own is in use.
+    const bool ownSettings =
+        !source.empty() && std::filesystem::path(source).parent_path() != std::filesystem::path(programDir(argv[0]));
+    if (verbose || ownSettings)
+        fmt::print("larder {}: settings {}, payType \"{}\", payment answer \"{}\"\n", larder::versionString(),
+                   source.empty() ? "built in" : source, settings.meta["payType"],
+                   larder::desktop::paymentAnswerName(settings.payment.answer));
 
     // --- window and frames --------------------------------------------------------
     std::srand(seed);
@@ -135,6 +202,7 @@ int main(int argc, char** argv) {
             larder::HostInterface::install(nullptr);
             return 1;
         }
+        if (options.audio && !app.hasAudio()) fmt::print("larder-play: no sound device; playing silent\n");
         fmt::print("larder-play: drawing with the {}\n", app.describeDrawing());
         host->setNotificationSink([&app](const larder::desktop::Notification& n) {
             app.getDisplay().setTitle(fmt::format("larder - {}: {}", n.title, n.body));
@@ -145,12 +213,13 @@ int main(int argc, char** argv) {
         });
 
         if (autoplay) {
+            const char* profile = throwaway ? " with a throwaway profile" : "";
             if (start.level > 0)
-                fmt::print("larder-play: no display; playing offscreen (level {} by the bot), picture in {}\n",
-                           start.level, pictureDir);
+                fmt::print("larder-play: no display; playing offscreen{} (level {} by the bot), picture in {}\n",
+                           profile, start.level, pictureDir);
             else
-                fmt::print("larder-play: no display; playing offscreen (cover, then level 1 by the bot), pictures in {}\n",
-                           pictureDir);
+                fmt::print("larder-play: no display; playing offscreen{} (cover, then level 1 by the bot), pictures in {}\n",
+                           profile, pictureDir);
             larder::OffscreenPlayOptions play;
             play.start = start;
             play.pictureDir = pictureDir;
@@ -162,14 +231,21 @@ int main(int argc, char** argv) {
                 rc = 1;
             } else {
                 for (const std::string& file : report.pictures) fmt::print("larder-play: wrote {}\n", file);
-                // A level entered straight has no cover to picture.
-                const std::size_t expected = start.level > 0 ? 1 : 2;
-                if (report.pictures.size() < expected) {
-                    fmt::print(stderr, "larder-play: could not write the pictures into {}\n", pictureDir);
+                // Each failure is told once, by its own cause: a picture that
+                // could not be written, or a level that never came up (and so
+                // was never pictured).
+                for (const std::string& file : report.unwritten) {
+                    fmt::print(stderr, "larder-play: could not write {}\n", file);
                     rc = 1;
                 }
                 std::string level = report.reachedLevel() ? fmt::format("the level is in play after {} moves", report.moves)
                                                           : std::string("the level was not reached");
+                if (!report.reachedLevel()) {
+                    level += report.lastScreen.empty() ? std::string(" (no screen was shown)")
+                                                       : fmt::format(" (still on the {} screen", report.lastScreen);
+                    if (!report.lastScreen.empty())
+                        level += report.stuckBecause.empty() ? ")" : fmt::format(": {})", report.stuckBecause);
+                }
                 if (report.levelEnded)
                     level = fmt::format("the level was {} after {} moves, {} stars, score {}",
                                         report.levelWon ? "won" : "lost", report.moves, report.stars, report.score);

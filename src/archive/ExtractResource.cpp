@@ -3,11 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
 
+#include "archive/ArchiveVersion.h"
 #include "archive/AsyncJob.h"
 #include "engine/core/FileUtils.h"
+#include "util/Md5.h"
 
 namespace larder {
 
@@ -25,14 +32,14 @@ public:
     void execute() override {
         bool ok = false;
         if (!helper_->failed.load() && isPlainResourceName(fileName_)) {
-            std::string from = packageSourceFor(fileName_);
-            std::string to = eng::FileUtils::getInstance()->getWritablePath() + fileName_;
-            if (!from.empty()) ok = extractFile(from, to, helper_);
-            helper_->setMessage(ok ? fileName_ : "cannot copy " + fileName_);
+            std::string why;
+            ok = extractFromPackage(fileName_, helper_, &why);
+            helper_->setMessage(ok ? fileName_ : "cannot copy " + fileName_ + ": " + why);
         } else {
             helper_->setMessage("skipped " + fileName_);
         }
         if (!ok) helper_->failed.store(true);
+        larder::releaseMd5ThreadState();
         helper_->ok.store(ok);
         helper_->idle.store(true);  // last: the copy is complete and closed
     }
@@ -91,38 +98,83 @@ std::string packageSourceFor(const std::string& fileName) {
     return {};
 }
 
+ArchiveCopyNotes& archiveCopyNotes() {
+    static ArchiveCopyNotes notes;
+    return notes;
+}
+
+std::string expectedDigestFor(const std::string& fileName) {
+    if (fileName != "data.mpq") return {};
+    const std::string version = packageSourceFor("data.ver");
+    if (version.empty()) return {};
+    std::ifstream in(version, std::ios::binary);
+    return ArchiveVersion::parse(std::string(std::istreambuf_iterator<char>(in), {})).digest;
+}
+
+bool extractFromPackage(const std::string& fileName, CProgressData* progress, std::string* why) {
+    static std::mutex notesMutex;
+    const std::string from = packageSourceFor(fileName);
+    const std::string to = eng::FileUtils::getInstance()->getWritablePath() + fileName;
+    std::string reason;
+    const bool ok = from.empty() ? (reason = "the package has no " + fileName, false)
+                                 : extractFile(from, to, progress, {}, expectedDigestFor(fileName), &reason);
+    if (fileName == "data.mpq") {
+        std::lock_guard lock(notesMutex);
+        ArchiveCopyNotes& notes = archiveCopyNotes();
+        notes.copied = notes.copied || ok;
+        if (!ok) {
+            notes.failed = true;
+            notes.packageRefused = reason.find("does not match") != std::string::npos;
+            notes.why = reason;
+        }
+    }
+    if (why != nullptr) *why = reason;
+    return ok;
+}
+
 bool extractFile(const std::string& from, const std::string& to, CProgressData* progress,
-                 const std::function<void(int)>& onChunk) {
+                 const std::function<void(int)>& onChunk, const std::string& expectedDigest, std::string* why) {
+    auto failWith = [why](const std::string& reason) {
+        if (why != nullptr) *why = reason;
+        return false;
+    };
     long size = eng::FileUtils::getFileSize(from);
-    if (size < 0 || size > 0x7FFFFFFF) return false;
+    if (size < 0) return failWith("cannot read " + from);
+    if (size > 0x7FFFFFFF) return failWith(from + " is too large");
     if (progress != nullptr) {
         progress->total.store(static_cast<int>(size));
         progress->done.store(0);
     }
     std::string dir = std::filesystem::path(to).parent_path().string();
-    if (!dir.empty() && !eng::FileUtils::isDirectoryExist(dir) && !eng::FileUtils::createDirectory(dir)) return false;
+    if (!dir.empty() && !eng::FileUtils::isDirectoryExist(dir) && !eng::FileUtils::createDirectory(dir))
+        return failWith("cannot make the folder " + dir);
 
     int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0) return failWith("cannot read " + from);
     std::string tmp = to + ".part";
     int out = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (out < 0) {
         ::close(in);
-        return false;
+        return failWith("cannot write " + tmp + ": " + std::strerror(errno));
     }
+    larder::Md5Builder md5;
+    std::string writeError;
     char buffer[ExtractResourceHelper::kChunkSize];
     long copied = 0;
     bool ok = true;
     for (;;) {
         ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0) {
+            writeError = "cannot read " + from;
             ok = false;
             break;
         }
         if (n == 0) break;
+        if (!expectedDigest.empty()) md5.add(buffer, static_cast<std::size_t>(n));
         for (ssize_t w = 0; w < n;) {
             ssize_t k = ::write(out, buffer + w, static_cast<std::size_t>(n - w));
             if (k <= 0) {
+                writeError = "cannot write " + tmp + ": " + std::strerror(k < 0 ? errno : ENOSPC);
                 ok = false;
                 break;
             }
@@ -134,11 +186,36 @@ bool extractFile(const std::string& from, const std::string& to, CProgressData* 
         if (onChunk) onChunk(static_cast<int>(copied));
     }
     ::close(in);
-    ok = ok && copied == size && ::fsync(out) == 0;
-    ok = ::close(out) == 0 && ok;
-    ok = ok && eng::FileUtils::getFileSize(tmp) == size && std::rename(tmp.c_str(), to.c_str()) == 0;
+    if (ok && copied != size) writeError = from + " changed while it was copied";
+    ok = ok && copied == size;
+    if (ok && ::fsync(out) != 0) {
+        writeError = "cannot write " + tmp + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (::close(out) != 0 && ok) {
+        writeError = "cannot write " + tmp + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok && eng::FileUtils::getFileSize(tmp) != size) {
+        writeError = "the copy " + tmp + " came out short";
+        ok = false;
+    }
+    // A copy that does not match the package's digest never takes the real
+    // name: the source is cut or damaged.
+    if (ok && !expectedDigest.empty()) {
+        const std::string got = md5.hex();
+        if (got != expectedDigest) {
+            writeError = from + " does not match its digest in data.ver (" + std::to_string(size) +
+                         " bytes, md5 " + got + ", expected " + expectedDigest + "): cut or damaged";
+            ok = false;
+        }
+    }
+    if (ok && std::rename(tmp.c_str(), to.c_str()) != 0) {
+        writeError = "cannot rename " + tmp + ": " + std::strerror(errno);
+        ok = false;
+    }
     if (!ok) ::unlink(tmp.c_str());
-    return ok;
+    return ok || failWith(writeError);
 }
 
 }  // namespace larder

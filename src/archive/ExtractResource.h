@@ -38,8 +38,33 @@ private:
 // progress->total to the size and progress->done after each chunk (and
 // calling onChunk with it). False, with nothing left under `to`'s name
 // changed, when the source is missing or any write fails.
+//
+// With expectedDigest (32 lowercase hexadecimal digits) the copy's MD5 must
+// match it before the copy takes the target's name; why (optional) then
+// says what did not match.
 bool extractFile(const std::string& from, const std::string& to, CProgressData* progress,
-                 const std::function<void(int)>& onChunk = {});
+                 const std::function<void(int)>& onChunk = {}, const std::string& expectedDigest = {},
+                 std::string* why = nullptr);
+
+// The digest a copy of fileName must have: for the archive, the one the
+// package's version file names; "" when nothing is known.
+std::string expectedDigestFor(const std::string& fileName);
+
+// Copies fileName out of the package into the writable directory, checked
+// against expectedDigestFor; why says what went wrong.
+bool extractFromPackage(const std::string& fileName, CProgressData* progress, std::string* why);
+
+// What this run learnt about the archive copy before mounting one: the
+// archive was copied (so the copy is checked whole before its first use), or
+// a copy failed (the writable folder is full or read-only, or the package's
+// archive is damaged) and why.
+struct ArchiveCopyNotes {
+    bool copied = false;
+    bool failed = false;
+    bool packageRefused = false;  // the package's own archive did not match its digest
+    std::string why;
+};
+ArchiveCopyNotes& archiveCopyNotes();
 
 // Where the package keeps fileName: the package folder, or a file the
 // engine's own file utilities resolve; "" when the package does not have it.

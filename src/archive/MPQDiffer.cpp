@@ -8,6 +8,7 @@
 #include "archive/AsyncJob.h"
 #include "archive/MPQPackage.h"
 #include "archive/NameTable.h"
+#include "util/Md5.h"
 
 namespace larder {
 
@@ -39,19 +40,23 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
     }
     Log log(getLogFileName(patchPath));
     setProgress(progress, static_cast<int>(N), 0);
-    eng::Data bytes;
+    eng::Data bytes, oldBytes;
     for (std::uint32_t i = 0; i < N; ++i) {
         setProgress(progress, -1, static_cast<int>(i));
         const MpqHashNode& n = newArc.hashNode(i);
         if (const MpqBlock* nb = n.inUse() ? newArc.get_block_of(n) : nullptr) {
             int j = oldArc.find_anywhere(n.hashA, n.hashB, i);
             const MpqBlock* ob = j < 0 ? nullptr : oldArc.get_block_of(oldArc.hashNode(static_cast<std::uint32_t>(j)));
-            if (ob == nullptr || !sameFile(*ob, *nb)) {
-                std::string name = nameOf(newNames, n.blockIndex);
-                if (!newArc.read_block(nb, &bytes)) {
-                    r.error = fmt::format("{}: block {} ({}) cannot be read", newPath, n.blockIndex + 1, name);
-                    break;
-                }
+            // Every block of the new archive is read against its digest, so
+            // a damaged one never goes into a patch; an unchanged file whose
+            // old copy is damaged goes into the patch too, which mends it.
+            std::string name = nameOf(newNames, n.blockIndex);
+            if (!newArc.read_block(nb, &bytes)) {
+                r.error = fmt::format("{}: block {} ({}) cannot be read or does not match its digest", newPath,
+                                      n.blockIndex + 1, name);
+                break;
+            }
+            if (ob == nullptr || !sameFile(*ob, *nb) || !oldArc.read_block(ob, &oldBytes)) {
                 int e = patch.get_hash_node_new_for_diff(n.hashA, n.hashB, i);
                 if (e < 0) {
                     log.write("no free hash node found!\n");
@@ -64,7 +69,9 @@ ArchiveToolResult diffArchives(const std::string& oldPath, const std::string& ne
                     break;
                 }
                 patch.hashNode(static_cast<std::uint32_t>(e)).blockIndex = static_cast<std::uint32_t>(idx);
-                std::memcpy(patch.block(static_cast<std::uint32_t>(idx)).md5, nb->md5, 16);
+                // The digest of the bytes as read: the new archive's own when it keeps one.
+                blockMd5(bytes.data(), static_cast<std::uint32_t>(bytes.size()),
+                         patch.block(static_cast<std::uint32_t>(idx)).md5);
                 setName(&patchNames, static_cast<std::uint32_t>(idx), name);
                 if (ob != nullptr) {
                     ++r.modified;
@@ -108,6 +115,7 @@ public:
         : owner_(owner), old_(std::move(a)), new_(std::move(b)), patch_(std::move(p)) {}
     void execute() override {
         ArchiveToolResult r = diffArchives(old_, new_, patch_, owner_);
+        larder::releaseMd5ThreadState();
         {
             std::lock_guard lock(owner_->resultMutex_);
             owner_->result_ = r;

@@ -1,5 +1,9 @@
 #include "archive/MPQFileUtils.h"
 
+#include <filesystem>
+
+#include "util/ConsoleLog.h"
+
 namespace larder {
 
 namespace {
@@ -54,6 +58,8 @@ bool MPQFileUtils::createMPQ(const std::string& path) {
     auto package = std::make_unique<MPQPackage>();
     if (!package->open(path, false)) return false;
     package_ = std::move(package);
+    archivePath_ = path;
+    damageNoted_.store(false);
     std::lock_guard lock(cacheMutex_);
     cache_.clear();
     return true;
@@ -100,14 +106,30 @@ bool MPQFileUtils::isFileExist(const std::string& filename) const {
 eng::Data MPQFileUtils::getDataFromMPQ(const std::string& name, std::uint32_t offset, std::uint32_t size) const {
     eng::Data out;
     std::string path = getPathInPackage(name);
-    if (!path.empty()) package_->read_file(path, &out, offset, size);
+    if (!path.empty() && !package_->read_file(path, &out, offset, size) && offset == 0 && size == 0) noteDamaged(path);
     return out;
+}
+
+void MPQFileUtils::noteDamaged(const std::string& path) const {
+    if (damageNoted_.exchange(true)) return;
+    // The copy beside its version file is copied again at the next start
+    // once the version file is gone.
+    std::filesystem::path version(archivePath_);
+    version.replace_extension(".ver");
+    const bool recopy = eng::FileUtils::isFileExistOnDisk(version.string()) &&
+                        archivePath_.rfind(getWritablePath(), 0) == 0 && !getWritablePath().empty() &&
+                        eng::FileUtils::removeFile(version.string());
+    larder::consoleLine("resource archive " + archivePath_ + ": " + path + " is damaged (it does not match its digest)" +
+                        (recopy ? "; the archive is copied again from the package at the next start" : ""));
 }
 
 bool MPQFileUtils::getContents(const std::string& filename, eng::Data* out) const {
     out->clear();
     std::string path = getPathInPackage(filename);
-    if (!path.empty() && package_->read_file(path, out)) return true;
+    if (!path.empty()) {
+        if (package_->read_file(path, out)) return true;
+        noteDamaged(path);
+    }
     // The engine's own resolution, not this class's: an archive path is not a disk path.
     return eng::FileUtils::readFileOnDisk(eng::FileUtils::fullPathForFilename(filename), out);
 }

@@ -3,6 +3,7 @@
 // looked up in the archive under each search path (made relative to the
 // resource root), and only when no archive entry matches does the engine's
 // own resolution (disk, package) run. Found archive paths are cached.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ public:
 
     bool createMPQ(const std::string& path);
     const MPQPackage* getPackage() const { return package_.get(); }
+    // The path the mounted archive was opened from.
+    const std::string& getArchivePath() const { return archivePath_; }
 
     // The archive path a name resolves to, or "".
     std::string getPathInPackage(const std::string& name) const;
@@ -47,7 +50,14 @@ public:
     eng::Data getDataFromMPQ(const std::string& name, std::uint32_t offset = 0, std::uint32_t size = 0) const;
 
 private:
+    // A file of the archive that does not read whole: said once; a copy in
+    // the writable directory loses its version file, so the next start
+    // copies the archive again.
+    void noteDamaged(const std::string& path) const;
+
     std::unique_ptr<MPQPackage> package_;
+    std::string archivePath_;
+    mutable std::atomic<bool> damageNoted_{false};
     mutable std::mutex cacheMutex_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };

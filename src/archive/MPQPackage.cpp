@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -27,15 +28,27 @@ constexpr char kMagic[4] = {'M', 'P', 'Q', '.'};
 // allocation.
 constexpr std::uint64_t kMaxInflateRatio = 1032;
 
+// One load per word: the hash table alone is 61,437 of them at every open.
 std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+    std::uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+    return v;
 }
 void put32(std::uint8_t* p, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(v >> (8 * k));
 }
+// Eight bytes at a time where it can, as the tables are large.
 void scramble(std::uint8_t* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) p[i] ^= kKey;
+    constexpr std::uint64_t kWord = 0x0101010101010101ull * kKey;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        w ^= kWord;
+        std::memcpy(p + i, &w, 8);
+    }
+    for (; i < n; ++i) p[i] ^= kKey;
 }
 bool readAt(int fd, std::uint8_t* p, std::size_t n, std::uint64_t at, std::size_t* got = nullptr) {
     std::size_t done = 0;
@@ -52,6 +65,16 @@ bool readAt(int fd, std::uint8_t* p, std::size_t n, std::uint64_t at, std::size_
 // claim only up to kDirectInflate and then grows with what the data really
 // yields, so a damaged size cannot demand gigabytes up front.
 constexpr std::size_t kDirectInflate = 64u << 20;
+// The whole hash table, unscrambled into its entries.
+void unscrambleHashTable(std::vector<std::uint8_t>& raw, std::vector<MpqHashNode>* table) {
+    scramble(raw.data(), raw.size());
+    table->resize(MPQPackage::kHashTableCount);
+    for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i) {
+        const std::uint8_t* e = raw.data() + i * MPQPackage::kHashEntrySize;
+        (*table)[i] = {le32(e), le32(e + 4), le32(e + 8)};
+    }
+}
+
 bool inflateBlock(const std::vector<std::uint8_t>& packed, std::uint32_t size, eng::Data* out) {
     z_stream zs{};
     if (::inflateInit(&zs) != Z_OK) return false;
@@ -144,12 +167,7 @@ bool MPQPackage::open(const std::string& path, bool writable) {
 
     std::vector<std::uint8_t> raw(kHashTableBytes);
     if (!readAt(fd, raw.data(), raw.size(), hashOffset)) return refuse("cannot read the hash table");
-    scramble(raw.data(), raw.size());
-    hashTable_.resize(kHashTableCount);
-    for (std::uint32_t i = 0; i < kHashTableCount; ++i) {
-        const std::uint8_t* e = raw.data() + i * kHashEntrySize;
-        hashTable_[i] = {le32(e), le32(e + 4), le32(e + 8)};
-    }
+    unscrambleHashTable(raw, &hashTable_);
     raw.resize(static_cast<std::size_t>(blockCount) * kBlockEntrySize);
     if (!readAt(fd, raw.data(), raw.size(), blockOffset)) return refuse("cannot read the block table");
     blocks_.resize(blockCount);
@@ -332,7 +350,39 @@ bool MPQPackage::read_block(const MpqBlock* block, eng::Data* out, std::uint32_t
         out->resize(got);
     }
     if (block->flags & kFlagScrambled) scramble(out->data(), out->size());
+    // A whole file is checked against the digest its block keeps: a damaged
+    // copy that still opens must not hand out damaged bytes as good ones.
+    // (Compressed data is also guarded by zlib's own check.)
+    const bool whole = offset == 0 && (block->flags & kFlagCompressed || maxLength == 0 || maxLength >= block->storedSize);
+    if (whole && hasDigest(*block) && !matchesDigest(*block, *out)) {
+        out->clear();
+        return false;
+    }
     return !out->empty();
+}
+
+bool MPQPackage::hasDigest(const MpqBlock& block) {
+    for (std::uint8_t b : block.md5)
+        if (b != 0) return true;
+    return false;
+}
+
+bool MPQPackage::matchesDigest(const MpqBlock& block, const eng::Data& bytes) {
+    if (bytes.size() != block.size) return false;
+    std::uint8_t md5[16];
+    blockMd5(bytes.data(), static_cast<std::uint32_t>(bytes.size()), md5);
+    return std::memcmp(md5, block.md5, 16) == 0;
+}
+
+std::string MPQPackage::firstDamagedBlock() const {
+    eng::Data bytes;
+    for (std::uint32_t i = 0; i < blocks_.size(); ++i) {
+        const MpqBlock& b = blocks_[i];
+        if (b.flags & kFlagRemoved) continue;
+        if (!read_block(&b, &bytes) && !(b.size == 0 && b.storedSize == 0))
+            return fmt::format("block {} (md5 {})", i + 1, b.md5Hex());
+    }
+    return {};
 }
 
 bool MPQPackage::read_file(std::string_view name, eng::Data* out, std::uint32_t offset,

@@ -87,6 +87,13 @@ public:
                     std::uint32_t maxLength = 0) const;
     bool read_file(std::string_view name, eng::Data* out, std::uint32_t offset = 0,
                    std::uint32_t maxLength = 0) const;
+    // A whole read (no offset, no shorter length) is checked against the
+    // block's digest when the block keeps one; a mismatch reads as damaged.
+    static bool hasDigest(const MpqBlock& block);
+    static bool matchesDigest(const MpqBlock& block, const eng::Data& bytes);
+    // Reads every block that is not removed: "" when all are whole, else
+    // which block is damaged.
+    std::string firstDamagedBlock() const;
 
     // Writing. append_data returns the new block index or -1; compression is
     // kept only when it makes the data smaller. scramble is accepted for the

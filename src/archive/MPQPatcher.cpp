@@ -1,5 +1,10 @@
 #include "archive/MPQPatcher.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -8,10 +13,47 @@
 #include "archive/MPQPackage.h"
 #include "archive/MpqHash.h"
 #include "archive/NameTable.h"
+#include "util/Md5.h"
 
 namespace larder {
 
 using namespace archive_tools;
+
+namespace {
+
+bool copyRange(int from, int to, std::uint64_t begin, std::uint64_t end) {
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (std::uint64_t at = begin; at < end;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        const ssize_t got = ::pread(from, buffer.data(), n, static_cast<off_t>(at));
+        if (got <= 0) return false;
+        for (ssize_t w = 0; w < got;) {
+            const ssize_t k = ::pwrite(to, buffer.data() + w, static_cast<std::size_t>(got - w), static_cast<off_t>(at + w));
+            if (k <= 0) return false;
+            w += k;
+        }
+        at += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+}  // namespace
+
+// The backup holds the header and the tables at their own positions; the
+// data before the tables was never written over (new data goes behind it).
+bool restoreFromBackup(const std::string& archivePath, const std::string& backupPath, std::uint32_t tablesAt,
+                       long size, std::string* why) {
+    const int from = ::open(backupPath.c_str(), O_RDONLY | O_CLOEXEC);
+    const int to = ::open(archivePath.c_str(), O_WRONLY | O_CLOEXEC);
+    bool ok = from >= 0 && to >= 0 && size >= static_cast<long>(tablesAt) &&
+              eng::FileUtils::getFileSize(backupPath) >= size && copyRange(from, to, 0, MPQPackage::kHeaderSize) &&
+              copyRange(from, to, tablesAt, static_cast<std::uint64_t>(size)) && ::ftruncate(to, size) == 0 &&
+              ::fsync(to) == 0;
+    if (!ok && why != nullptr) *why = std::strerror(errno);
+    if (from >= 0) ::close(from);
+    if (to >= 0) ::close(to);
+    return ok;
+}
 
 ArchiveToolResult patchArchive(const std::string& archivePath, const std::string& patchPath,
                                const std::string& backupPath, bool withLog, CProgressData* progress) {
@@ -37,14 +79,34 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
         r.error = !arc.isOpen() ? arc.lastError() : patch.lastError();
         return r;
     }
+    // Every block of the patch is read and checked against its digest before
+    // the first write: a patch damaged anywhere changes nothing.
+    eng::Data bytes;
+    for (std::uint32_t i = 0; i < N; ++i) {
+        const MpqHashNode& p = patch.hashNode(i);
+        if (!p.inUse()) continue;
+        const MpqBlock* pb = patch.get_block_of(p);
+        const std::string name = nameOf(patchNames, p.blockIndex);
+        const char* what = pb == nullptr                     ? "has no block"
+                           : !MPQPackage::hasDigest(*pb)     ? "has no digest"
+                           : !patch.read_block(pb, &bytes)   ? "cannot be read or does not match its digest"
+                                                             : nullptr;
+        if (what != nullptr) {
+            log.write("bad patch entry %d,file: %s\n", static_cast<int>(i), name);
+            r.error = fmt::format("{}: entry {} ({}) {}; nothing was changed", patchPath, i, name, what);
+            return r;
+        }
+    }
     // Nothing is changed without a backup of the tables to go back to.
+    const long oldSize = eng::FileUtils::getFileSize(archivePath);
+    const std::uint32_t oldTables = arc.getHashTableOffset();
     if (!arc.backup(backupPath)) {
         r.error = backupPath + ": cannot write the backup";
         return r;
     }
     if (withLog) names.resize(arc.getBlockCount());
     setProgress(progress, static_cast<int>(N), 0);
-    eng::Data bytes;
+    eng::Data current;
     for (std::uint32_t i = 0; i < N && r.error.empty(); ++i) {
         setProgress(progress, -1, static_cast<int>(i));
         const MpqHashNode& p = patch.hashNode(i);
@@ -60,7 +122,9 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
             if (j >= 0) {
                 MpqHashNode& node = arc.hashNode(static_cast<std::uint32_t>(j));
                 const MpqBlock* ab = arc.get_block_of(node);
-                if (ab != nullptr && sameFile(*ab, *pb)) {
+                // The same file is left alone, unless the archive's copy of
+                // it is damaged: the patch then mends it.
+                if (ab != nullptr && sameFile(*ab, *pb) && arc.read_block(ab, &current)) {
                     log.write("ignored md5:%s,file: %s\n", pb->md5Hex(), name);
                     continue;
                 }
@@ -114,16 +178,35 @@ ArchiveToolResult patchArchive(const std::string& archivePath, const std::string
         }
     }
     setProgress(progress, -1, static_cast<int>(N));
-    log.write("added:%d,modified:%d,deleted:%d\n", r.added, r.modified, r.deleted);
     patch.close(false);
-    if (withLog) {
-        names.resize(arc.getBlockCount());
-        if (!arc.format_block_table(getNameTableFileName(archivePath), names) && r.error.empty())
-            r.error = archivePath + ": cannot write its name table";
+    if (r.error.empty() && !arc.close(true)) r.error = arc.lastError();
+    if (!r.error.empty()) {
+        // Half a patch is no archive at all: the old header and tables come
+        // back from the backup and the appended data is cut off again.
+        arc.close(false);
+        std::string why;
+        if (!restoreFromBackup(archivePath, backupPath, oldTables, oldSize, &why))
+            r.error += "; and the archive could not be restored from " + backupPath + ": " + why;
+        else
+            r.error += "; the archive is as it was";
+        log.write("failed: %s\n", r.error);
+        r.added = r.modified = r.deleted = 0;
+        r.ok = false;
+        return r;
     }
-    // The tables are written even after a failure: data went over the old
-    // ones, and these describe what the file now holds.
-    if (!arc.close(true) && r.error.empty()) r.error = arc.lastError();
+    log.write("added:%d,modified:%d,deleted:%d\n", r.added, r.modified, r.deleted);
+    if (withLog) {
+        MPQPackage done;
+        // The name table follows the block table of the archive as written.
+        if (done.open(archivePath, false)) {
+            names.resize(done.getBlockCount());
+            if (!done.format_block_table(getNameTableFileName(archivePath), names))
+                r.error = archivePath + ": cannot write its name table";
+            done.close(false);
+        } else {
+            r.error = archivePath + ": " + done.lastError();
+        }
+    }
     r.ok = r.error.empty();
     return r;
 }
@@ -134,6 +217,7 @@ public:
         : owner_(owner), archive_(std::move(a)), patch_(std::move(p)), backup_(std::move(b)), withLog_(withLog) {}
     void execute() override {
         ArchiveToolResult r = patchArchive(archive_, patch_, backup_, withLog_, owner_);
+        larder::releaseMd5ThreadState();
         {
             std::lock_guard lock(owner_->resultMutex_);
             owner_->result_ = r;

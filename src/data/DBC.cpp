@@ -127,6 +127,10 @@ bool DBC::parse(std::size_t size) {
     if (stringSize > left) return refuse("header claims more string bytes than the file holds");
 
     const std::uint8_t* types = readData(static_cast<unsigned>(4 * C));
+    // The first column is the key every lookup goes through: a table whose
+    // key cells are string offsets would build an index no key is ever found in.
+    if (C != 0 && static_cast<std::int32_t>(le32(types)) == kTypeString)
+        return refuse("the first column, the key, is a string column");
     columnTypes_.resize(C);
     for (std::size_t c = 0; c < C; ++c) columnTypes_[c] = static_cast<std::int32_t>(le32(types + 4 * c));
     cells_ = reinterpret_cast<DBC_FIELD*>(const_cast<std::uint8_t*>(readData(static_cast<unsigned>(8 * R * C))));

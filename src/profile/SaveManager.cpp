@@ -4,15 +4,24 @@
 #include <cereal/types/map.hpp>
 #include <cereal/types/string.hpp>
 #include <cereal/types/vector.hpp>
+#include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <exception>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 #include <sstream>
+#include <type_traits>
 
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/FileUtils.h"
 #include "larder_settings.h"
 #include "profile/UserData.h"
+#include "util/ConsoleLog.h"
+#include "util/GameUtils.h"
 #include "util/Md5.h"
 
 // How each profile type meets the XML archive. The element names are part of
@@ -55,47 +64,6 @@ void save(cereal::XMLOutputArchive& ar, const UserData& profile, std::uint32_t /
         [&ar](const char* name, auto& member) { ar(cereal::make_nvp(name, member)); });
 }
 
-namespace {
-
-// The archive's own reading of a boolean leaves the value untouched when the
-// element is empty (and a list element then uninitialised); the file only
-// ever holds the two words, anything else is a broken document.
-bool parseBool(const std::string& text) {
-    if (text == "true") return true;
-    if (text == "false") return false;
-    throw cereal::Exception("not a boolean: " + text);
-}
-
-void loadMember(cereal::XMLInputArchive& ar, const char* name, bool& member) {
-    std::string text;
-    ar(cereal::make_nvp(name, text));
-    member = parseBool(text);
-}
-
-void loadMember(cereal::XMLInputArchive& ar, const char* name, std::vector<bool>& member) {
-    std::vector<std::string> texts;
-    ar(cereal::make_nvp(name, texts));
-    member.assign(texts.size(), false);
-    for (std::size_t i = 0; i < texts.size(); ++i) member[i] = parseBool(texts[i]);
-}
-
-template <class T>
-void loadMember(cereal::XMLInputArchive& ar, const char* name, T& member) {
-    ar(cereal::make_nvp(name, member));
-}
-
-}  // namespace
-
-// A member is read when the next unread element carries its name; otherwise
-// it keeps its value and the same element is offered to the next member. An
-// older file without some members loads; a member out of order is skipped.
-void load(cereal::XMLInputArchive& ar, UserData& profile, std::uint32_t /*version*/) {
-    profile.visitMembers([&ar](const char* name, auto& member) {
-        const char* next = ar.getNodeName();
-        if (next != nullptr && std::strcmp(next, name) == 0) loadMember(ar, name, member);
-    });
-}
-
 }  // namespace larder
 
 CEREAL_CLASS_VERSION(larder::UserData, 1)
@@ -128,7 +96,7 @@ SaveManager::LoadResult SaveManager::load() { return load(*UserData::getInstance
 
 bool SaveManager::save() { return save(*UserData::getInstance()); }
 
-SaveManager::LoadResult SaveManager::load(UserData& into) const {
+SaveManager::LoadResult SaveManager::load(UserData& into) {
     // Straight from the disk: the file utilities may be replaced by readers
     // that look into the resource archive first, and the profile never lives there.
     const std::string path = getDataPath();
@@ -136,17 +104,97 @@ SaveManager::LoadResult SaveManager::load(UserData& into) const {
     std::ifstream in(path, std::ios::binary);
     if (!in) return LoadResult::NoFile;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return LoadResult::BadDigest;  // a read error leaves a cut file
-    return decode(bytes, into);
+    // A read error leaves a cut file.
+    const LoadResult result = in.bad() ? LoadResult::BadDigest : decode(bytes, into);
+    if (result == LoadResult::BadDigest || result == LoadResult::BadDocument) keepRefusedFile(bytes, result);
+    return result;
 }
 
-bool SaveManager::save(const UserData& profile) const {
+namespace {
+constexpr const char* kRefusedPrefix = "user.dat.bad-";
+
+// The refused copies in the writable directory, oldest first (the names
+// carry the time they were refused).
+std::vector<std::filesystem::path> refusedCopies(const std::filesystem::path& dir) {
+    std::vector<std::filesystem::path> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kRefusedPrefix, 0) == 0 && entry.is_regular_file(ec)) found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string fileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+// The refused file stays on disk until the next save writes over it; a copy
+// beside it keeps the player's progress for whoever can mend it. The same
+// bytes refused at every start are kept once.
+void SaveManager::keepRefusedFile(const std::string& bytes, LoadResult why) {
+    const std::filesystem::path dir = std::filesystem::path(getDataPath()).parent_path();
+    const char* reason = why == LoadResult::BadDigest ? "cut, damaged or changed outside the game"
+                                                      : "it does not read as a profile";
+    std::vector<std::filesystem::path> kept = refusedCopies(dir);
+    if (!kept.empty() && fileBytes(kept.back()) == bytes) {
+        keptRefusedFile_ = kept.back().string();
+        consoleLine("the save file " + getDataPath() + " is refused (" + reason + "); it is kept as " +
+                    keptRefusedFile_ + "; the game goes on with the default profile");
+        return;
+    }
+    const std::time_t now = currentTime();
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    std::string name = std::string(kRefusedPrefix) + stamp;
+    for (int n = 2; eng::FileUtils::isFileExistOnDisk((dir / name).string()); ++n)
+        name = std::string(kRefusedPrefix) + stamp + "-" + std::to_string(n);
+    const std::string copy = (dir / name).string();
+    if (!eng::FileUtils::getInstance()->writeStringToFile(bytes, copy)) {
+        keptRefusedFile_.clear();
+        consoleLine("the save file " + getDataPath() + " is refused (" + reason + ") and could not be kept as " +
+                    copy + "; the game goes on with the default profile");
+        return;
+    }
+    keptRefusedFile_ = copy;
+    kept.push_back(copy);
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + kKeptRefusedFiles < kept.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(kept[i], ec);
+    }
+    consoleLine("the save file " + getDataPath() + " is refused (" + reason + "); it is kept as " + copy +
+                "; the game goes on with the default profile");
+}
+
+bool SaveManager::save(const UserData& profile) {
     const std::string bytes = encode(profile);
     const std::string path = getDataPath();
     auto* files = eng::FileUtils::getInstance();
     const std::string& dir = files->getWritablePath();
     if (!dir.empty() && !eng::FileUtils::isDirectoryExist(dir)) eng::FileUtils::createDirectory(dir);
-    return files->writeStringToFile(bytes, path);
+    const bool ok = files->writeStringToFile(bytes, path);
+    // The file on disk is untouched by a failed save; the profile in memory
+    // is whole, and the next lasting change saves it again.
+    if (!ok) {
+        if (failedSaves_++ == 0)
+            consoleLine("cannot save the profile to " + path + " (read-only or full disk?); the previous file is kept and the game tries again at the next change");
+        // Only a running game has listeners; a tool saving without one has none.
+        if (eng::Director* director = eng::Director::peekInstance())
+            director->getEventDispatcher()->dispatchCustomEvent(kSaveFailedEvent);
+    } else if (failedSaves_ > 0) {
+        consoleLine("the profile is saved again, after " + std::to_string(failedSaves_) + " failed " +
+                    (failedSaves_ == 1 ? "save" : "saves"));
+        failedSaves_ = 0;
+        if (eng::Director* director = eng::Director::peekInstance())
+            director->getEventDispatcher()->dispatchCustomEvent(kSaveRecoveredEvent);
+    }
+    return ok;
 }
 
 std::string SaveManager::writeDocument(const UserData& profile) {
@@ -160,42 +208,135 @@ std::string SaveManager::writeDocument(const UserData& profile) {
 
 namespace {
 
-// The XML reader descends one call per element level, so a document nested
-// deeply enough would exhaust the stack. The profile is six levels deep; a
-// document past the limit is refused before it is parsed. The count errs on
-// the high side (markup inside comments counts too), never on the low side.
+// The reader of the document. The XML parser builds its tree without
+// recursion, and the members are looked up by name among the children of
+// the profile node: an unknown child is stepped over, a member that stands
+// out of place is still read, and a member the file lacks keeps its value.
+// Values are read strictly; anything the writer never writes (a word for a
+// number, a number out of range, a record without one of its fields) makes
+// the whole document broken, so that the profile in play is not half replaced.
+struct BrokenDocument {};
+
+// The profile is six levels deep; a deeper document was not written by the
+// game (and a tree that deep is refused before anything walks it).
 constexpr int kMaxNesting = 64;
 
-bool nestingWithinLimit(std::string_view doc) {
+bool nestingWithinLimit(pugi::xml_node root) {
     int depth = 0;
-    for (std::size_t i = 0; i < doc.size(); ++i) {
-        if (doc[i] != '<') continue;
-        const std::size_t end = doc.find('>', i + 1);
-        const char next = i + 1 < doc.size() ? doc[i + 1] : '\0';
-        if (next == '/') {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if (next != '?' && next != '!') {
-            const bool selfClosing = end != std::string_view::npos && doc[end - 1] == '/';
-            if (!selfClosing && ++depth > kMaxNesting) return false;
+    pugi::xml_node n = root;
+    for (;;) {
+        if (pugi::xml_node child = n.first_child()) {
+            n = child;
+            if (++depth > kMaxNesting) return false;
+            continue;
         }
-        if (end == std::string_view::npos) break;
-        i = end;
+        while (!n.next_sibling()) {
+            if (n == root) return true;
+            n = n.parent();
+            --depth;
+        }
+        if (n == root) return true;
+        n = n.next_sibling();
     }
-    return true;
 }
+
+pugi::xml_node firstElement(pugi::xml_node parent) {
+    for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
+        if (n.type() == pugi::node_element) return n;
+    return {};
+}
+
+pugi::xml_node required(pugi::xml_node parent, const char* name) {
+    pugi::xml_node n = parent.child(name);
+    if (!n) throw BrokenDocument{};
+    return n;
+}
+
+template <class T>
+T number(pugi::xml_node n) {
+    const std::string_view text = n.child_value();
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) throw BrokenDocument{};
+    return value;
+}
+
+void read(pugi::xml_node n, bool& v) {
+    const std::string_view text = n.child_value();
+    if (text == "true")
+        v = true;
+    else if (text == "false")
+        v = false;
+    else
+        throw BrokenDocument{};
+}
+void read(pugi::xml_node n, std::int32_t& v) { v = number<std::int32_t>(n); }
+void read(pugi::xml_node n, std::int64_t& v) { v = number<std::int64_t>(n); }
+void read(pugi::xml_node n, EncryptValue& v) { v.set(number<std::int32_t>(n)); }
+void read(pugi::xml_node n, std::string& v) { v = n.child_value(); }
+void read(pugi::xml_node n, LevelResult& r) {
+    read(required(n, "star"), r.star);
+    read(required(n, "score"), r.score);
+}
+void read(pugi::xml_node n, GiftBagData& g) { read(required(n, "type_"), g.type_); }
+void read(pugi::xml_node n, GiftBagPaymentInfo& p) {
+    read(required(n, "day"), p.day);
+    read(required(n, "count"), p.count);
+}
+template <class V>
+void read(pugi::xml_node n, std::map<std::int32_t, V>& m);
+void read(pugi::xml_node n, LevelFailInfo& f) {
+    read(required(n, "day"), f.day);
+    read(required(n, "retMap"), f.retMap);
+}
+
+// A list is every child element in order, whatever its name.
+template <class T>
+void read(pugi::xml_node n, std::vector<T>& list) {
+    std::vector<T> out;
+    for (pugi::xml_node e = firstElement(n); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        T value{};
+        read(e, value);
+        out.push_back(value);
+    }
+    list = std::move(out);
+}
+
+// Each entry holds "key" and "value"; of two entries with one key the first counts.
+template <class V>
+void read(pugi::xml_node n, std::map<std::int32_t, V>& m) {
+    std::map<std::int32_t, V> out;
+    for (pugi::xml_node e = firstElement(n); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        std::int32_t key = 0;
+        V value{};
+        read(required(e, "key"), key);
+        read(required(e, "value"), value);
+        out.emplace(key, std::move(value));
+    }
+    m = std::move(out);
+}
+
+static_assert(std::is_same_v<std::time_t, std::int64_t>);  // times are read as 64-bit numbers
 
 }  // namespace
 
 bool SaveManager::readDocument(std::string_view document, UserData& into) {
-    if (!nestingWithinLimit(document)) return false;
+    pugi::xml_document doc;
+    const unsigned options = pugi::parse_default | pugi::parse_trim_pcdata;
+    if (!doc.load_buffer(document.data(), document.size(), options, pugi::encoding_utf8)) return false;
+    const pugi::xml_node root = doc.child("cereal");
+    const pugi::xml_node node = firstElement(root);
+    if (!node || !nestingWithinLimit(root)) return false;
     // Read into a copy so that a document that breaks off half way changes nothing.
     UserData loaded = into;
     try {
-        std::istringstream in{std::string(document)};
-        cereal::XMLInputArchive ar(in);
-        if (ar.getNodeName() == nullptr) return false;  // a root without the profile
-        ar(loaded);
-    } catch (const std::exception&) {
+        (void)number<std::uint32_t>(required(node, "cereal_class_version"));
+        loaded.visitMembers([&node](const char* name, auto& member) {
+            if (pugi::xml_node n = node.child(name)) read(n, member);
+        });
+    } catch (const BrokenDocument&) {
         return false;
     }
     loaded.normalise();

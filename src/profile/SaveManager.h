@@ -33,8 +33,21 @@ public:
     void init();
     LoadResult load();  // into UserData::getInstance()
     bool save();        // UserData::getInstance(); false when the file could not be written
-    LoadResult load(UserData& into) const;
-    bool save(const UserData& profile) const;
+    // A refused file (BadDigest, BadDocument) is kept beside as
+    // "user.dat.bad-<time>" (the newest kKeptRefusedFiles of them), and the
+    // console says so.
+    LoadResult load(UserData& into);
+    // A failed save leaves the previous file as it was; the console says so
+    // at the first failure, and every failure sends kSaveFailedEvent.
+    bool save(const UserData& profile);
+
+    static constexpr const char* kSaveFailedEvent = "ev_save_failed";
+    static constexpr const char* kSaveRecoveredEvent = "ev_save_recovered";  // a save worked after failures
+    static constexpr int kKeptRefusedFiles = 3;
+    // Saves that failed since the last one that worked (for the settings panel).
+    int failedSaves() const { return failedSaves_; }
+    // The copy the last refused load kept ("" when none could be made).
+    const std::string& keptRefusedFile() const { return keptRefusedFile_; }
 
     // The bytes of the file for a profile, and the reverse. decode leaves the
     // profile as it was unless it returns Loaded.
@@ -55,7 +68,11 @@ public:
     bool isScrambled() const { return scrambled_; }
 
 private:
+    void keepRefusedFile(const std::string& bytes, LoadResult why);
+
     bool scrambled_ = true;
+    int failedSaves_ = 0;
+    std::string keptRefusedFile_;
 };
 
 }  // namespace larder

@@ -5,6 +5,7 @@
 #include "app/SceneManager.h"
 #include "archive/ExtractResource.h"
 #include "data/GameData.h"
+#include "data/GameText.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -254,6 +255,18 @@ void CoverScene2::startGame() {
         comic->setPosition(winSize().width / 2, 0);
         addChild(comic, 2, kComicTag);
         entry = comic->setAnimation(0, kComicAnimation, false);
+        for (int k = 0; k < kComicPanels; ++k) {
+            const ComicCaption& at = kComicCaptions[k];
+            eng::Label* caption = eng::Label::createWithSystemFont(getGameText(kComicCaptionText + k), "", 30);
+            if (caption == nullptr) continue;
+            caption->setMaxLineWidth(at.width);
+            caption->setAlignment(eng::TextHAlignment::CENTER);
+            caption->setTextColor(eng::Color4B(90, 58, 26, 255));
+            caption->setPosition(at.x, at.y);
+            caption->setOpacity(0);
+            caption->runAction(eng::Sequence::create(eng::DelayTime::create(at.delay), eng::FadeIn::create(0.3f)));
+            comic->addChild(caption, 1);
+        }
     }
     scheduleOnce([](float) { stat("comics_1"); }, 0.1f, "comics_1");
     scheduleOnce([](float) { stat("comics_2"); }, 1.2f, "comics_2");
@@ -267,6 +280,11 @@ void CoverScene2::startGame() {
         if (e->getTrackIndex() == 0) comicDone();
     });
 }
+
+// Beside each panel's characters: right of the panda, left of the cook, and
+// over the dish, right of the panda cook.
+const CoverScene2::ComicCaption CoverScene2::kComicCaptions[kComicPanels] = {
+    {120, 1010, 340, 0.2f}, {-130, 630, 320, 0.9f}, {130, 335, 300, 1.5f}};
 
 void CoverScene2::comicDone() {
     if (leaving_) return;

@@ -31,6 +31,16 @@ public:
     static constexpr const char* kComicAnimation = "dongzuo";
     static constexpr float kButtonDelay = 0.5f;
     static constexpr float kComicHold = 1.0f;
+    // The comic's three panels have their captions in the game text, from
+    // this id on, one per panel from the top.
+    static constexpr int kComicCaptionText = 16;
+    static constexpr int kComicPanels = 3;
+    // Each caption's place in the comic (its node stands at the screen's
+    // bottom centre) and when it fades in with its panel.
+    struct ComicCaption {
+        float x, y, width, delay;
+    };
+    static const ComicCaption kComicCaptions[kComicPanels];
     static constexpr int kCompanyTag = 1;
     static constexpr int kStatementTag = 2;
     static constexpr int kStartButtonTag = 3;

@@ -32,9 +32,13 @@ bool TemporaryGameResultCaption::init(const larder::LevelOutcome& outcome, int m
     onTap_ = std::move(onTap);
     if (outcome.won) {
         title_ = "Level complete!";
+        // The rewards go on a line of their own: a six-digit score and its
+        // coins are wider than the screen at this size.
         detail_ = fmt::format("{} of {} stars, score {}", outcome.stars, maxStars, outcome.score);
-        if (outcome.coins > 0) detail_ += fmt::format(", {} coins", outcome.coins);
-        if (outcome.ticketReward) detail_ += ", 5 tickets";
+        std::string rewards;
+        if (outcome.coins > 0) rewards = fmt::format("{} coins", outcome.coins);
+        if (outcome.ticketReward) rewards += rewards.empty() ? "5 tickets" : ", 5 tickets";
+        if (!rewards.empty()) detail_ += "\n" + rewards;
     } else {
         title_ = "Level failed";
         detail_ = reasonText(outcome.reason);
@@ -46,6 +50,7 @@ bool TemporaryGameResultCaption::init(const larder::LevelOutcome& outcome, int m
     if (eng::Label* detail = eng::Label::createWithSystemFont(detail_, "", 36)) {
         detail->setPosition(size.width / 2, size.height / 2 - 30);
         detail->setMaxLineWidth(size.width - 80);
+        detail->setAlignment(eng::TextHAlignment::CENTER);
         addChild(detail);
     }
     auto* touch = eng::EventListenerTouchOneByOne::create();

@@ -1,6 +1,7 @@
 #include "start/GameStart.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "start/AppDelegate.h"
@@ -31,15 +32,14 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-// The developer entry skips the cover, so it copies the archive itself.
-bool extractNow() {
-    const std::string writable = eng::FileUtils::getInstance()->getWritablePath();
+// The developer entry skips the cover, so it copies the archive itself. A
+// copy that fails is noted; mounting then reads the package's archive.
+void extractNow() {
     for (const std::string& name : {std::string(kArchiveName), std::string(kArchiveVersionName)}) {
         CProgressData progress;
-        const std::string from = packageSourceFor(name);
-        if (from.empty() || !extractFile(from, writable + name, &progress)) return false;
+        std::string why;
+        if (!extractFromPackage(name, &progress, &why)) return;
     }
-    return true;
 }
 }  // namespace
 
@@ -49,7 +49,10 @@ bool startGame(const StartOptions& options, std::string* error) {
         if (error) *error = "no " + std::string(kArchiveName) + " in the package folder " + options.packageDir;
         return false;
     }
-    const std::string writable = withSlash(options.writableDir);
+    // Absolute, so that every later look-up of the copy finds it on disk
+    // rather than under the package folder.
+    std::error_code ec;
+    const std::string writable = withSlash(std::filesystem::absolute(options.writableDir, ec).lexically_normal().string());
     if (!eng::FileUtils::createDirectory(writable)) {
         if (error) *error = "cannot make the writable folder " + options.writableDir;
         return false;
@@ -72,10 +75,7 @@ bool startGame(const StartOptions& options, std::string* error) {
     director->setAnimationInterval(AppDelegate::kFrameInterval);
     director->setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
                                       eng::ResolutionPolicy::ShowAll);
-    if (shouldExtraResource() && !extractNow()) {
-        if (error) *error = "cannot copy the archive into " + options.writableDir;
-        return false;
-    }
+    if (shouldExtraResource()) extractNow();
     appInit();
     GameData* play = GameData::getInstance();
     play->currentLevelId = options.level;
@@ -95,6 +95,7 @@ void stopGame() {
     DBCManage::release();
     MPQFileUtils::uninstall();
     resetAppInit();
+    archiveCopyNotes() = {};
     GameScene::setBoardSeed(0);
     delegateSlot().reset();
 }

@@ -7,6 +7,7 @@
 #include "scenes/GameScene.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "profile/UserData.h"
 
 namespace larder {
 
@@ -43,7 +44,10 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
         std::string file = options.pictureDir;
         if (!file.empty() && file.back() != '/') file += '/';
         file += name;
-        if (options.capture(file)) report.pictures.push_back(file);
+        if (options.capture(file))
+            report.pictures.push_back(file);
+        else
+            report.unwritten.push_back(file);
     };
     bool coverTaken = false;
     bool levelTaken = false;
@@ -89,6 +93,13 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
             report.mapAfterLevel = frame;
             break;
         }
+    }
+    if (!report.reachedLevel()) {
+        report.lastScreen = runningScreenName();
+        // A level costs a ticket: a profile without one stays on the map.
+        const UserData* user = UserData::getInstance();
+        if (user != nullptr && user->getTicket() <= 0 && !user->isUseInfinitiTicket())
+            report.stuckBecause = "no tickets left in the profile";
     }
     report.touches = bot.touches();
     report.moves = bot.moves();

@@ -41,6 +41,7 @@ struct OffscreenPlayReport {
     // ...); 0 for the screen shown at start.
     std::map<std::string, int> firstFrame;
     std::vector<std::string> pictures;  // files written
+    std::vector<std::string> unwritten;  // pictures due that could not be written
     int touches = 0;
     int moves = 0;  // played in the level
     // How the level ended, when it did.
@@ -52,6 +53,10 @@ struct OffscreenPlayReport {
     // The map came back after the level.
     bool backOnMap() const { return mapAfterLevel > 0; }
     int mapAfterLevel = 0;  // the frame it did, 0 when it did not
+    // When the level was not reached: the screen shown at the end and, where
+    // it is known, why the bot could not go on ("no tickets left", ...).
+    std::string lastScreen;
+    std::string stuckBecause;
 };
 
 OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options);

@@ -1,6 +1,8 @@
 #include "tools/ReplayFile.h"
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <fstream>
 #include <sstream>
 
@@ -16,6 +18,39 @@ namespace larder {
 namespace {
 constexpr std::uint64_t kReplayMargin = 100000;
 constexpr std::size_t kMaxTouches = 1'000'000;
+
+// Fields are taken only as the numbers they must be: a JSON integer within
+// the field's range, a finite number within a float's. The library's own
+// conversions would turn 1e300 into an integer unchecked.
+struct BadField {
+    std::string what;
+};
+
+template <class T>
+T integer(const nlohmann::json& v, const char* name) {
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        if (std::in_range<T>(u)) return static_cast<T>(u);
+    } else if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        if (std::in_range<T>(i)) return static_cast<T>(i);
+    }
+    throw BadField{std::string(name) + " is not an integer in range"};
+}
+
+template <class T>
+T integer(const nlohmann::json& j, const char* name, T fallback) {
+    const auto it = j.find(name);
+    return it == j.end() ? fallback : integer<T>(*it, name);
+}
+
+float decimal(const nlohmann::json& v, const char* name) {
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    }
+    throw BadField{std::string(name) + " is not a finite number"};
+}
 }  // namespace
 
 std::string replayToJson(const Replay& r) {
@@ -45,17 +80,20 @@ bool replayFromJson(const std::string& text, Replay& out, std::string* error) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
     try {
-        if (j.value("version", 0) != Replay::kVersion) return fail("unknown replay version");
+        if (integer<std::int64_t>(j, "version", 0) != Replay::kVersion) return fail("unknown replay version");
         Replay r;
-        r.level = j.at("level").get<int>();
+        r.level = integer<int>(j.at("level"), "level");
         r.sp = j.value("sp", false);
         r.config.record.mapFile = j.at("map").get<std::string>();
-        r.config.record.id = j.value("record_id", r.level);
-        r.config.record.columns = j.at("columns").get<std::vector<std::int64_t>>();
-        r.config.seed = j.at("seed").get<int>();
-        r.config.dt = j.at("dt").get<float>();
-        r.config.acceptAddSteps = j.value("accept_add_steps", 0);
-        r.frames = j.value("frames", std::uint64_t{0});
+        r.config.record.id = integer<int>(j, "record_id", r.level);
+        const nlohmann::json& columns = j.at("columns");
+        if (!columns.is_array()) return fail("columns are not a list");
+        r.config.record.columns.clear();
+        for (const nlohmann::json& c : columns) r.config.record.columns.push_back(integer<std::int64_t>(c, "a column"));
+        r.config.seed = integer<int>(j.at("seed"), "seed");
+        r.config.dt = decimal(j.at("dt"), "dt");
+        r.config.acceptAddSteps = integer<int>(j, "accept_add_steps", 0);
+        r.frames = integer<std::uint64_t>(j, "frames", 0);
         r.hash = j.value("hash", std::string());
         if (!std::isfinite(r.config.dt) || r.config.dt <= 0 || r.config.dt > 1) return fail("dt is not in (0, 1]");
         std::string why;
@@ -66,10 +104,10 @@ bool replayFromJson(const std::string& text, Replay& out, std::string* error) {
         for (const nlohmann::json& t : touches) {
             if (!t.is_array() || t.size() != 5) return fail("a touch is not [frame, phase, id, x, y]");
             ReplayTouch rt;
-            rt.frame = t[0].get<std::uint64_t>();
-            rt.phase = t[1].get<int>();
-            rt.id = t[2].get<int>();
-            rt.point = {t[3].get<float>(), t[4].get<float>()};
+            rt.frame = integer<std::uint64_t>(t[0], "a touch frame");
+            rt.phase = integer<int>(t[1], "a touch phase");
+            rt.id = integer<int>(t[2], "a touch id");
+            rt.point = {decimal(t[3], "a touch x"), decimal(t[4], "a touch y")};
             if (rt.phase < 0 || rt.phase > 2) return fail("a touch phase is not 0..2");
             if (rt.frame < last) return fail("touches are not in frame order");
             if (!std::isfinite(rt.point.x) || !std::isfinite(rt.point.y)) return fail("a touch point is not finite");
@@ -78,6 +116,8 @@ bool replayFromJson(const std::string& text, Replay& out, std::string* error) {
         }
         out = std::move(r);
         return true;
+    } catch (const BadField& e) {
+        return fail(e.what);
     } catch (const nlohmann::json::exception& e) {
         return fail(std::string("bad field: ") + e.what());
     }

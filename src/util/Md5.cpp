@@ -1,5 +1,6 @@
 #include "util/Md5.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 namespace larder {
@@ -30,6 +31,8 @@ std::string Md5Builder::hex() {
     EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(ctx_), EVP_md5(), nullptr);
     return out;
 }
+
+void releaseMd5ThreadState() { OPENSSL_thread_stop(); }
 
 std::string md5Hex(const void* data, std::size_t size) { return Md5Builder().add(data, size).hex(); }
 

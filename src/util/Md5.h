@@ -10,6 +10,10 @@ namespace larder {
 std::string md5Hex(const void* data, std::size_t size);
 inline std::string md5Hex(std::string_view bytes) { return md5Hex(bytes.data(), bytes.size()); }
 
+// Frees what the digest library keeps for the calling thread; workers of the
+// task pool, which live as long as the process, call it after a job.
+void releaseMd5ThreadState();
+
 // Feeds several pieces into one digest without joining them first.
 class Md5Builder {
 public:

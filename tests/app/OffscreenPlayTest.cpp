@@ -88,6 +88,45 @@ TEST_F(FlowTest, TheBotPlaysTheFirstLevelToItsEndAndTheMapComesBackWithTheResult
     }
 }
 
+TEST_F(FlowTest, AProfileWithoutTicketsStaysOnTheMapAndTheReportSaysSo) {
+    // A level costs a ticket: with none, the bot taps the first level on the
+    // map and no level comes. The report tells that cause, and no picture
+    // of the level is counted as failed to write (none was due).
+    OffscreenPlayOptions options;
+    options.start.packageDir = package.string();
+    options.start.writableDir = writable.string();
+    options.pictureDir = (root / "pictures").string();
+    options.maxFrames = 60 * 25;
+    options.capture = [](const std::string&) { return true; };
+    options.frame = [](float dt) {
+        UserData::getInstance()->setTicket(0, true);
+        eng::Director::getInstance()->step(dt);
+    };
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    ASSERT_TRUE(report.started) << report.error;
+    ASSERT_GT(report.firstFrame.count("map"), 0u) << "the bot came to the map";
+    EXPECT_FALSE(report.reachedLevel());
+    EXPECT_EQ(report.lastScreen, "map");
+    EXPECT_EQ(report.stuckBecause, "no tickets left in the profile");
+    EXPECT_EQ(report.pictures, std::vector<std::string>{options.pictureDir + "/cover.png"});
+    EXPECT_TRUE(report.unwritten.empty());
+}
+
+TEST_F(FlowTest, APictureThatCannotBeWrittenIsReportedByName) {
+    OffscreenPlayOptions options;
+    options.start.packageDir = package.string();
+    options.start.writableDir = writable.string();
+    options.pictureDir = (root / "pictures").string();
+    options.capture = [](const std::string& file) { return file.find("cover") == std::string::npos; };
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});
+    const OffscreenPlayReport report = runOffscreenPlay(options);
+    ASSERT_TRUE(report.started) << report.error;
+    EXPECT_TRUE(report.reachedLevel());
+    EXPECT_EQ(report.unwritten, std::vector<std::string>{options.pictureDir + "/cover.png"});
+    EXPECT_EQ(report.pictures, std::vector<std::string>{options.pictureDir + "/level.png"});
+}
+
 TEST_F(FlowTest, APackageFolderWithoutTheArchiveIsRefusedWithAReason) {
     OffscreenPlayOptions options;
     options.start.packageDir = (root / "nowhere").string();

@@ -3,7 +3,9 @@
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
 #include "app/GameAudioPlayer.h"
+#include "data/GameText.h"
 #include "engine/core/Layer.h"
+#include "engine/media/Label.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/GameAdviceScene.h"
 #include "scenes/LoadingScene.h"
@@ -139,7 +141,17 @@ TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
     ASSERT_NE(cover->getChildByTag(CoverScene2::kCompanyTag), nullptr);
     tap({360, 640});
     EXPECT_EQ(cover->getChildByTag(CoverScene2::kCompanyTag), nullptr);
-    ASSERT_NE(cover->getChildByTag(CoverScene2::kComicTag), nullptr);
+    eng::Node* comic = cover->getChildByTag(CoverScene2::kComicTag);
+    ASSERT_NE(comic, nullptr);
+    // Each panel has its caption, from the game text.
+    std::vector<std::string> captions;
+    for (eng::Node* child : comic->getChildren())
+        if (auto* label = dynamic_cast<eng::Label*>(child)) captions.push_back(label->getString());
+    ASSERT_EQ(captions.size(), static_cast<std::size_t>(CoverScene2::kComicPanels));
+    for (int k = 0; k < CoverScene2::kComicPanels; ++k) {
+        EXPECT_FALSE(captions[static_cast<std::size_t>(k)].empty()) << k;
+        EXPECT_EQ(captions[static_cast<std::size_t>(k)], getGameText(CoverScene2::kComicCaptionText + k));
+    }
     steps(3 * kFramesPerSecond);
     EXPECT_EQ(countEvent("comics_1") + countEvent("comics_2") + countEvent("comics_3"), 3);
     EXPECT_EQ(tag(), Cover) << "the comic (2 s) and its hold (1 s) are not over";

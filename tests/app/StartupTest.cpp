@@ -1,12 +1,19 @@
 // The archive checks, the one-time start-up and the trips to the background.
 #include "FlowTestSupport.h"
 #include "start/AppDelegate.h"
+#include "archive/ExtractResource.h"
 #include "archive/MPQFileUtils.h"
+#include "archive/MPQPackage.h"
 #include "data/DBCManage.h"
 #include "engine/core/Scheduler.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
 #include "scenes/CoverScene2.h"
+#include "util/ConsoleLog.h"
+#include "util/Md5.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace larder::test {
 namespace {
@@ -101,6 +108,176 @@ TEST_F(FlowTest, ABrokenCopyFallsBackToThePackagedArchive) {
     ASSERT_NE(MPQFileUtils::getInstance(), nullptr);
     DBCManage::getInstance()->initial(kTableCatalogue);
     EXPECT_NE(DBCManage::getInstance()->getDataBase("text.dbc"), nullptr);
+}
+
+// What the game says on the console during a test.
+struct ConsoleLines {
+    std::vector<std::string> lines;
+    ConsoleLines() {
+        setConsoleSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~ConsoleLines() { setConsoleSink({}); }
+    // The lines that contain every piece.
+    int count(std::initializer_list<std::string> pieces) const {
+        int n = 0;
+        for (const std::string& l : lines) {
+            bool all = true;
+            for (const std::string& p : pieces) all = all && l.find(p) != std::string::npos;
+            n += all ? 1 : 0;
+        }
+        return n;
+    }
+    std::string all() const {
+        std::string s;
+        for (const std::string& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+std::string mountedArchive() {
+    return MPQFileUtils::getInstance() != nullptr ? MPQFileUtils::getInstance()->getArchivePath() : std::string();
+}
+
+// Flips a byte in the middle of one file's data in an archive.
+void damageFile(const std::filesystem::path& archive, const std::string& name) {
+    std::uint32_t at = 0;
+    {
+        MPQPackage a;
+        ASSERT_TRUE(a.open(archive.string(), false));
+        const MpqBlock* b = a.get_block(name);
+        ASSERT_NE(b, nullptr) << name;
+        at = b->offset + b->storedSize / 2;
+    }
+    std::fstream f(archive, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekg(at);
+    char c = 0;
+    f.read(&c, 1);
+    c = static_cast<char>(c ^ 0x10);
+    f.seekp(at);
+    f.write(&c, 1);
+}
+
+// A writable folder that cannot take the copy (here a folder stands where the
+// copy is written) starts the game on the package's own archive, read in place.
+TEST_F(FlowTest, AWritableFolderThatTakesNoCopyPlaysFromThePackagesArchiveAndSaysSo) {
+    for (int level : {1, 0}) {
+        SCOPED_TRACE(level ? "developer entry" : "cover");
+        ConsoleLines console;
+        std::filesystem::create_directories(writable / "data.mpq.part" / "blocked");
+        start(level);
+        if (level == 0) {
+            ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+            ASSERT_GT(stepUntil([&] { return !running<CoverScene2>()->isExtracting(); }), 0);
+        }
+        EXPECT_TRUE(isAppInitDone());
+        EXPECT_EQ(mountedArchive(), (package / "data.mpq").string());
+        EXPECT_NE(DBCManage::getInstance()->getDataBase("text.dbc"), nullptr);
+        EXPECT_FALSE(std::filesystem::exists(writable / "data.mpq"));
+        EXPECT_EQ(console.count({"resource archive refused", writable.string(), "in use: the package's archive",
+                                 (package / "data.mpq").string()}),
+                  1)
+            << console.all();
+        stopGame();
+        std::filesystem::remove_all(writable);
+    }
+}
+
+// A relative writable folder is made absolute, so the copy's version is
+// read from the disk and the archive is not copied again at every start.
+TEST_F(FlowTest, ARelativeWritableFolderIsCopiedIntoOnce) {
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    std::filesystem::current_path(root);
+    StartOptions options;
+    options.packageDir = package.string();
+    options.writableDir = "home";
+    eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});
+    std::string error;
+    const bool started = startGame(options, &error);
+    const std::string writablePath = eng::FileUtils::getInstance()->getWritablePath();
+    bool again = true;
+    if (started) {
+        ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+        ASSERT_GT(stepUntil([&] { return !running<CoverScene2>()->isExtracting(); }), 0);
+        again = shouldExtraResource();
+    }
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(started) << error;
+    EXPECT_EQ(writablePath, writable.string() + "/");
+    EXPECT_TRUE(std::filesystem::exists(writable / "data.ver"));
+    EXPECT_FALSE(again) << "the copy is taken for stale";
+}
+
+// A package archive cut short does not match the digest data.ver names: it
+// is not copied, and one line says which archive was refused, why, and which
+// is in use.
+TEST_F(FlowTest, ACutPackageArchiveIsNotCopiedAndTheConsoleSaysWhichIsInUse) {
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "with an earlier copy" : "first start");
+        ConsoleLines console;
+        if (earlier) extractBefore("0");  // an older copy, whole
+        const std::string whole = [&] {
+            std::ifstream in(package / "data.mpq", std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        writeFile(package / "data.mpq", whole.substr(0, whole.size() / 2));
+        start();
+        ASSERT_GT(stepUntil([&] { return running<CoverScene2>() != nullptr; }), 0);
+        ASSERT_GT(stepUntil([&] { return !running<CoverScene2>()->isExtracting(); }), 0);
+        EXPECT_TRUE(isAppInitDone());
+        EXPECT_FALSE(std::filesystem::exists(writable / "data.mpq.part"));
+        EXPECT_EQ(console.count({"resource archive refused", (package / "data.mpq").string(), "digest"}), 1)
+            << console.all();
+        EXPECT_EQ(console.count({"data.mpq"}), 1) << console.all();
+        if (earlier) {
+            EXPECT_EQ(mountedArchive(), (writable / "data.mpq").string());
+            EXPECT_EQ(console.count({"in use: the earlier copy"}), 1) << console.all();
+            EXPECT_EQ(fileDigest((writable / "data.mpq").string()), md5Hex(whole));
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(writable / "data.mpq"));
+            EXPECT_EQ(console.count({"no archive is in use"}), 1) << console.all();
+        }
+        stopGame();
+        writeFile(package / "data.mpq", whole);
+        std::filesystem::remove_all(writable);
+    }
+}
+
+// A copy made in this run is read whole before its first use: a damaged one
+// is copied again from the package.
+TEST_F(FlowTest, ADamagedFreshCopyIsCopiedAgainFromThePackage) {
+    ConsoleLines console;
+    extractBefore("1");
+    damageFile(writable / "data.mpq", "data/text.dbc");
+    start();
+    archiveCopyNotes().copied = true;  // as if the cover had just copied it
+    EXPECT_TRUE(MPQFileUtilInit());
+    EXPECT_EQ(mountedArchive(), (writable / "data.mpq").string());
+    EXPECT_EQ(fileDigest((writable / "data.mpq").string()), packagedDigest());
+    EXPECT_EQ(console.count({"resource archive refused", (writable / "data.mpq").string(), "does not match its digest",
+                             "copied again from the package"}),
+              1)
+        << console.all();
+    DBCManage::getInstance()->initial(kTableCatalogue);
+    EXPECT_NE(DBCManage::getInstance()->getDataBase("text.dbc"), nullptr);
+}
+
+// A copy damaged later still opens; its damaged file reads as missing (never
+// as good bytes), the console says so once, and the next start copies the
+// archive again.
+TEST_F(FlowTest, AFileDamagedInAnOlderCopyIsRefusedAndTheNextStartCopiesAgain) {
+    ConsoleLines console;
+    extractBefore("1");
+    damageFile(writable / "data.mpq", "data/text.dbc");
+    start();
+    EXPECT_TRUE(MPQFileUtilInit());
+    EXPECT_EQ(mountedArchive(), (writable / "data.mpq").string());
+    eng::Data bytes;
+    EXPECT_FALSE(eng::FileUtils::getInstance()->getContents("text.dbc", &bytes));
+    EXPECT_FALSE(eng::FileUtils::getInstance()->getContents("text.dbc", &bytes));
+    EXPECT_EQ(console.count({"data/text.dbc", "damaged", "copied again from the package at the next start"}), 1)
+        << console.all();
+    EXPECT_FALSE(std::filesystem::exists(writable / "data.ver"));
+    EXPECT_TRUE(shouldExtraResource());
 }
 
 TEST_F(FlowTest, TheBackgroundPausesTheTicketClockAndAnnouncesFullTickets) {

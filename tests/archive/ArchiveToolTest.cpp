@@ -152,8 +152,9 @@ TEST_F(ArchiveTool, DiffThenPatchTurnsTheOldArchiveIntoTheNew) {
 }
 
 TEST_F(ArchiveTool, PackRefusesWhatItCannotDo) {
-    EXPECT_EQ(run("pack " + d() + "no-such-dir " + d() + "x.mpq", d() + "o", d() + "e"), 1);
-    EXPECT_NE(readText(d() + "e").find("not a directory"), std::string::npos);
+    // A folder that is not there is a bad argument.
+    EXPECT_EQ(run("pack " + d() + "no-such-dir " + d() + "x.mpq", d() + "o", d() + "e"), 2);
+    EXPECT_NE(readText(d() + "e").find("no-such-dir: no such folder"), std::string::npos) << readText(d() + "e");
     // The output would go below a file.
     EXPECT_EQ(run("pack " + d() + "src " + d() + "src/ui/tiny.txt/x.mpq", d() + "o", d() + "e"), 1);
     EXPECT_EQ(readText(d() + "src/ui/tiny.txt"), "x");

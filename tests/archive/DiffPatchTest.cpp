@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -167,6 +171,114 @@ TEST_F(DiffPatch, BadInputIsRefusedAndLeavesTheArchiveAlone) {
     EXPECT_FALSE(diffArchives(p("a.mpq"), p("missing.mpq"), p("q.mpq")).ok);
     EXPECT_FALSE(patchArchive(p("a.mpq"), p("missing.mpq"), p("a.bak"), false).ok);
     EXPECT_EQ(readText(p("a.mpq")), before);
+}
+
+namespace {
+// Flips a byte in the middle of the stored data of the file the patcher
+// meets last (the highest hash position in use), or first.
+void damageBlock(const std::string& path, bool last) {
+    std::uint32_t offset = 0, stored = 0;
+    {
+        MPQPackage a;
+        ASSERT_TRUE(a.open(path, false));
+        for (std::uint32_t i = 0; i < MPQPackage::kHashTableCount; ++i) {
+            const MpqHashNode& n = a.hashNode(i);
+            if (!n.inUse()) continue;
+            offset = a.get_block_of(n)->offset;
+            stored = a.get_block_of(n)->storedSize;
+            if (!last) break;
+        }
+    }
+    ASSERT_GT(stored, 0u);
+    std::string bytes = readText(path);
+    bytes[offset + stored / 2] ^= 0x01;
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+List sixteen(unsigned seed) {
+    List files;
+    for (int i = 0; i < 16; ++i) files.push_back({"ui/file" + std::to_string(i) + ".png", randomBytes(400 + i, seed + i)});
+    return files;
+}
+}  // namespace
+
+// A patch damaged anywhere, found early or late, stored or compressed,
+// changes nothing: the archive stays the old one, byte for byte.
+TEST_F(DiffPatch, APatchWithADamagedBlockChangesNothing) {
+    for (bool compress : {false, true}) {
+        for (bool last : {false, true}) {
+            const std::string what = std::string(compress ? "compressed" : "stored") + (last ? ", last" : ", first");
+            List oldFiles = sixteen(1), newFiles = sixteen(100);
+            for (auto& [name, bytes] : newFiles)
+                if (compress) bytes = textBytes(3000, static_cast<unsigned>(bytes.size()));
+            ASSERT_TRUE(writeArchive(p("a.mpq"), oldFiles, compress));
+            ASSERT_TRUE(writeArchive(p("b.mpq"), newFiles, compress));
+            ASSERT_TRUE(diffArchives(p("a.mpq"), p("b.mpq"), p("p.mpq")).ok);
+            damageBlock(p("p.mpq"), last);
+            const std::string before = readText(p("a.mpq"));
+            ArchiveToolResult r = patchArchive(p("a.mpq"), p("p.mpq"), p("a.bak"), true);
+            EXPECT_FALSE(r.ok) << what;
+            EXPECT_EQ(r.changes(), 0) << what << ": " << r.error;
+            EXPECT_NE(r.error.find("p.mpq"), std::string::npos) << what << ": " << r.error;
+            EXPECT_EQ(readText(p("a.mpq")), before) << what;
+            expectHolds(p("a.mpq"), oldFiles);
+        }
+    }
+}
+
+// A write that fails half way (here the file size limit, as a full disk
+// would) puts the archive back from the backup.
+TEST_F(DiffPatch, APatchThatCannotBeWrittenWholeLeavesTheOldArchive) {
+    List oldFiles = sixteen(1), newFiles = sixteen(100);
+    ASSERT_TRUE(writeArchive(p("a.mpq"), oldFiles, false));
+    ASSERT_TRUE(writeArchive(p("b.mpq"), newFiles, false));
+    ASSERT_TRUE(diffArchives(p("a.mpq"), p("b.mpq"), p("p.mpq")).ok);
+    const std::string before = readText(p("a.mpq"));
+    // Room for a few of the sixteen new files, not for all of them.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = before.size() + 2000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    ArchiveToolResult r = patchArchive(p("a.mpq"), p("p.mpq"), p("a.bak"), false);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("as it was"), std::string::npos) << r.error;
+    EXPECT_EQ(readText(p("a.mpq")), before);
+    expectHolds(p("a.mpq"), oldFiles);
+    // With room the same patch goes in whole.
+    ArchiveToolResult again = patchArchive(p("a.mpq"), p("p.mpq"), p("a.bak"), false);
+    ASSERT_TRUE(again.ok) << again.error;
+    expectHolds(p("a.mpq"), newFiles);
+}
+
+// The differ reads every block against its digest: a damaged new archive
+// gives no patch, and an old copy damaged under an unchanged digest is
+// mended by the patch.
+TEST_F(DiffPatch, TheDifferChecksEveryBlockAndMendsADamagedOldCopy) {
+    List files = sixteen(1);
+    ASSERT_TRUE(writeArchive(p("good.mpq"), files, false));
+    std::filesystem::copy_file(p("good.mpq"), p("bad.mpq"));
+    std::filesystem::copy_file(p("good.name"), p("bad.name"));
+    damageBlock(p("bad.mpq"), true);
+
+    ArchiveToolResult refused = diffArchives(p("good.mpq"), p("bad.mpq"), p("p.mpq"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.error.find("digest"), std::string::npos) << refused.error;
+    EXPECT_FALSE(std::filesystem::exists(p("p.mpq")));
+
+    ArchiveToolResult mend = diffArchives(p("bad.mpq"), p("good.mpq"), p("q.mpq"));
+    ASSERT_TRUE(mend.ok) << mend.error;
+    EXPECT_EQ(mend.modified, 1);
+    ArchiveToolResult patched = patchArchive(p("bad.mpq"), p("q.mpq"), p("bad.bak"), true);
+    ASSERT_TRUE(patched.ok) << patched.error;
+    EXPECT_EQ(patched.modified, 1);
+    expectHolds(p("bad.mpq"), files);
+    MPQPackage a;
+    ASSERT_TRUE(a.open(p("bad.mpq"), false));
+    EXPECT_EQ(a.firstDamagedBlock(), "");
 }
 
 TEST_F(DiffPatch, OutputsNeverOverwriteInputs) {

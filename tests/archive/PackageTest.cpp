@@ -225,6 +225,44 @@ TEST(ArchivePackage, DamagedCompressedDataReadsAsEmpty) {
     }
 }
 
+// Files stored as they are carry no check of their own but the digest the
+// block keeps: a whole read checks it; a part cannot and reads as stored.
+TEST(ArchivePackage, DamagedStoredDataFailsItsDigestAndIsFoundByTheWholeCheck) {
+    TempDir dir("pkg");
+    std::string path = dir.str() + "a.mpq";
+    auto picture = randomBytes(5000, 9);
+    ASSERT_TRUE(writeArchive(path, {{"ui/goal.png", picture}, {"ui/other.png", randomBytes(300, 2)}}, false));
+    {
+        MPQPackage a;
+        ASSERT_TRUE(a.open(path, false));
+        EXPECT_EQ(a.firstDamagedBlock(), "");
+    }
+    auto bytes = readAll(path);
+    bytes[MPQPackage::kHeaderSize + 2500] ^= 0x20;  // inside the first file
+    writeAll(path, bytes);
+    MPQPackage a;
+    ASSERT_TRUE(a.open(path, false));
+    eng::Data got;
+    EXPECT_FALSE(a.read_file("ui/goal.png", &got));
+    EXPECT_TRUE(got.empty());
+    EXPECT_FALSE(a.read_file("ui/goal.png", &got, 0, 5000));  // the whole file, asked by length
+    ASSERT_TRUE(a.read_file("ui/goal.png", &got, 0, 100));
+    EXPECT_EQ(got, eng::Data(picture.begin(), picture.begin() + 100));
+    EXPECT_TRUE(a.read_file("ui/other.png", &got));
+    EXPECT_NE(a.firstDamagedBlock().find("block 1 "), std::string::npos) << a.firstDamagedBlock();
+
+    // A block that keeps no digest (appended without one) reads as stored.
+    MPQPackage b;
+    ASSERT_TRUE(b.create(dir.str() + "b.mpq"));
+    const auto raw = randomBytes(200, 3);
+    int idx = b.append_data(raw.data(), 200, false, false);
+    ASSERT_GE(idx, 0);
+    EXPECT_FALSE(MPQPackage::hasDigest(b.block(static_cast<std::uint32_t>(idx))));
+    EXPECT_TRUE(b.read_block(&b.block(static_cast<std::uint32_t>(idx)), &got));
+    EXPECT_EQ(got, eng::Data(raw.begin(), raw.end()));
+    EXPECT_EQ(b.firstDamagedBlock(), "");
+}
+
 TEST(ArchivePackage, BackupHoldsTheTablesAtTheirPlaces) {
     TempDir dir("pkg");
     std::string path = dir.str() + "a.mpq";

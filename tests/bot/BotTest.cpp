@@ -221,6 +221,21 @@ TEST_F(BotTest, BadReplaysAreRefusedWithAReason) {
              for (int c = 1; c <= 6; ++c) j["columns"][c] = 0;
          }},
         {"short record", [](nlohmann::json& j) { j["columns"] = {0, 1}; }},
+        // Numbers no field can hold: each would be converted unchecked.
+        {"huge level", [](nlohmann::json& j) { j["level"] = 1e300; }},
+        {"level with a fraction", [](nlohmann::json& j) { j["level"] = 1.5; }},
+        {"huge seed", [](nlohmann::json& j) { j["seed"] = -1e300; }},
+        {"seed past an int", [](nlohmann::json& j) { j["seed"] = 4294967296LL; }},
+        {"huge record id", [](nlohmann::json& j) { j["record_id"] = 1e300; }},
+        {"huge column", [](nlohmann::json& j) { j["columns"][11] = 1e300; }},
+        {"huge added steps", [](nlohmann::json& j) { j["accept_add_steps"] = 1e300; }},
+        {"negative frames", [](nlohmann::json& j) { j["frames"] = -1; }},
+        {"huge frames", [](nlohmann::json& j) { j["frames"] = 1e300; }},
+        {"huge dt", [](nlohmann::json& j) { j["dt"] = 1e300; }},
+        {"huge touch frame", [](nlohmann::json& j) { j["touches"][0][0] = 1e300; }},
+        {"huge touch id", [](nlohmann::json& j) { j["touches"][0][2] = 1e300; }},
+        {"huge touch point", [](nlohmann::json& j) { j["touches"][0][3] = 1e300; }},
+        {"huge version", [](nlohmann::json& j) { j["version"] = 1e300; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

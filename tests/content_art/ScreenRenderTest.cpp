@@ -5,6 +5,7 @@
 // frames are also written to the build folder (screens/*.png) for review.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -17,9 +18,15 @@
 #include "app/SceneManager.h"
 #include "archive/AsyncJob.h"
 #include "archive/MPQFileUtils.h"
+#include "data/DBCManage.h"
+#include "data/GameText.h"
+#include "app/AppInit.h"
+#include "scenes/CoverScene2.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/Layer.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/Label.h"
 #include "engine/media/SpriteBatchNode.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/layout/LayoutReader.h"
@@ -134,18 +141,45 @@ bool isSpecialCell(int x, int y) {
     return x == 2 && y == 6;  // under the selection frame
 }
 
-// The game screen of a level in play, from the shipped files: the three
-// layouts, the scene pictures, the lattice and a board of food skeletons.
-eng::Node* buildGameScreen(int colours[9][9]) {
+// The built package mounted, with the board's sheets loaded.
+bool mountPackage() {
     auto* files = eng::FileUtils::getInstance();
     const std::string package = std::string(LARDER_BINARY_DIR) + "/package/";
     files->setPackagePath(package);
     files->setDefaultResourceRootPath(package);
-    if (!MPQFileUtils::initMPQFileUtils(package + "data.mpq")) return nullptr;
+    if (!MPQFileUtils::initMPQFileUtils(package + "data.mpq")) return false;
     for (const std::string& p : MPQFileUtils::gameSearchPaths()) eng::FileUtils::getInstance()->addSearchPath(p);
     auto* frames = eng::SpriteFrameCache::getInstance();
-    if (!frames->addSpriteFramesWithFile("elements.plist") || !frames->addSpriteFramesWithFile("bases.plist"))
-        return nullptr;
+    return frames->addSpriteFramesWithFile("elements.plist") && frames->addSpriteFramesWithFile("bases.plist");
+}
+
+// The lattice of a full 9 x 9 board: one corner piece per lattice point (its
+// edges run through the middle of the cells), one cell picture per cell.
+bool addLattice(eng::Node* board) {
+    for (int py = 0; py <= 9; ++py)
+        for (int px = 0; px <= 9; ++px) {
+            auto cell = [&](int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; };
+            const int code = (cell(px - 1, py) ? 8 : 0) | (cell(px, py) ? 4 : 0) | (cell(px - 1, py - 1) ? 2 : 0) |
+                             (cell(px, py - 1) ? 1 : 0);
+            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base_0_" + std::to_string(code) + ".png");
+            if (!s) return false;
+            s->setPosition({px * 80.0f, 720.0f - py * 80.0f});
+            board->addChild(s, 0);
+        }
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base.png");
+            if (!s) return false;
+            s->setPosition({x * 80.0f + 40, 720.0f - (y + 1) * 80.0f + 40});
+            board->addChild(s, 1);
+        }
+    return true;
+}
+
+// The game screen of a level in play, from the shipped files: the three
+// layouts, the scene pictures, the lattice and a board of food skeletons.
+eng::Node* buildGameScreen(int colours[9][9]) {
+    if (!mountPackage()) return nullptr;
 
     eng::Node* screen = eng::Node::create();
     eng::Node* base = eng::ui::LayoutReader::createNode("BaseLayer.csb", eng::Size(720, 1280));
@@ -220,28 +254,16 @@ eng::Node* buildGameScreen(int colours[9][9]) {
     eng::Node* board = eng::Node::create();
     board->setPosition({0, 220});
     screen->addChild(board, 1);
-    // Lattice: one corner piece per lattice point, one cell picture per cell.
-    for (int py = 0; py <= 9; ++py)
-        for (int px = 0; px <= 9; ++px) {
-            auto cell = [&](int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; };
-            const int code = (cell(px - 1, py) ? 8 : 0) | (cell(px, py) ? 4 : 0) | (cell(px - 1, py - 1) ? 2 : 0) |
-                             (cell(px, py - 1) ? 1 : 0);
-            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base_0_" + std::to_string(code) + ".png");
-            if (!s) return nullptr;
-            s->setPosition({px * 80.0f, 720.0f - py * 80.0f});
-            board->addChild(s, 0);
-        }
+    if (!addLattice(board)) return nullptr;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
-            eng::Sprite* s = eng::Sprite::createWithSpriteFrameName("base.png");
-            s->setPosition({x * 80.0f + 40, 720.0f - (y + 1) * 80.0f + 40});
-            board->addChild(s, 1);
+            const eng::Vec2 centre{x * 80.0f + 40, 720.0f - (y + 1) * 80.0f + 40};
             eng::SkeletonAnimation* food =
                 SpineDataCache::getInstance()->createAnimationWithBinary("shicai.skel", "shicai.atlas", 1.0f);
             if (!food) return nullptr;
             food->setSkin(x == 1 && y == 3 ? std::string("5_0") : "1_" + std::to_string(colours[y][x]));
             food->setAnimation(0, "tingzhi", true);
-            food->setPosition(s->getPosition());
+            food->setPosition(centre);
             board->addChild(food, 2);
         }
     // Special tiles with their marks, and the selection frame, as in play.
@@ -322,6 +344,165 @@ TEST_F(ScreenRenderTest, EveryFoodShowsItsColourAtItsCellOnTheGameScreen) {
             }
         ASSERT_GT(seen, 0) << food.colour;
         EXPECT_EQ(right, seen) << "colour " << food.colour << ": " << at(40.0f * (2 * food.colour - 1), 256);
+    }
+}
+
+TEST_F(ScreenRenderTest, TheBoardsLatticeShowsNoSeamsInAScaledWindow) {
+    // A window not 1:1 with the design (nor an exact half), as a 1080-pixel
+    // screen gives: the lattice pieces' edges, through the middle of every
+    // cell, fall at fractions of a pixel.
+    open(708, 1260);
+    ASSERT_TRUE(mountPackage());
+    // A light backdrop, as the screen behind the board is: a gap between
+    // two pieces would show as a light line.
+    scene->addChild(eng::LayerColor::create(eng::Color4B(250, 246, 236, 255)));
+    eng::Node* board = eng::Node::create();
+    board->setPosition({0, 220});
+    scene->addChild(board);
+    ASSERT_TRUE(addLattice(board));
+    frame(1);
+    save("lattice-708x1260.png");
+    const float s = static_cast<float>(width) / 720;
+    auto grey = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return pixels[i] + pixels[i + 1] + pixels[i + 2];
+    };
+    // Along each line through the middle of a column of cells, a pixel
+    // standing out lighter than the pixels on both sides of it is a seam.
+    int seams = 0, looked = 0;
+    for (int k = 0; k < 9; ++k) {
+        const int centre = static_cast<int>((40 + 80 * k) * s);
+        for (int y = static_cast<int>((1280 - 220 - 710) * s); y < static_cast<int>((1280 - 220 - 10) * s); ++y)
+            for (int x = centre - 2; x <= centre + 2; ++x) {
+                ++looked;
+                const int here = grey(x, y);
+                seams += here > grey(x - 2, y) + 45 && here > grey(x + 2, y) + 45;
+            }
+    }
+    // ... and the same across each row of cells.
+    for (int k = 0; k < 9; ++k) {
+        const int centre = static_cast<int>((1280 - 220 - (40 + 80 * k)) * s);
+        for (int x = static_cast<int>(10 * s); x < static_cast<int>(710 * s); ++x)
+            for (int y = centre - 2; y <= centre + 2; ++y) {
+                ++looked;
+                const int here = grey(x, y);
+                seams += here > grey(x, y - 2) + 45 && here > grey(x, y + 2) + 45;
+            }
+    }
+    EXPECT_GT(looked, 10000);
+    EXPECT_LT(seams, looked / 200) << seams << " of " << looked << " pixels stand out as light lines";
+}
+
+// A node's box in world coordinates (upright nodes: two corners suffice).
+eng::Rect worldBox(const eng::Node* n) {
+    const eng::Rect local = n->getBoundingBox();
+    const eng::Node* parent = n->getParent();
+    const eng::Vec2 a = parent->convertToWorldSpace({local.getMinX(), local.getMinY()});
+    const eng::Vec2 b = parent->convertToWorldSpace({local.getMaxX(), local.getMaxY()});
+    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+}
+
+float distanceTo(const eng::Vec2& p, const eng::Rect& r) {
+    const float dx = std::max({r.getMinX() - p.x, 0.0f, p.x - r.getMaxX()});
+    const float dy = std::max({r.getMinY() - p.y, 0.0f, p.y - r.getMaxY()});
+    return std::hypot(dx, dy);
+}
+
+TEST_F(ScreenRenderTest, TheScoreRingsStarsStayClearOfItsWordAndASixDigitScore) {
+    ASSERT_TRUE(mountPackage());
+    eng::Node* base = eng::ui::LayoutReader::createNode("BaseLayer.csb", eng::Size(720, 1280));
+    ASSERT_NE(base, nullptr) << eng::ui::LayoutReader::getLastError();
+    scene->addChild(base);
+    auto* score = dynamic_cast<eng::ui::TextAtlas*>(base->findChildByName("fen_shu"));
+    eng::Node* panel = base->findChildByName("fen_shu_di");
+    eng::Node* steps = base->findChildByName("bu_shu_di");
+    eng::Node* goals = base->findChildByName("mu_biao_di");
+    ASSERT_TRUE(score && panel && steps && goals);
+    score->setString("888888");
+    // The word "SCORE" on the plate (170 x 170): 19-pixel capitals whose
+    // baseline is 70 pixels from the plate's top, some 68 pixels wide.
+    const eng::Vec2 wordLow = panel->getParent()->convertToWorldSpace(
+        panel->getPosition() + eng::Vec2(-36, 85 - 72));
+    const eng::Rect word(wordLow.x, wordLow.y, 72, 22);
+    const eng::Rect digits = worldBox(score);
+    EXPECT_GT(digits.size.width, 100) << "six digits are laid out";
+    for (int i = 1; i <= 3; ++i) {
+        auto* box = dynamic_cast<eng::ui::CheckBox*>(base->findChildByName("CheckBox_star_" + std::to_string(i)));
+        ASSERT_NE(box, nullptr);
+        // A star may stand anywhere on the ring, from an empty score to the full one.
+        for (float percent = 0; percent <= 100; percent += 2.5f) {
+            SCOPED_TRACE(std::to_string(i) + " at " + std::to_string(percent) + "%");
+            box->setPosition(larder::RadialProgress::getPercentagePositionStar(percent));
+            const eng::Rect star = worldBox(box);
+            EXPECT_GT(star.size.width, 25) << "a star is still a star";
+            // The star's points reach a circle 2 pixels of 64 inside its picture.
+            const eng::Vec2 centre(star.getMidX(), star.getMidY());
+            const float reach = star.size.width / 2 * 30 / 32;
+            EXPECT_GT(distanceTo(centre, word), reach) << centre.x << "," << centre.y;
+            EXPECT_GT(distanceTo(centre, digits), reach) << centre.x << "," << centre.y;
+            EXPECT_FALSE(star.intersectsRect(worldBox(steps)));
+            EXPECT_FALSE(star.intersectsRect(worldBox(goals)));
+        }
+    }
+}
+
+TEST_F(ScreenRenderTest, TheOpeningComicCoversTheScreenAndEachPanelHasItsCharacters) {
+    ASSERT_TRUE(mountPackage());
+    // Magenta behind it stands for the cover: none of it may show.
+    scene->addChild(eng::LayerColor::create(eng::Color4B(255, 0, 255, 255)));
+    eng::SkeletonAnimation* comic =
+        SpineDataCache::getInstance()->createAnimationWithBinary("manhua.skel", "manhua.atlas", 1.0f);
+    ASSERT_NE(comic, nullptr);
+    comic->setPosition(360, 0);
+    comic->setAnimation(0, "dongzuo", false);
+    scene->addChild(comic);
+    frame(3 * 60);  // past its end (2 s): the last pose holds
+    save("comic.png");
+    // The captions, from the game text, where the cover puts them: each
+    // stays inside its own panel.
+    larder::DBCManage::getInstance()->initial(larder::kTableCatalogue);
+    larder::initGameText(larder::kTextTable);
+    for (int k = 0; k < CoverScene2::kComicPanels; ++k) {
+        const CoverScene2::ComicCaption& place = CoverScene2::kComicCaptions[k];
+        const std::string text = larder::getGameText(CoverScene2::kComicCaptionText + k);
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(text.empty());
+        eng::Label* caption = eng::Label::createWithSystemFont(text, "", 30);
+        ASSERT_NE(caption, nullptr);
+        caption->setMaxLineWidth(place.width);
+        caption->setAlignment(eng::TextHAlignment::CENTER);
+        caption->setTextColor(eng::Color4B(90, 58, 26, 255));
+        caption->setPosition(place.x, place.y);
+        comic->addChild(caption);
+        const eng::Rect box = worldBox(caption);
+        const float panelY = 1000 - 380.0f * static_cast<float>(k);
+        const eng::Rect panel(40, panelY - 172, 640, 344);  // inside the frame's stroke
+        EXPECT_TRUE(panel.containsPoint({box.getMinX(), box.getMinY()}) &&
+                    panel.containsPoint({box.getMaxX(), box.getMaxY()}))
+            << box.getMinX() << "," << box.getMinY() << " - " << box.getMaxX() << "," << box.getMaxY();
+    }
+    frame(1);
+    save("comic-captions.png");
+    int behind = 0;
+    for (float y = 2; y < 1280; y += 4)
+        for (float x = 2; x < 720; x += 4) behind += near(at(x, y), Rgba{255, 0, 255, 255}, 40);
+    EXPECT_EQ(behind, 0) << "the cover shows through the comic";
+    // Each panel (640 x 360, centred at these heights) holds more than its
+    // own flat tint: its characters.
+    const struct {
+        float y;
+        Rgba tint;
+    } panels[] = {{1000, {0xff, 0xe0, 0xa0, 255}}, {620, {0xc8, 0xf0, 0xa0, 255}}, {240, {0xc8, 0xd8, 0xff, 255}}};
+    for (const auto& panel : panels) {
+        SCOPED_TRACE(panel.y);
+        int looked = 0, other = 0;
+        for (float y = panel.y - 160; y < panel.y + 160; y += 4)
+            for (float x = 60; x < 660; x += 4) {
+                ++looked;
+                other += !near(at(x, y), panel.tint, 12);
+            }
+        EXPECT_GT(other, looked / 20) << "a panel with nothing in it";
+        EXPECT_LT(other, looked * 7 / 8) << "the panel itself shows";
     }
 }
 

@@ -75,10 +75,30 @@ TEST_F(ToolsTest, PackedSheetFramesHoldTheirOwnPictures) {
         SCOPED_TRACE(f.name);
         EXPECT_FALSE(f.rotated);
         EXPECT_EQ(f.sourceSize, f.rect.size);
-        // Opaque across the frame's own rectangle, clear just outside it (the gap).
-        EXPECT_EQ(tex->alphaAt(static_cast<int>(f.rect.getMinX()), static_cast<int>(f.rect.getMinY())), 255);
-        EXPECT_EQ(tex->alphaAt(static_cast<int>(f.rect.getMaxX()) - 1, static_cast<int>(f.rect.getMaxY()) - 1), 255);
-        EXPECT_EQ(tex->alphaAt(static_cast<int>(f.rect.getMaxX()), static_cast<int>(f.rect.getMinY())), 0);
+        // Opaque across the frame's own rectangle; the pixel just outside it
+        // on every side (corners too) repeats the frame's edge, so that a
+        // picture filtered across its edge meets its own colour, not the
+        // clear gap or a neighbour's.
+        const int x0 = static_cast<int>(f.rect.getMinX()), y0 = static_cast<int>(f.rect.getMinY());
+        const int x1 = static_cast<int>(f.rect.getMaxX()) - 1, y1 = static_cast<int>(f.rect.getMaxY()) - 1;
+        EXPECT_EQ(tex->alphaAt(x0, y0), 255);
+        EXPECT_EQ(tex->alphaAt(x1, y1), 255);
+        for (const auto& [x, y] : {std::pair{x0 - 1, y0}, std::pair{x1 + 1, y1}, std::pair{x0, y0 - 1},
+                                   std::pair{x1, y1 + 1}, std::pair{x0 - 1, y0 - 1}, std::pair{x1 + 1, y1 + 1}}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            ASSERT_GE(x, 0);
+            ASSERT_GE(y, 0);
+            const auto* inside = &tex->getPixels()[(static_cast<std::size_t>(std::clamp(y, y0, y1)) * tex->getPixelsWide() +
+                                                    std::clamp(x, x0, x1)) * 4];
+            const auto* outside = &tex->getPixels()[(static_cast<std::size_t>(y) * tex->getPixelsWide() + x) * 4];
+            EXPECT_TRUE(std::equal(inside, inside + 4, outside));
+        }
+        // Two pixels out is the next frame's or clear: the extrusion is one pixel.
+        if (x1 + 2 < tex->getPixelsWide()) {
+            const std::uint8_t* far = &tex->getPixels()[(static_cast<std::size_t>(y0) * tex->getPixelsWide() + x1 + 2) * 4];
+            const std::uint8_t* edge = &tex->getPixels()[(static_cast<std::size_t>(y0) * tex->getPixelsWide() + x1) * 4];
+            EXPECT_TRUE(far[3] == 0 || !std::equal(edge, edge + 4, far));
+        }
     }
     for (std::size_t i = 0; i < sheet.frames.size(); ++i)
         for (std::size_t j = i + 1; j < sheet.frames.size(); ++j)

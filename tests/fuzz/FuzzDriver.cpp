@@ -1,6 +1,7 @@
 // Runs a fuzz target without libFuzzer: every file of the seed folder, then
 // a fixed number of mutations of them (bit flips, cuts, splices, inserted
-// bytes), from a fixed seed so that a failure repeats.
+// bytes), from a fixed seed so that a failure repeats; then every file of the
+// further folders given (the inputs that once crashed the target).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +58,7 @@ Bytes mutate(const Bytes& in, const std::vector<Bytes>& seeds, std::mt19937& rng
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s SEED_DIR [RUNS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SEED_DIR [RUNS [REGRESSION_DIR...]]\n", argv[0]);
         return 2;
     }
     long runs = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1000;
@@ -76,6 +77,16 @@ int main(int argc, char** argv) {
         Bytes m = mutate(seeds[rng() % seeds.size()], seeds, rng);
         LLVMFuzzerTestOneInput(m.data(), m.size());
     }
-    std::printf("%zu seeds, %ld mutations\n", seeds.size(), runs);
+    std::size_t regressions = 0;
+    for (int a = 3; a < argc; ++a) {
+        if (!std::filesystem::is_directory(argv[a], ec)) continue;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[a])) {
+            std::ifstream f(entry.path(), std::ios::binary);
+            const Bytes input{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+            LLVMFuzzerTestOneInput(input.data(), input.size());
+            ++regressions;
+        }
+    }
+    std::printf("%zu seeds, %ld mutations, %zu regression inputs\n", seeds.size(), runs, regressions);
     return 0;
 }

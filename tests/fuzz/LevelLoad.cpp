@@ -12,13 +12,19 @@
 
 namespace {
 
-// Serves one in-memory document under every name.
+// Serves one in-memory document as the level's map and nothing else: the
+// pictures and skeletons the board asks for are missing (as on a package
+// without art), so each run goes into the map reader rather than into
+// decoding the same bytes as pictures.
+constexpr const char* kMapName = "level.tmx";
 class OneFile : public eng::FileUtils {
 public:
     std::string bytes;
     std::string fullPathForFilename(const std::string& name) const override { return name; }
-    bool isFileExist(const std::string&) const override { return true; }
-    bool getContents(const std::string&, eng::Data* out) const override {
+    bool isFileExist(const std::string& name) const override { return name == kMapName; }
+    bool getContents(const std::string& name, eng::Data* out) const override {
+        out->clear();
+        if (name != kMapName) return false;
         out->assign(bytes.begin(), bytes.end());
         return true;
     }
@@ -27,13 +33,18 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto files = std::make_unique<OneFile>();
+    // One file utilities for the whole run: only the bytes change.
+    static OneFile* files = [] {
+        auto owned = std::make_unique<OneFile>();
+        OneFile* raw = owned.get();
+        eng::FileUtils::setInstance(std::move(owned));
+        return raw;
+    }();
     files->bytes.assign(reinterpret_cast<const char*>(data), size);
-    eng::FileUtils::setInstance(std::move(files));
     larder::LevelRecord record;
     for (int c = 1; c <= 3; ++c) record.set(c, 1);
     record.set(larder::LevelRecord::kStepColumn, 10);
-    record.mapFile = "level.tmx";
+    record.mapFile = kMapName;
     larder::MatchThreeChessBoard* board = larder::MatchThreeChessBoard::create(nullptr, nullptr, nullptr, record, 1);
     if (!board) std::abort();  // a valid record always gives a board
     larder::MatchThreeChessBoard::PathMap paths;
@@ -43,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const larder::MapLocation& l : p.path)
             if (l.x < 0 || l.x > 8 || l.y < -1 || l.y > 9) std::abort();
     eng::AutoreleasePool::current().clear();
-    eng::FileUtils::setInstance(nullptr);
     return 0;
 }

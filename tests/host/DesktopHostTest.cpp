@@ -1,5 +1,6 @@
 #include "HostTestSupport.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -169,6 +170,24 @@ TEST_F(HostTest, ALateAnswerComesFromAnotherThreadAndIsDeliveredOnTheMainThread)
     EXPECT_TRUE(onMain);
     EXPECT_EQ(got[0].channel, PaymentChannel::Oppo);
     EXPECT_TRUE(got[0].success);
+}
+
+// A long session of late answers keeps no thread of an answer that went out.
+TEST_F(HostTest, LateAnswersThatWentOutLeaveNoThreadBehind) {
+    DesktopHost* h = installHost(parsed(R"({"payType": "oppo", "payment": {"answer": "late", "delayMs": 1}})"));
+    PaymentSandbox& sandbox = h->getSandbox();
+    constexpr int kAnswers = 300;
+    for (int i = 0; i < kAnswers; ++i) {
+        host::pay({1});
+        EXPECT_LE(sandbox.lateThreads(), static_cast<std::size_t>(i + 1));
+    }
+    while (sandbox.answersSent() < kAnswers) std::this_thread::yield();
+    // The last threads say they are done just after their answer went out.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sandbox.lateThreads() != 0 && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    EXPECT_EQ(sandbox.lateThreads(), 0u);
+    step();
+    EXPECT_EQ(HostCallbacks::getInstance()->takePaymentResults().size(), static_cast<std::size_t>(kAnswers));
 }
 
 TEST_F(HostTest, ALateAnswerStillPendingWhenTheHostGoesIsDropped) {

@@ -1,11 +1,14 @@
 // larder-play as a person starts it on a machine without a display: it says
 // so, plays the front of the game offscreen into level 1, and writes the two
-// pictures where it says.
+// pictures where it says. That demo never touches the player's own profile.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 
 namespace {
@@ -33,6 +36,10 @@ TEST(PlayProgram, WithoutADisplayItPlaysOffscreenIntoTheFirstLevelAndWritesThePi
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("no display; playing offscreen"), std::string::npos) << out;
     EXPECT_NE(out.find("the level is in play"), std::string::npos) << out;
+    // A start-up says nothing a player cannot use: no host settings.
+    EXPECT_EQ(out.find("payType"), std::string::npos) << out;
+    // A folder named with --writable is the profile, as given.
+    EXPECT_TRUE(std::filesystem::exists(dir / "home" / "user.dat"));
     // The picture folder did not exist: it is made.
     for (const char* name : {"cover.png", "level.png"}) {
         const std::filesystem::path picture = std::filesystem::path("pictures") / name;
@@ -54,14 +61,58 @@ TEST(PlayProgram, WithoutADisplayTheDeveloperEntryPlaysTheGivenLevelAndPicturesI
     std::filesystem::create_directories(dir);
     const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" + bin.string() +
                                 "' --package-dir '" + LARDER_BINARY_DIR + "/package' --writable '" +
-                                (dir / "home").string() + "' --pictures '" + dir.string() + "' --level 3 2>&1";
+                                (dir / "home").string() + "' --pictures '" + dir.string() + "' --level 3 --verbose 2>&1";
     int status = -1;
     const std::string out = run(command, &status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("level 3 by the bot"), std::string::npos) << out;
     EXPECT_NE(out.find("moves"), std::string::npos) << "the bot played: " << out;
+    EXPECT_NE(out.find("payType"), std::string::npos) << "--verbose tells the host's settings: " << out;
     EXPECT_TRUE(std::filesystem::exists(dir / "level.png"));
     EXPECT_FALSE(std::filesystem::exists(dir / "cover.png")) << "a level entered straight shows no cover";
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// Every file under a folder with its bytes, to tell whether anything changed.
+std::map<std::string, std::string> snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, ec); !ec && it != std::filesystem::end(it);
+         it.increment(ec)) {
+        std::ifstream in(it->path(), std::ios::binary);
+        files[std::filesystem::relative(it->path(), dir).string()] =
+            it->is_regular_file() ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+                                  : std::string("(folder)");
+    }
+    return files;
+}
+
+TEST(PlayProgram, WithoutADisplayTheDemoPlaysWithAThrowawayProfileAndLeavesThePlayersAlone) {
+    const std::filesystem::path bin = std::filesystem::path(LARDER_BINARY_DIR) / "bin" / "larder-play";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("larder-play-throwaway-" + std::to_string(::getpid()));
+    // The player's own profile, where a person's home keeps it.
+    const std::filesystem::path profile = dir / "home" / ".local" / "share" / "larder";
+    std::filesystem::create_directories(profile);
+    std::ofstream(profile / "user.dat", std::ios::binary) << "the player's progress";
+    std::filesystem::create_directories(dir / "tmp");
+    const auto before = snapshot(profile);
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME='" + (dir / "home").string() +
+                                "' TMPDIR='" + (dir / "tmp").string() + "' SDL_AUDIODRIVER=dummy '" + bin.string() +
+                                "' --package-dir '" + LARDER_BINARY_DIR + "/package' --pictures '" +
+                                (dir / "pictures").string() + "' 2>&1";
+    // Twice in a row: a demo that spent the player's tickets would run out.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        int status = -1;
+        const std::string out = run(command, &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_NE(out.find("the level is in play"), std::string::npos) << out;
+        EXPECT_NE(out.find("with a throwaway profile"), std::string::npos) << "it says so: " << out;
+        EXPECT_EQ(snapshot(profile), before) << "the player's profile is as it was";
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "the throwaway profile goes with the run";
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

@@ -133,7 +133,8 @@ TEST_F(LevelTool, FilesThatAreNotMapsAreReportedWithoutACrash) {
     write("levels/text.tmx", "hello, not a map");
     write("levels/binary.tmx", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11));
     write("levels/other.tmx", "<?xml version=\"1.0\"?><plist><dict/></plist>");
-    for (const char* name : {"empty.tmx", "text.tmx", "binary.tmx", "other.tmx", "absent.tmx"}) {
+    // (A map that is not there at all is a bad argument: see the tools' argument table.)
+    for (const char* name : {"empty.tmx", "text.tmx", "binary.tmx", "other.tmx"}) {
         ToolRun r = run("check --no-record '" + path(std::string("levels/") + name) + "'");
         EXPECT_EQ(r.status, 1) << name;
         EXPECT_EQ(r.out.rfind(path(std::string("levels/") + name) + ": map: err ", 0), 0u) << name << ": " << r.out;

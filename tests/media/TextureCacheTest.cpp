@@ -1,4 +1,7 @@
 // Decoding pictures into RGBA rows, and decoding them ahead on the worker.
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -54,6 +57,45 @@ TEST_F(TextureCacheTest, EveryLayoutOfPictureDecodesIntoRgbaRows) {
     const std::vector<std::uint8_t> notAPicture = fileBytes(data("malformed.fnt"));
     EXPECT_FALSE(Texture2D::decodeImage(notAPicture.data(), notAPicture.size(), &px, &w, &h));
     EXPECT_FALSE(Texture2D::decodeImage(nullptr, 0, &px, &w, &h));
+}
+
+// Bytes of one 2x2 picture in a format SDL writes, through an RWops in memory.
+std::vector<std::uint8_t> encoded(bool jpeg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 40, 40, 255));
+    std::vector<std::uint8_t> out(1 << 16);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    const int rc = jpeg ? IMG_SaveJPG_RW(s, rw, 0, 90) : SDL_SaveBMP_RW(s, rw, 0);
+    out.resize(rc == 0 ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// The game ships PNG and JPEG pictures only; bytes in any other format the
+// image library knows are not handed to its decoders.
+TEST_F(TextureCacheTest, OnlyPngAndJpegAreDecoded) {
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> jpeg = encoded(true);
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_TRUE(Texture2D::decodeImage(jpeg.data(), jpeg.size(), &px, &w, &h));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_NEAR(px[0], 200, 8);
+    auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
+    const std::pair<const char*, std::vector<std::uint8_t>> others[] = {
+        {"bmp", encoded(false)},
+        {"svg", text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>")},
+        {"short svg", text("<svg")},
+        {"pnm", text("P6\n2 2\n255\n" + std::string(12, '\x7f'))},
+        {"xpm", text("/* XPM */\nstatic char *x[] = {\"2 2 1 1\", \"a c #ff0000\", \"aa\", \"aa\"};\n")},
+        {"gif", text(std::string("GIF89a\x02\x00\x02\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x02\x00\x02\x00\x00\x02\x02\x84\x51\x00;", 35))},
+    };
+    for (const auto& [what, bytes] : others) {
+        ASSERT_FALSE(bytes.empty()) << what;
+        EXPECT_FALSE(Texture2D::decodeImage(bytes.data(), bytes.size(), &px, &w, &h)) << what;
+    }
 }
 
 TEST_F(TextureCacheTest, APreloadedPictureIsTakenByAddImageAndNotDecodedAgain) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,10 @@
 #include "larder_settings.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
+#include "util/ConsoleLog.h"
 #include "util/Md5.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 
 namespace larder::test {
 namespace {
@@ -28,6 +32,14 @@ protected:
         std::ofstream(sm.getDataPath(), std::ios::binary | std::ios::trunc) << bytes;
     }
     // A document the game did not write, made to pass the digest.
+    // The time in a refused copy's name.
+    static std::string stamp(std::time_t t) {
+        std::tm utc{};
+        gmtime_r(&t, &utc);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+        return text;
+    }
     static std::string sign(std::string document) {
         SaveManager::encrypt(document.data(), document.size());
         return document + SaveManager::digestOf(document);
@@ -211,6 +223,18 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
         d.replace(d.find(what), what.size(), with);
         return d;
     };
+    auto repeat = [](const std::string& piece, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += piece;
+        return s;
+    };
+    // 150,000 levels of one opening, under the profile node.
+    auto deep = [&](const std::string& open, bool closed) {
+        std::string s = "<?xml version=\"1.0\"?><cereal><value0><cereal_class_version>1</cereal_class_version>";
+        s += repeat(open, 150000);
+        if (closed) s += repeat("</a>", 150000) + "</value0></cereal>";
+        return s;
+    };
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"cut in the middle", doc.substr(0, items + 20)},
         {"empty", ""},
@@ -235,6 +259,15 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
              for (int i = 0; i < 100; ++i) s += "</a>";
              return s + "</value0></cereal>";
          }()},
+        // Close tags inside comments, CDATA and processing instructions close nothing.
+        {"nested deep behind comments", deep("<a><!-- > </a> -->", false)},
+        {"nested deep behind comments, closed", deep("<a><!-- > </a> -->", true)},
+        {"nested deep behind CDATA", deep("<a><![CDATA[ > </a> ]]>", false)},
+        {"nested deep behind CDATA, closed", deep("<a><![CDATA[ > </a> ]]>", true)},
+        {"nested deep behind instructions", deep("<a><?pi > </a> ?>", false)},
+        {"nested deep behind instructions, closed", deep("<a><?pi > </a> ?>", true)},
+        {"nested deep behind a quoted >", deep("<a x=\"/>\">", true)},
+        {"nested deep in a member", replaced("<ticket_>17</ticket_>", "<ticket_>17" + repeat("<a>", 150000) + repeat("</a>", 150000) + "</ticket_>")},
         {"no class version", replaced("<cereal_class_version>1</cereal_class_version>", "")},
         {"an element left open", replaced("<ticket_>17</ticket_>", "<ticket_>17")},
     };
@@ -249,7 +282,7 @@ TEST_F(SaveManagerTest, ASignedButBrokenDocumentKeepsTheCurrentValues) {
     }
 }
 
-TEST_F(SaveManagerTest, MembersAreReadByNameInOrder) {
+TEST_F(SaveManagerTest, MembersAreReadByNameWhereverTheyStand) {
     const UserData source = filled();
     const std::string doc = SaveManager::writeDocument(source);
     auto element = [&](const std::string& name) {
@@ -273,8 +306,7 @@ TEST_F(SaveManagerTest, MembersAreReadByNameInOrder) {
         EXPECT_EQ(u.userId_, source.userId_);
         EXPECT_EQ(u.getLevelResultList(false), source.getLevelResultList(false));
     }
-    {  // ticket_ after maxTicket_: maxTicket_ loads, ticket_ keeps its value, and
-       // so does every member after the misplaced one
+    {  // ticket_ after maxTicket_: both load, and so does every member after them
         auto [tf, tt] = element("ticket_");
         auto [mf, mt] = element("maxTicket_");
         ASSERT_EQ(tt, mf);
@@ -282,11 +314,39 @@ TEST_F(SaveManagerTest, MembersAreReadByNameInOrder) {
         writeFile(sign(swapped));
         UserData u;
         ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_EQ(u, source);
         EXPECT_EQ(u.getMaxTicket(), 40);
-        EXPECT_EQ(u.getTicket(), 30);
-        EXPECT_EQ(u.getTotalStar(), source.getTotalStar());  // before the misplaced one
-        EXPECT_TRUE(u.isPlayMusic());                        // after it: skipped
-        EXPECT_NE(u.userId_, source.userId_);
+        EXPECT_EQ(u.getTicket(), 17);
+    }
+    {  // members in any order, among children the game does not know, load whole
+        std::vector<std::string> members;
+        source.visitMembers([&](const char* name, const auto&) {
+            auto [from, to] = element(name);
+            members.push_back(doc.substr(from, to - from));
+        });
+        const std::string head = doc.substr(0, element("levelResultList_").first);
+        const std::string tail = doc.substr(element("levelFailInfo_").second);
+        std::mt19937 rng(7);
+        for (int round = 0; round < 5; ++round) {
+            std::shuffle(members.begin(), members.end(), rng);
+            std::string mixed = head;
+            for (std::size_t i = 0; i < members.size(); ++i) {
+                if (i % 7 == round) mixed += "\t\t<newerMember_ size=\"dynamic\"><value0>1</value0></newerMember_>\n";
+                mixed += members[i];
+            }
+            mixed += "\t\t<ticket>99</ticket>\n" + tail;
+            writeFile(sign(mixed));
+            UserData u;
+            ASSERT_EQ(sm.load(u), LoadResult::Loaded) << round;
+            EXPECT_EQ(u, source) << round;
+        }
+    }
+    {  // one unknown child stepped over: nothing after it is lost
+        auto [tf, tt] = element("ticket_");
+        writeFile(sign(doc.substr(0, tf) + "\t\t<moved>\n\t\t\t<ticket_>3</ticket_>\n\t\t</moved>\n" + doc.substr(tf)));
+        UserData u;
+        ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_EQ(u, source);
     }
     {  // a file with only some members, and lists of another length
         std::string small =
@@ -356,6 +416,122 @@ TEST_F(SaveManagerTest, SavingIntoAMissingDirectoryMakesItAndAnUnwritableOneFail
     std::ofstream(dir / "blocked" / "file") << "x";
     eng::FileUtils::getInstance()->setWritablePath((dir / "blocked" / "file").string());
     EXPECT_FALSE(sm.save(UserData()));
+}
+
+// The refused copies beside the save file, by name.
+std::vector<std::string> refusedCopies(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind("user.dat.bad-", 0) == 0) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(SaveManagerTest, ARefusedFileIsKeptBesideBeforeTheNextSaveWritesOverIt) {
+    std::vector<std::string> said;
+    setConsoleSink([&](const std::string& line) { said.push_back(line); });
+    ASSERT_TRUE(sm.save(filled()));
+    const std::string good = readFile();
+    const std::string cut = good.substr(0, good.size() / 2);
+    const std::string unreadable = sign("<?xml version=\"1.0\"?><cereal><value0><ticket_>x</ticket_></value0></cereal>");
+    {  // a cut file, then the first save over it
+        writeFile(cut);
+        UserData u;
+        const UserData before = u;
+        ASSERT_EQ(sm.load(u), LoadResult::BadDigest);
+        EXPECT_EQ(u, before);
+        ASSERT_EQ(refusedCopies(dir), std::vector<std::string>{"user.dat.bad-" + stamp(now)});
+        EXPECT_EQ(sm.keptRefusedFile(), (dir / ("user.dat.bad-" + stamp(now))).string());
+        std::ifstream in(sm.keptRefusedFile(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_NE(said[0].find("user.dat.bad-" + stamp(now)), std::string::npos) << said[0];
+        EXPECT_NE(said[0].find("refused"), std::string::npos) << said[0];
+        ASSERT_TRUE(sm.save(u));
+        EXPECT_EQ(refusedCopies(dir).size(), 1u);
+    }
+    {  // the same bytes refused again (a start without any change) are kept once
+        writeFile(cut);
+        advance(60);
+        UserData u;
+        ASSERT_EQ(sm.load(u), LoadResult::BadDigest);
+        EXPECT_EQ(refusedCopies(dir).size(), 1u);
+        EXPECT_EQ(said.size(), 2u);  // still said
+    }
+    {  // a signed file that does not read; then more: only the newest few stay
+        for (int i = 0; i < 5; ++i) {
+            advance(60);
+            writeFile(i == 0 ? unreadable : cut + std::to_string(i));
+            UserData u;
+            EXPECT_NE(sm.load(u), LoadResult::Loaded);
+        }
+        const std::vector<std::string> kept = refusedCopies(dir);
+        ASSERT_EQ(kept.size(), static_cast<std::size_t>(SaveManager::kKeptRefusedFiles));
+        EXPECT_EQ(kept.back(), "user.dat.bad-" + stamp(now));
+        std::ifstream in(dir / kept.back(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut + "4");
+    }
+    {  // two refusals in one second keep both
+        writeFile(cut + "a");
+        UserData u;
+        sm.load(u);
+        EXPECT_EQ(refusedCopies(dir).back(), "user.dat.bad-" + stamp(now) + "-2");
+        writeFile(cut + "b");
+        sm.load(u);
+        EXPECT_EQ(refusedCopies(dir).back(), "user.dat.bad-" + stamp(now) + "-3");
+    }
+    {  // a good file keeps nothing
+        const std::size_t before = refusedCopies(dir).size();
+        writeFile(good);
+        UserData u;
+        ASSERT_EQ(sm.load(u), LoadResult::Loaded);
+        EXPECT_EQ(refusedCopies(dir).size(), before);
+    }
+    setConsoleSink({});
+}
+
+TEST_F(SaveManagerTest, AFailedSaveIsSaidKeepsTheOldFileAndTheNextSaveTriesAgain) {
+    std::vector<std::string> said;
+    setConsoleSink([&](const std::string& line) { said.push_back(line); });
+    int failed = 0, recovered = 0;
+    auto* events = eng::Director::getInstance()->getEventDispatcher();
+    events->addCustomEventListener(SaveManager::kSaveFailedEvent, [&](eng::EventCustom*) { ++failed; });
+    events->addCustomEventListener(SaveManager::kSaveRecoveredEvent, [&](eng::EventCustom*) { ++recovered; });
+
+    UserData first;
+    first.setItem(1, 5);
+    ASSERT_TRUE(sm.save(first));
+    const std::string old = readFile();
+    // The save writes beside the file first; a folder in that place stands
+    // for a disk that takes no new file.
+    std::filesystem::create_directory(sm.getDataPath() + ".tmp");
+    std::ofstream(sm.getDataPath() + ".tmp/x") << "x";
+    UserData second = filled();
+    EXPECT_FALSE(sm.save(second));
+    EXPECT_FALSE(sm.save(second));
+    EXPECT_EQ(readFile(), old);
+    EXPECT_EQ(sm.failedSaves(), 2);
+    EXPECT_EQ(failed, 2);
+    ASSERT_EQ(said.size(), 1u);  // said once, at the first failure
+    EXPECT_NE(said[0].find(sm.getDataPath()), std::string::npos) << said[0];
+    UserData back;
+    ASSERT_EQ(sm.load(back), LoadResult::Loaded);
+    EXPECT_EQ(back, first);
+
+    std::filesystem::remove_all(sm.getDataPath() + ".tmp");
+    EXPECT_TRUE(sm.save(second));
+    EXPECT_EQ(sm.failedSaves(), 0);
+    EXPECT_EQ(recovered, 1);
+    EXPECT_EQ(said.size(), 2u);
+    ASSERT_EQ(sm.load(back), LoadResult::Loaded);
+    EXPECT_EQ(back, second);
+    EXPECT_TRUE(sm.save(second));
+    EXPECT_EQ(recovered, 1);
+
+    events->removeCustomEventListeners(SaveManager::kSaveFailedEvent);
+    events->removeCustomEventListeners(SaveManager::kSaveRecoveredEvent);
+    eng::Director::reset();
+    setConsoleSink({});
 }
 
 TEST_F(SaveManagerTest, WithoutScramblingTheFileIsTheBareDocument) {

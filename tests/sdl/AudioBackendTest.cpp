@@ -6,7 +6,11 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -134,4 +138,35 @@ TEST(AudioWithoutDevice, OpeningFailsQuietlySoTheGameStaysSilent) {
     else
         unsetenv("SDL_AUDIODRIVER");
     Director::reset();
+}
+
+TEST(AudioWithoutDevice, TheSoundLibrariesComplaintsDoNotReachTheStandardError) {
+    // Every real driver SDL may try on a machine without a sound card (the
+    // sound server's, the system sound library's): on such a machine they
+    // print their own errors, which must not reach a player.
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old ? old : "";
+    unsetenv("SDL_AUDIODRIVER");
+    std::fflush(stderr);
+    char path[] = "/tmp/larder-audio-stderr-XXXXXX";
+    const int sink = ::mkstemp(path);
+    ASSERT_GE(sink, 0);
+    const int kept = ::dup(STDERR_FILENO);
+    ::dup2(sink, STDERR_FILENO);
+    ASSERT_EQ(SDL_Init(0), 0);
+    {
+        auto backend = SdlAudioBackend::open();  // a device or none: either way, quietly
+        std::fprintf(stderr, "after the probe\n");
+        std::fflush(stderr);
+    }
+    SDL_Quit();
+    ::dup2(kept, STDERR_FILENO);
+    ::close(kept);
+    std::string written(4096, '\0');
+    const ssize_t n = ::pread(sink, written.data(), written.size(), 0);
+    ::close(sink);
+    ::unlink(path);
+    written.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    EXPECT_EQ(written, "after the probe\n") << "the standard error is back after the probe, with nothing before";
+    if (old) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }

@@ -77,6 +77,22 @@ public:
             v.push_back({{x.position.x, static_cast<float>(h_) - x.position.y},
                          {x.color.r, x.color.g, x.color.b, x.color.a},
                          {x.uv.x, x.uv.y}});
+        // SDL copies an upright rectangle to its corner and size each cut to
+        // whole pixels; the canvas covers the pixels whose centres lie inside
+        // (so that pictures laid edge to edge meet). The same pixels, given
+        // to SDL as whole-pixel corners.
+        auto upright = [&] {
+            for (const SDL_Vertex& x : v) {
+                int sameX = 0, sameY = 0;
+                for (const SDL_Vertex& y : v) sameX += x.position.x == y.position.x, sameY += x.position.y == y.position.y;
+                if (sameX != 2 || sameY != 2) return false;
+            }
+            return true;
+        };
+        if (v.size() == 4 && upright()) {
+            auto edge = [](float f) { return std::ceil(f - 0.5f); };
+            for (SDL_Vertex& x : v) x.position = {edge(x.position.x), edge(x.position.y)};
+        }
         std::vector<int> ix(cmd.indices.begin(), cmd.indices.end());
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(renderer_, t, v.data(), static_cast<int>(v.size()), ix.data(), static_cast<int>(ix.size()));

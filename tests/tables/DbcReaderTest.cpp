@@ -170,6 +170,8 @@ TEST(DbcReader, InconsistentFilesStayEmpty) {
              r.types.clear();
              r.cells.clear();
          })},
+        // Its key cells would be string offsets: no key would ever be found.
+        {"a string key column", withHeader([](RawTable& r) { r.types = {1, 1, 2}; })},
     };
     for (const Case& c : cases) {
         auto t = load(c.bytes);

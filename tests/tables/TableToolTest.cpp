@@ -55,6 +55,6 @@ TEST(TableTool, ErrorsAreReportedWithTheirPlace) {
     dir.write("broken.dbc", std::string("\x00\xCC\xBB\xDD\x01\x00\x00\x00\x09\x00\x00\x00\x00\x00\x00\x00", 16));
     EXPECT_EQ(run("dump " + d + "broken.dbc", d + "o", d + "e"), 1);
     EXPECT_NE(readText(d + "e").find("broken.dbc: not a valid table"), std::string::npos) << readText(d + "e");
-    EXPECT_EQ(run("dump " + d + "missing.dbc", d + "o", d + "e"), 1);
+    EXPECT_EQ(run("dump " + d + "missing.dbc", d + "o", d + "e"), 2);  // a bad argument
     EXPECT_NE(run("frobnicate", d + "o", d + "e"), 0);
 }
