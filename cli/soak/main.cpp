@@ -1,4 +1,5 @@
-// larder-soak: plays every shipped level many times with each bot policy,
+// larder-soak: plays every shipped level (every row of the level table with
+// a map; placeholder rows are skipped) many times with each bot policy,
 // checking after every frame that no tile is lost from the grid's
 // bookkeeping and that every game ends, then replays each game on several
 // threads and checks that it ends the same way. Each game runs under a wall
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     });
 
     const auto began = Clock::now();
-    long played = 0, ended = 0, won = 0, replays = 0, failures = 0;
+    long played = 0, ended = 0, won = 0, replays = 0, failures = 0, levels = 0, placeholders = 0;
     std::vector<std::string> problems;
     std::ostringstream lines;
     for (int id : ids) {
@@ -166,6 +167,12 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        // A row without its map yet ("-") is a placeholder, not a shipped level.
+        if (base.record.mapFile.empty() || base.record.mapFile == "-") {
+            ++placeholders;
+            continue;
+        }
+        ++levels;
         // The play state is process-wide: one level at a time, its games side by side.
         GameData::getInstance()->spMode = sp;
         GameData::getInstance()->currentLevelId = level;
@@ -245,8 +252,8 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::string summary = fmt::format(
         "soak: {} levels x {} seeds x 2 policies = {} games ({} ended, {} won), {} replays on {} threads, {} wrong, "
-        "{:.0f} s\n",
-        ids.size(), seeds, played, ended, won, replays, jobs, failures, seconds);
+        "{:.0f} s; {} rows without a map yet skipped\n",
+        levels, seeds, played, ended, won, replays, jobs, failures, seconds, placeholders);
     for (const std::string& p : problems) summary += "  " + p + "\n";
     std::printf("%s", summary.c_str());
     if (!report.empty()) {

@@ -23,6 +23,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         entries_.push_back(std::make_unique<Entry>());
         e = entries_.back().get();
         e->target = target;
+        e->slot = entries_.size() - 1;
         e->paused = paused;
         index_[target] = e;
     } else if (std::none_of(e->actions.begin(), e->actions.end(), [](Action* a) { return a; })) {
@@ -37,7 +38,10 @@ void ActionManager::removeAt(Entry& e, std::size_t i) {
     Action* a = e.actions[i];
     if (!a) return;
     e.actions[i] = nullptr;
-    dirty_ = true;
+    if (!e.dirty) {
+        e.dirty = true;
+        dirty_.push_back(&e);
+    }
     a->release();
     if (!walking_) compact();
 }
@@ -97,6 +101,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 void ActionManager::removeAllActions() {
     ++walking_;
     for (std::size_t k = 0; k < entries_.size(); ++k) {
+        if (!entries_[k]) continue;
         Entry& e = *entries_[k];
         for (std::size_t i = 0; i < e.actions.size(); ++i) {
             if (Action* a = e.actions[i]) {
@@ -142,7 +147,7 @@ void ActionManager::update(float dt) {
     // Entries and actions added during the walk run from the next frame.
     for (std::size_t k = 0, n = entries_.size(); k < n; ++k) {
         Entry* e = entries_[k].get();
-        if (e->paused) continue;
+        if (!e || e->paused) continue;
         for (std::size_t i = 0, m = e->actions.size(); i < m; ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
@@ -160,16 +165,29 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-    if (!dirty_) return;
-    dirty_ = false;
-    for (auto& e : entries_) {
+    if (dirty_.empty()) return;
+    std::vector<Entry*> dirty;
+    dirty.swap(dirty_);
+    for (Entry* e : dirty) {
+        e->dirty = false;
         auto& v = e->actions;
         v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-        if (v.empty()) index_.erase(e->target);
+        if (!v.empty()) continue;
+        index_.erase(e->target);
+        entries_[e->slot].reset();
+        ++holes_;
     }
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return e->actions.empty(); }),
-                   entries_.end());
+    if (holes_ * 2 <= entries_.size()) return;
+    // Sweep the holes out, keeping the order of the rest.
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < entries_.size(); ++from) {
+        if (!entries_[from]) continue;
+        entries_[from]->slot = to;
+        if (to != from) entries_[to] = std::move(entries_[from]);
+        ++to;
+    }
+    entries_.resize(to);
+    holes_ = 0;
 }
 
 }  // namespace eng

@@ -1,6 +1,9 @@
 #pragma once
 // Runs the actions of every target, in the order targets first got an
-// action, each target's actions in the order they were run.
+// action, each target's actions in the order they were run. Removing
+// actions costs what their target holds: only the entries that lost actions
+// are tidied, and a gone entry leaves a hole that is swept out once holes
+// outnumber the entries in use.
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -38,15 +41,20 @@ private:
         Node* target;
         std::vector<Action*> actions;  // retained; null once removed during a walk
         bool paused = false;
+        bool dirty = false;  // holds nulls; listed in dirty_
+        std::size_t slot = 0;  // its place in entries_
     };
     Entry* find(const Node* target) const;
     void removeAt(Entry& e, std::size_t i);
+    // Tidies the entries that lost actions; entries left empty go.
     void compact();
 
+    // In the order targets first got an action; null where an entry went.
     std::vector<std::unique_ptr<Entry>> entries_;
     std::unordered_map<const Node*, Entry*> index_;
+    std::vector<Entry*> dirty_;
+    std::size_t holes_ = 0;
     int walking_ = 0;
-    bool dirty_ = false;
 };
 
 }  // namespace eng

@@ -7,11 +7,14 @@
 #include <map>
 #include <string>
 
+#include "app/SoundId.h"
+#include "data/TableId.h"
+
 namespace larder {
 
 class GameAudioPlayer {
 public:
-    static constexpr int kAudioTable = 15;
+    static constexpr int kAudioTable = table::kAudio;
     static constexpr int kKindColumn = 2;
     static constexpr int kFileColumn = 3;
     static constexpr int kPreloadKind = 2;
@@ -29,10 +32,10 @@ public:
     // Column 3 of the audio table's row for id, "" when there is none.
     static std::string getAudioFilename(int id);
 
-    void playStageNormalBGM(float = 0) { _playBGM(2, 0); }
-    void playFightNormalBGM(float = 0) { _playBGM(3, 0); }
-    void playStageSpBGM(float = 0) { _playBGM(4, 0); }
-    void playFightSpBGM(float = 0) { _playBGM(5, 0); }
+    void playStageNormalBGM(float = 0) { _playBGM(sound::kStageNormalMusic, 0); }
+    void playFightNormalBGM(float = 0) { _playBGM(sound::kFightNormalMusic, 0); }
+    void playStageSpBGM(float = 0) { _playBGM(sound::kStageSpecialMusic, 0); }
+    void playFightSpBGM(float = 0) { _playBGM(sound::kFightSpecialMusic, 0); }
     void _playBGM(int id, float);
     void playCoverBGM();
     void stopAll();

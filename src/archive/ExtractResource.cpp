@@ -103,9 +103,15 @@ ArchiveCopyNotes& archiveCopyNotes() {
     return notes;
 }
 
+namespace {
+// The names the package ships the archive and its version file under.
+constexpr const char* kArchiveFile = "data.mpq";
+constexpr const char* kVersionFile = "data.ver";
+}  // namespace
+
 std::string expectedDigestFor(const std::string& fileName) {
-    if (fileName != "data.mpq") return {};
-    const std::string version = packageSourceFor("data.ver");
+    if (fileName != kArchiveFile) return {};
+    const std::string version = packageSourceFor(kVersionFile);
     if (version.empty()) return {};
     std::ifstream in(version, std::ios::binary);
     return ArchiveVersion::parse(std::string(std::istreambuf_iterator<char>(in), {})).digest;
@@ -116,15 +122,17 @@ bool extractFromPackage(const std::string& fileName, CProgressData* progress, st
     const std::string from = packageSourceFor(fileName);
     const std::string to = eng::FileUtils::getInstance()->getWritablePath() + fileName;
     std::string reason;
+    bool sourceDamaged = false;
     const bool ok = from.empty() ? (reason = "the package has no " + fileName, false)
-                                 : extractFile(from, to, progress, {}, expectedDigestFor(fileName), &reason);
-    if (fileName == "data.mpq") {
+                                 : extractFile(from, to, progress, {}, expectedDigestFor(fileName), &reason,
+                                               &sourceDamaged);
+    if (fileName == kArchiveFile) {
         std::lock_guard lock(notesMutex);
         ArchiveCopyNotes& notes = archiveCopyNotes();
         notes.copied = notes.copied || ok;
         if (!ok) {
             notes.failed = true;
-            notes.packageRefused = reason.find("does not match") != std::string::npos;
+            notes.packageRefused = sourceDamaged;
             notes.why = reason;
         }
     }
@@ -133,7 +141,9 @@ bool extractFromPackage(const std::string& fileName, CProgressData* progress, st
 }
 
 bool extractFile(const std::string& from, const std::string& to, CProgressData* progress,
-                 const std::function<void(int)>& onChunk, const std::string& expectedDigest, std::string* why) {
+                 const std::function<void(int)>& onChunk, const std::string& expectedDigest, std::string* why,
+                 bool* sourceDamaged) {
+    if (sourceDamaged != nullptr) *sourceDamaged = false;
     auto failWith = [why](const std::string& reason) {
         if (why != nullptr) *why = reason;
         return false;
@@ -205,6 +215,7 @@ bool extractFile(const std::string& from, const std::string& to, CProgressData* 
     if (ok && !expectedDigest.empty()) {
         const std::string got = md5.hex();
         if (got != expectedDigest) {
+            if (sourceDamaged != nullptr) *sourceDamaged = true;
             writeError = from + " does not match its digest in data.ver (" + std::to_string(size) +
                          " bytes, md5 " + got + ", expected " + expectedDigest + "): cut or damaged";
             ok = false;

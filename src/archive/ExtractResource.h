@@ -40,11 +40,12 @@ private:
 // changed, when the source is missing or any write fails.
 //
 // With expectedDigest (32 lowercase hexadecimal digits) the copy's MD5 must
-// match it before the copy takes the target's name; why (optional) then
-// says what did not match.
+// match it before the copy takes the target's name. why (optional) says
+// what went wrong; sourceDamaged (optional) tells a source that does not
+// match its digest from a destination that cannot take the copy.
 bool extractFile(const std::string& from, const std::string& to, CProgressData* progress,
                  const std::function<void(int)>& onChunk = {}, const std::string& expectedDigest = {},
-                 std::string* why = nullptr);
+                 std::string* why = nullptr, bool* sourceDamaged = nullptr);
 
 // The digest a copy of fileName must have: for the archive, the one the
 // package's version file names; "" when nothing is known.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/GameAudioPlayer.h"
+#include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "engine/core/Director.h"
@@ -19,12 +20,12 @@ void MatchThreeChessBoard::playEffect(int id) {
 
 void MatchThreeChessBoard::playCollectAudio(int kind) {
     switch (kind) {
-        case ClearIce: playEffect(45); return;
-        case CollectTofu: playEffect(57); return;
-        case CollectShrimp: playEffect(53); return;
+        case ClearIce: playEffect(sound::kClearIce); return;
+        case CollectTofu: playEffect(sound::kCollectTofu); return;
+        case CollectShrimp: playEffect(sound::kCollectShrimp); return;
         default: break;
     }
-    if (kind >= CollectBlue && kind <= CollectBrown) playEffect(rule_ && rule_->isNiceTarget(kind) ? 69 : 68);
+    if (kind >= CollectBlue && kind <= CollectBrown) playEffect(rule_ && rule_->isNiceTarget(kind) ? sound::kCollectNiceColour : sound::kCollectColour);
 }
 
 }  // namespace larder

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "app/SoundId.h"
 #include "data/DBCManage.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -102,7 +103,7 @@ void MatchThreeChessBoard::showCombo(bool playAudio, int add) {
 
 void MatchThreeChessBoard::playComboAudio() {
     if (fx_.combo <= 0) return;
-    playEffect(fx_.combo >= 9 ? 43 : 35 + fx_.combo);
+    playEffect(fx_.combo >= 9 ? sound::kComboMany : sound::kTileLands + fx_.combo);
 }
 
 void MatchThreeChessBoard::showComboLabel() {
@@ -187,7 +188,7 @@ void MatchThreeChessBoard::showEncourage(int count) {
         word->setTimeScale(1.1f);
         word->setAnimation(0, name, false);
     }
-    playEffect(71 + index);
+    playEffect(sound::kEncourageFirst + index);
 }
 
 }  // namespace larder

@@ -12,6 +12,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "data/DBCManage.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -173,7 +174,7 @@ void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, cons
                 bolt->setVisible(true);
                 bolt->setAnimation(0, "animation", false);
             }
-            playEffect(61);
+            playEffect(sound::kLightningBolt);
             T* t = tileAt(target);
             if (t) {
                 if (affect == Convert) {
@@ -324,7 +325,7 @@ void MatchThreeChessBoard::doAllTileEliminate() {
                 if (t && t->isSpecialTile()) t->setScale(1);
         recursiveEliminateTiles(MapLocation::NullLocation, getAllTileLocations());
     }));
-    playEffect(66);
+    playEffect(sound::kAllTilesClear);
     pushFront(wrap);
 }
 
@@ -441,7 +442,7 @@ void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type
     t->changeType = true;
     if (raise) t->setGlobalZOrder(1);
     --pendingConversions_;
-    playEffect(58);
+    playEffect(sound::kConvert);
 }
 
 }  // namespace larder

@@ -7,6 +7,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -186,7 +187,7 @@ void MatchThreeChessBoard::doLinearEliminate(const MapLocation& location, bool h
     playLinearEffect(location, horizontal);
     recursiveEliminateTiles(location, horizontal ? getHorizontalEliminateLocations(location)
                                                  : getVerticalEliminateLocations(location));
-    playEffect(59);
+    playEffect(sound::kLineClears);
 }
 
 void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
@@ -208,7 +209,7 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
         wait->setId(kIdSquareWait);
         actionList_->pushFront(wait);
     }
-    playEffect(60);
+    playEffect(sound::kSquareExplodes);
 }
 
 void MatchThreeChessBoard::doSuperSquareEliminate(const MapLocation& location) {

@@ -12,6 +12,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
@@ -327,7 +328,7 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
                 hooks_.call(fmt::format("stockpotAppear {},{}", end.x, end.y));
             } else {
                 hooks_.call("bounce tan");
-                playEffect(35);
+                playEffect(sound::kTileLands);
             }
         }));
         seq.push_back(eng::DelayTime::create(T::getBounceDuration()));

@@ -4,6 +4,7 @@
 #include "actions/FunctionAction.h"
 #include "actions/SyncAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "util/RandomFactory.h"
 
@@ -48,7 +49,7 @@ bool MatchThreeChessBoard::shuffleTiles() {
     wrap->pushBack(moveTile(moves, getSwapDuration()));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(getTurnEndCheck());
-    playEffect(76);
+    playEffect(sound::kShuffle);
     pushFront(wrap);
     return true;
 }

@@ -11,12 +11,14 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "board/MatchThreeStreakEffect.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "data/TableId.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/media/ui/TextAtlas.h"
@@ -26,7 +28,7 @@ namespace larder {
 
 namespace {
 using T = MatchThreeTile;
-constexpr int kStepAwardTable = 8;
+constexpr int kStepAwardTable = table::kStepAwards;
 constexpr int kIdTurnFall = 3;
 constexpr int kSceneStageNormal = 4;
 constexpr int kSceneStageSP = 5;
@@ -177,7 +179,7 @@ void MatchThreeChessBoard::checkStep() {
     turn_.fiveStepsShown = true;
     // The panda's "tishi" belongs to the presentation; the board only asks.
     hooks_.call("panda tishi");
-    playEffect(77);
+    playEffect(sound::kPandaHint);
 }
 
 void MatchThreeChessBoard::checkDeadLock() {
@@ -232,7 +234,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
         const int left = steps - i - 1;
         auto start = eng::CallFunc::create([this, left, origin, target, flight] {
             updateRoundLabel(left, false);
-            playEffect(23);
+            playEffect(sound::kStepFlies);
             showStepStreak(flight, origin, target);
         });
         carriers.push_back(carrier);

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "app/SoundId.h"
 #include "board/MatchThreeRule.h"
 #include "engine/core/Actions.h"
 #include "engine/media/Sprite.h"
@@ -63,7 +64,7 @@ void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2&
         updateTargetNumber(kind);
         hooks_.call(fmt::format("shakeCloudAnimation {}", index));
         shakeCloudAnimation(index);
-        playEffect(29);
+        playEffect(sound::kGoalCollected);
     };
     const std::string key = fmt::format("flight{}", ++view_.flightKeys);
     eng::SkeletonAnimation* animation = view_.pools.collect ? view_.pools.collect->getNode() : nullptr;

@@ -10,6 +10,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "app/SoundId.h"
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
@@ -96,7 +97,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     hooks_.call("schedule updateCheckPrompt 0.5");
     hooks_.call("stopAllAudio");
     hooks_.call(GameData::getInstance()->spMode ? "playMusic special 0.5" : "playMusic normal 0.5");
-    playEffect(28);
+    playEffect(sound::kLevelStarts);
     // 9. No touch before the start sequence ends.
     moving_ = true;
     return true;
@@ -114,7 +115,7 @@ void MatchThreeChessBoard::onExit() {
 
 void MatchThreeChessBoard::startSequence() {
     hooks_.call("showOpening");
-    playEffect(21);
+    playEffect(sound::kScrollOpens);
     ActionList& list = *actionList_;
     list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)

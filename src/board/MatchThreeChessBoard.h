@@ -29,6 +29,7 @@
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
+#include "data/TableId.h"
 #include "engine/core/Node.h"
 #include "util/NodeFreeList.h"
 
@@ -306,7 +307,7 @@ public:
     std::vector<int> getCurrentColors() const;
     // The combination kind of two special types (table 2), 0 when unknown.
     static int getCombineType(int typeA, int typeB);
-    static constexpr int kCombineTable = 2;
+    static constexpr int kCombineTable = table::kCombinations;
 
     // ---- rules, goals and judges ----
     int getStarCount() const;
@@ -479,7 +480,7 @@ public:
     void showEncourage(int count);
     // The first row of the encouragement table whose range holds count.
     static bool getEncourageIndex(std::int64_t count, int& index, std::string& name);
-    static constexpr int kEncourageTable = 6;
+    static constexpr int kEncourageTable = table::kEncouragements;
     // The encouragement skeleton, made here when the screen did not make it.
     eng::SkeletonAnimation* getEncourageSkeleton();
     void playCollectAudio(int kind);

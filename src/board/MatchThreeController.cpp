@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -141,7 +142,7 @@ bool MatchThreeController::createMap() {
 void MatchThreeController::onPauseClicked() {
     if (!board_ || !board_->canPause()) return;
     eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ev_show_pause");
-    board_->playEffect(31);
+    board_->playEffect(sound::kButton);
 }
 
 MapLocation MatchThreeController::mapLocationForTouch(const eng::Vec2& point) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board/LevelRecord.h"
+#include "data/TableId.h"
 #include "engine/core/Node.h"
 
 namespace larder {
@@ -39,7 +40,7 @@ struct RuleInfo {
 
 class MatchThreeRule : public eng::Node {
 public:
-    static constexpr int kGoalDisplayTable = 7;
+    static constexpr int kGoalDisplayTable = table::kGoalDisplay;
 
     static MatchThreeRule* create(const LevelRecord& record, MatchThreeChessBoard* board);
     using eng::Node::init;

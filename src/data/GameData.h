@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/TableId.h"
 #include "engine/core/Geometry.h"
 
 namespace larder {
@@ -14,8 +15,8 @@ namespace larder {
 class GameData {
 public:
     static constexpr int kSpecialLevelOffset = 10000;
-    static constexpr int kLevelTable = 4;
-    static constexpr int kGuideTable = 17;
+    static constexpr int kLevelTable = table::kLevels;
+    static constexpr int kGuideTable = table::kGuideSteps;
     static constexpr int kStar4Column = 15;
 
     static GameData* getInstance();

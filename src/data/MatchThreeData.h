@@ -2,6 +2,8 @@
 // Numeric tuning parameters of the board: row 0 of table 3, one real per
 // column, the column index being the parameter number.
 
+#include "data/TableId.h"
+
 namespace larder {
 
 enum _DBC_PARA : int {
@@ -12,7 +14,7 @@ enum _DBC_PARA : int {
 
 class MatchThreeData {
 public:
-    static constexpr int kParameterTable = 3;
+    static constexpr int kParameterTable = table::kParameters;
     // 0 when the table or the column is missing.
     static float getParaValue(int index);
 };

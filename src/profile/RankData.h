@@ -4,12 +4,13 @@
 #include <string>
 
 #include "data/DBC.h"
+#include "data/TableId.h"
 
 namespace larder {
 
 class RankData {
 public:
-    static constexpr int kRankTable = 30;  // keyed by real level id
+    static constexpr int kRankTable = table::kRanks;  // keyed by real level id
     static constexpr int kNoRank = 10000;  // a level without a score
 
     // The rank table's row of a level, or null.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "data/TableId.h"
 #include "profile/PlayRecord.h"
 
 namespace larder {
@@ -20,7 +21,7 @@ public:
 
 class Statistics {
 public:
-    static constexpr int kItemTable = 21;  // keyed by item id; column 1 the name
+    static constexpr int kItemTable = table::kItems;  // keyed by item id; column 1 the name
 
     static Statistics* getInstance();
 

@@ -240,7 +240,7 @@ void CoverScene2::addStartButton() {
 
 void CoverScene2::startGame() {
     started_ = true;
-    GameAudioPlayer::getInstance()->playSFX(31);
+    GameAudioPlayer::getInstance()->playSFX(sound::kButton);
     GameData::getInstance()->stageEnterMode = 2;
     if (!larder::UserData::getInstance()->isFirstLogin()) {
         SceneManager::getInstance()->goScene(StageNormal, true);

@@ -147,7 +147,7 @@ void GameScene::showPause() {
 
 void GameScene::resumeFromPause() {
     if (pause_ == nullptr) return;
-    GameAudioPlayer::getInstance()->playSFX(31);
+    GameAudioPlayer::getInstance()->playSFX(sound::kButton);
     // Removed after the touch that closed it has been handled.
     eng::Node* panel = pause_;
     pause_ = nullptr;

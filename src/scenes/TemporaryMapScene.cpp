@@ -138,7 +138,7 @@ void TemporaryMapScene::chooseLevel(int level) {
         return;
     }
     larder::UserData* profile = larder::UserData::getInstance();
-    GameAudioPlayer::getInstance()->playSFX(31);
+    GameAudioPlayer::getInstance()->playSFX(sound::kButton);
     // A level costs tickets, unless the unlimited-ticket time runs.
     if (!profile->isUseInfinitiTicket()) {
         if (profile->getTicket() < kTicketsPerLevel) {

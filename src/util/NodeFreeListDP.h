@@ -5,10 +5,12 @@
 //
 // Like NodeFreeList it holds one reference on every node it knows, ignores a
 // node detached twice, and pauses waiting nodes whole (actions and
-// schedules).
-#include <algorithm>
+// schedules). Every node's place in the two lists is indexed, so handing
+// out and taking back cost the same however many nodes the pool holds.
 #include <functional>
+#include <iterator>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -38,6 +40,7 @@ public:
             addChild(node);
             pausePooledNodeTree(node);
             free_.push_back(node);
+            slots_[node] = Slot{true, {}};
         }
         return true;
     }
@@ -67,6 +70,7 @@ public:
         resumePooledNodeTree(node);
         resetPooledNodeForReuse(node);
         used_.push_back(node);
+        slots_[node] = Slot{false, std::prev(used_.end())};
         if (parent) changeParent(node, parent);
         return node;
     }
@@ -75,7 +79,7 @@ public:
     // are ignored.
     void detachNode(T* node) {
         if (!node || isFree(node)) return;
-        const bool known = std::find(used_.begin(), used_.end(), node) != used_.end();
+        const bool known = slots_.count(node) > 0;
         if (!known) node->retain();
         node->setVisible(false);
         node->setRotation(0);
@@ -84,7 +88,9 @@ public:
         changeParent(node, this);
         pausePooledNodeTree(node);
         free_.push_back(node);
-        used_.remove(node);
+        Slot& slot = slots_[node];  // looked up again: the moves above may have run pool calls
+        if (known) used_.erase(slot.used);
+        slot = Slot{true, {}};
         resetPooledNodeOnReturn(node);
     }
 
@@ -109,7 +115,10 @@ public:
     }
 
     const std::vector<T*>& getFreeNodes() const { return free_; }
-    bool isFree(const T* node) const { return std::find(free_.begin(), free_.end(), node) != free_.end(); }
+    bool isFree(const T* node) const {
+        auto slot = slots_.find(node);
+        return slot != slots_.end() && slot->second.free;
+    }
 
 private:
     void pauseWaiting() {
@@ -119,6 +128,12 @@ private:
     Factory factory_;
     std::vector<T*> free_;
     std::list<T*> used_;
+    // Where each node the pool holds is: waiting, or at its place in used_.
+    struct Slot {
+        bool free = true;
+        typename std::list<T*>::iterator used;
+    };
+    std::unordered_map<const T*, Slot> slots_;
 };
 
 }  // namespace larder

@@ -259,3 +259,36 @@ TEST_F(ActionTest, ActionsOfANodeOutsideTheSceneWaitUntilItEnters) {
 }
 
 }  // namespace
+
+// Targets that lose their actions leave gaps that are swept out later; the
+// targets that stay run in the order they first got an action, and a target
+// that comes back runs last.
+TEST_F(ActionTest, TargetsKeepTheirOrderWhileOthersLoseTheirActions) {
+    std::vector<int> order;
+    std::vector<Node*> nodes;
+    auto forever = [&order](int id) {
+        return RepeatForever::create(Sequence::create(
+            {CallFunc::create([&order, id] { order.push_back(id); }), DelayTime::create(1.0f)}));
+    };
+    for (int id = 0; id < 12; ++id) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->runAction(forever(id));
+        nodes.push_back(n);
+    }
+    director()->step(0.5f);
+    ASSERT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    // One by one, as nodes going away do: more gaps than targets in the end.
+    for (int id : {1, 2, 4, 5, 7, 8, 10, 11}) nodes[id]->stopAllActions();
+    EXPECT_EQ(nodes[1]->getNumberOfRunningActions(), 0u);
+    order.clear();
+    director()->step(1.0f);
+    EXPECT_EQ(order, (std::vector<int>{0, 3, 6, 9}));
+
+    nodes[2]->runAction(forever(2));
+    nodes[9]->removeFromParent();  // its actions go with it
+    order.clear();
+    director()->step(1.0f);
+    EXPECT_EQ(order, (std::vector<int>{0, 3, 6, 2}));
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,6 +113,47 @@ TEST(PlayProgram, WithoutADisplayTheDemoPlaysWithAThrowawayProfileAndLeavesThePl
         EXPECT_NE(out.find("with a throwaway profile"), std::string::npos) << "it says so: " << out;
         EXPECT_EQ(snapshot(profile), before) << "the player's profile is as it was";
         EXPECT_TRUE(std::filesystem::is_empty(dir / "tmp")) << "the throwaway profile goes with the run";
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+bool onPath(const char* program) {
+    return std::system((std::string("command -v ") + program + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(PlayProgram, InAWindowStartUpSaysOnlyWhatAPlayerCanUse) {
+    if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+    const std::filesystem::path bin = std::filesystem::path(LARDER_BINARY_DIR) / "bin" / "larder-play";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("larder-play-window-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    // Whatever sound the machine has: SDL probes its real drivers. The
+    // window system's libraries keep allocations the leak checker cannot
+    // attribute.
+    const std::string command = "env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"$ASAN_OPTIONS:detect_leaks=0\" "
+                                "xvfb-run -a -s '-screen 0 800x1400x24' '" + bin.string() + "' --package-dir '" +
+                                LARDER_BINARY_DIR + "/package' --writable '" + (dir / "home").string() +
+                                "' --frames 30 2>&1";
+    int status = -1;
+    const std::string out = run(command, &status);
+    EXPECT_EQ(status, 0) << out;
+    // Every line is the game's own: no sound library's complaints, no
+    // settings or payment sandbox.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = out.find('\n', at);
+        const std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        EXPECT_EQ(line.rfind("larder-play: ", 0), 0u) << "a line that is not the game's: " << line << "\n" << out;
+        ++lines;
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    EXPECT_LE(lines, 3u) << out;
+    EXPECT_EQ(out.find("payType"), std::string::npos) << out;
+    // Silent only with the one line that says so.
+    if (out.find("frames, silent") != std::string::npos) {
+        EXPECT_NE(out.find("larder-play: no sound device; playing silent\n"), std::string::npos) << out;
     }
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

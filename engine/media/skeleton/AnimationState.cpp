@@ -271,9 +271,8 @@ void AnimationState::apply(Skeleton& skeleton) {
 void AnimationState::deliver() {
     if (draining_) return;  // a listener's own calls are delivered by the loop below
     draining_ = true;
-    while (!pending_.empty()) {
-        Pending p = std::move(pending_.front());
-        pending_.pop_front();
+    for (std::size_t next = 0; next < pending_.size();) {
+        Pending p = std::move(pending_[next++]);  // listeners may add more behind it
         TrackEntry* e = p.entry;
         // Copies: a listener may replace itself.
         switch (p.kind) {
@@ -295,6 +294,7 @@ void AnimationState::deliver() {
                 break;
         }
     }
+    pending_.clear();
     draining_ = false;
 }
 

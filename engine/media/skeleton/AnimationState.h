@@ -15,7 +15,6 @@
 //
 // An entry stays valid until the update after it ended, so listeners may keep
 // and compare the pointer they are given.
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -159,7 +158,9 @@ private:
     std::vector<std::unique_ptr<TrackEntry>> tracks_;
     std::vector<std::unique_ptr<TrackEntry>> ended_;  // kept for listeners until the next update
     std::vector<const Animation*> resets_;            // animations whose keyed pose goes back to set-up
-    std::deque<Pending> pending_;
+    // A vector read from the front: it costs nothing until something happens
+    // (a node pool holds hundreds of idle skeletons).
+    std::vector<Pending> pending_;
     bool draining_ = false;
     std::map<std::pair<const Animation*, const Animation*>, float> mixes_;
     float defaultMix_ = 0;

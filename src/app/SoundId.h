@@ -1,0 +1,36 @@
+#pragma once
+// Sound ids the game plays through GameAudioPlayer; the audio table maps
+// each to its file.
+
+namespace larder::sound {
+
+// Music.
+constexpr int kStageNormalMusic = 2;
+constexpr int kFightNormalMusic = 3;
+constexpr int kStageSpecialMusic = 4;
+constexpr int kFightSpecialMusic = 5;
+
+// Effects.
+
+constexpr int kScrollOpens = 21;      // the level's opening scroll
+constexpr int kStepFlies = 23;        // a step left over flies off as a streak
+constexpr int kLevelStarts = 28;
+constexpr int kGoalCollected = 29;    // a goal's trail reaches its cloud
+constexpr int kButton = 31;
+constexpr int kTileLands = 35;        // also the first combo sound: kTileLands + combo count
+constexpr int kComboMany = 43;        // a combo of nine or more
+constexpr int kClearIce = 45;
+constexpr int kCollectShrimp = 53;
+constexpr int kCollectTofu = 57;
+constexpr int kConvert = 58;          // a tile turns into a special one
+constexpr int kLineClears = 59;
+constexpr int kSquareExplodes = 60;
+constexpr int kLightningBolt = 61;
+constexpr int kAllTilesClear = 66;    // the whole board goes at once
+constexpr int kCollectColour = 68;
+constexpr int kCollectNiceColour = 69;
+constexpr int kEncourageFirst = 71;   // plus the encouragement word's index
+constexpr int kShuffle = 76;
+constexpr int kPandaHint = 77;
+
+}  // namespace larder::sound
