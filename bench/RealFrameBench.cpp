@@ -61,9 +61,13 @@ struct Home {
 // commands in the director's renderer.
 bool playTo(Shot shot, int level, int* commands) {
     larder::StartOptions start;
+    // Every shot starts as a first start: a writable folder of its own.
     static Home home;
+    static int runs = 0;
+    const fs::path writable = home.dir / ("run-" + std::to_string(++runs));
+    fs::create_directories(writable);
     start.packageDir = packageDir().string();
-    start.writableDir = home.dir.string();
+    start.writableDir = writable.string();
     start.level = shot == Shot::Level ? level : 0;
     start.seed = kSeed;
     start.boardSeed = kSeed + 1;
@@ -102,7 +106,12 @@ bool playTo(Shot shot, int level, int* commands) {
                 return true;
             }
         }
-        if (shot != Shot::Cover || screen != "cover") bot.act();
+        // As in the offscreen run: the bot starts once the cover has had its
+        // time (a level entered straight has no cover).
+        // The map is caught before the bot picks its level there.
+        const bool waiting = shot == Shot::Map && screen == "map";
+        if (!waiting && (shot == Shot::Level || (firstFrame.count("cover") && frame - firstFrame["cover"] >= 110)))
+            bot.act();
     }
     return false;
 }
@@ -157,6 +166,7 @@ void BM_RealFrame(benchmark::State& state, Shot shot, int level, Path path) {
         o.display.height = h;
         o.display.vsync = false;
         o.audio = false;
+        o.acceptCpuGl = true;  // here the GL is Mesa's, on the CPU
         std::string error;
         eng::Director::getInstance()->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
         if (!app.init(o, &error) || (path == Path::Accelerated && !app.isAccelerated())) {

@@ -36,10 +36,16 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
     display_ = SdlDisplay::open(options.display, error);
     if (!display_) return false;
     accelerated_ = false;
+    declined_.clear();
     if (!display_->isOffscreen() && !options.display.software) {
-        if (auto gpu = SdlGpuBackend::create(display_->getRenderer())) {
-            backend_ = std::move(gpu);
-            accelerated_ = true;
+        const std::string device = SdlGpuBackend::deviceName(display_->getRenderer());
+        const bool cpuGl = SdlGpuBackend::isSoftwareRasteriser(device);
+        if (cpuGl && !options.acceptCpuGl) declined_ = device;
+        if (!cpuGl || options.acceptCpuGl) {
+            if (auto gpu = SdlGpuBackend::create(display_->getRenderer())) {
+                backend_ = std::move(gpu);
+                accelerated_ = true;
+            }
         }
     }
     if (!backend_) {
@@ -47,6 +53,7 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
         // shows it scaled.
         auto software = std::make_unique<SdlRenderBackend>(display_->getRenderer());
         software->setMaxScale(options.maxCanvasScale);
+        software->setDisplaySurface(display_->getSurface());
         backend_ = std::move(software);
     }
     input_ = std::make_unique<SdlInput>();
@@ -61,7 +68,9 @@ bool SdlApplication::init(const ApplicationOptions& options, std::string* error)
 }
 
 std::string SdlApplication::describeDrawing() const {
-    return backend_ ? backend_->describe() : std::string("nothing (not initialised)");
+    if (!backend_) return "nothing (not initialised)";
+    if (!declined_.empty()) return backend_->describe() + " (the window's GL, " + declined_ + ", draws on the CPU)";
+    return backend_->describe();
 }
 
 void SdlApplication::updateFrameSize() {

@@ -20,6 +20,10 @@ struct ApplicationOptions {
     // The software canvas's pixels per design unit at most (0: as many as the
     // window has).
     float maxCanvasScale = 1;
+    // A GL driver that draws on the CPU counts as no GPU (the software
+    // canvas is faster) unless this is set (tests and benchmarks of the
+    // accelerated path on such a machine).
+    bool acceptCpuGl = false;
 };
 
 class SdlApplication {
@@ -67,6 +71,7 @@ private:
     std::function<void()> frameHook_;
     bool audio_ = false;
     bool accelerated_ = false;
+    std::string declined_;  // a GL device on the CPU passed over for the software canvas
     bool sdlInit_ = false;
 };
 

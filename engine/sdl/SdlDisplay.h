@@ -34,6 +34,8 @@ public:
 
     SDL_Renderer* getRenderer() const { return renderer_; }
     SDL_Window* getWindow() const { return window_; }
+    // Offscreen: the memory the frames land in (null for a window).
+    SDL_Surface* getSurface() const { return surface_; }
     bool isOffscreen() const { return window_ == nullptr; }
     // Presenting waits for the display's refresh.
     bool hasVsync() const { return vsync_; }

@@ -41,6 +41,7 @@ std::unique_ptr<SdlGpuBackend> SdlGpuBackend::create(SDL_Renderer* display) {
     if (!(info.flags & SDL_RENDERER_ACCELERATED) || !(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
     std::unique_ptr<SdlGpuBackend> b(new SdlGpuBackend(display));
     b->rendererName_ = info.name ? info.name : "?";
+    b->device_ = deviceName(display);
     // The renderer must take the two blends that keep a stencil's pixels.
     SDL_Texture* probe = SDL_CreateTexture(display, kFormat, SDL_TEXTUREACCESS_TARGET, 4, 4);
     if (!probe) return nullptr;
@@ -69,7 +70,25 @@ SdlGpuBackend::~SdlGpuBackend() {
 }
 
 std::string SdlGpuBackend::describe() const {
-    return "accelerated renderer (" + rendererName_ + "), batched geometry at the window's size";
+    return "accelerated renderer (" + rendererName_ + (device_.empty() ? "" : " on " + device_) +
+           "), batched geometry at the window's size";
+}
+
+std::string SdlGpuBackend::deviceName(SDL_Renderer* display) {
+    SDL_RendererInfo info{};
+    if (!display || SDL_GetRendererInfo(display, &info) != 0 || !info.name) return "";
+    if (std::string(info.name).rfind("opengl", 0) != 0 || !SDL_GL_GetCurrentContext()) return "";
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kRendererString = 0x1F01;  // GL_RENDERER
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* s = get ? get(kRendererString) : nullptr;
+    return s ? reinterpret_cast<const char*>(s) : "";
+}
+
+bool SdlGpuBackend::isSoftwareRasteriser(const std::string& device) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR", "lavapipe"})
+        if (device.find(cpu) != std::string::npos) return true;
+    return false;
 }
 
 void SdlGpuBackend::destroyCanvas() {

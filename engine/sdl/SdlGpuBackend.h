@@ -27,6 +27,12 @@ public:
     // Null when the renderer cannot draw this way (not accelerated, no
     // render targets or no geometry blend modes this needs).
     static std::unique_ptr<SdlGpuBackend> create(SDL_Renderer* display);
+    // The device behind a GL renderer as the driver names it ("llvmpipe
+    // (LLVM 15.0.6, 256 bits)", a GPU's name); empty for other renderers.
+    static std::string deviceName(SDL_Renderer* display);
+    // A GL driver that draws on the CPU (Mesa's llvmpipe, say): no faster
+    // than the software canvas, and usually slower.
+    static bool isSoftwareRasteriser(const std::string& deviceName);
     ~SdlGpuBackend() override;
     SdlGpuBackend(const SdlGpuBackend&) = delete;
     SdlGpuBackend& operator=(const SdlGpuBackend&) = delete;
@@ -79,7 +85,7 @@ private:
     int canvasW_ = 0, canvasH_ = 0;
     float designH_ = 0, scaleX_ = 1, scaleY_ = 1;
     SDL_BlendMode keepOutside_, keepInside_;  // the stencil's choice of kept pixels
-    std::string rendererName_;
+    std::string rendererName_, device_;
 
     std::vector<const RenderCommand*> cmds_;
     std::vector<Span> spans_;

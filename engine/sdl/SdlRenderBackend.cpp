@@ -466,7 +466,44 @@ bool SdlRenderBackend::drawFrame(const Renderer& commands, const Size& designSiz
     return true;
 }
 
+bool SdlRenderBackend::presentInto(SDL_Surface* surface, const SDL_Rect& viewport, Color4B bars) {
+    if (!canvas_ || surface->format->format != kFormat || SDL_MUSTLOCK(surface)) return false;
+    if (viewport.x < 0 || viewport.y < 0 || viewport.w <= 0 || viewport.h <= 0 ||
+        viewport.x + viewport.w > surface->w || viewport.y + viewport.h > surface->h)
+        return false;
+    sync();
+    const bool scaled = viewport.w != canvasW_ || viewport.h != canvasH_;
+    if (scaled) scaler_.prepare(canvasW_, canvasH_, viewport.w, viewport.h);
+    const std::uint32_t bar = 0xff000000u | (static_cast<std::uint32_t>(bars.r) << 16) |
+                              (static_cast<std::uint32_t>(bars.g) << 8) | bars.b;
+    const auto* src = static_cast<const std::uint32_t*>(canvas_->pixels);
+    auto* base = static_cast<std::uint32_t*>(surface->pixels);
+    const int srcStride = canvas_->pitch / 4, dstStride = surface->pitch / 4;
+    pool().run(surface->h, kBandRows, [&](int y0, int y1) {
+        // Bars above and below, then the viewport's rows with bars beside.
+        for (int y = y0; y < y1; ++y) {
+            std::uint32_t* row = base + static_cast<std::ptrdiff_t>(y) * dstStride;
+            if (y < viewport.y || y >= viewport.y + viewport.h) {
+                std::fill_n(row, surface->w, bar);
+                continue;
+            }
+            std::fill_n(row, viewport.x, bar);
+            std::fill_n(row + viewport.x + viewport.w, surface->w - viewport.x - viewport.w, bar);
+            if (!scaled)
+                std::copy_n(src + static_cast<std::ptrdiff_t>(y - viewport.y) * srcStride, viewport.w, row + viewport.x);
+        }
+        if (scaled) {
+            const int v0 = std::max(y0, viewport.y) - viewport.y, v1 = std::min(y1, viewport.y + viewport.h) - viewport.y;
+            if (v1 > v0)
+                scaler_.scaleRows(src, srcStride, base + static_cast<std::ptrdiff_t>(viewport.y) * dstStride + viewport.x,
+                                  dstStride, v0, v1);
+        }
+    });
+    return true;
+}
+
 void SdlRenderBackend::present(const SDL_Rect& viewport, Color4B bars) {
+    if (displaySurface_ && presentInto(displaySurface_, viewport, bars)) return;
     SDL_SetRenderTarget(display_, nullptr);
     SDL_RenderSetClipRect(display_, nullptr);
     SDL_SetRenderDrawBlendMode(display_, SDL_BLENDMODE_NONE);

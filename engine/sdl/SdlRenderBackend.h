@@ -75,6 +75,11 @@ public:
     // Threads that lay the canvas's pixels, in bands of rows (0: as many as
     // suit the machine). Any number draws the same pixels.
     void setThreads(int threads);
+    // The display's own pixels, where it is a memory surface of the
+    // canvas's layout (offscreen): present() then writes the canvas (scaled
+    // if need be) straight into it, on the threads, instead of through the
+    // display's renderer. Null: through the renderer.
+    void setDisplaySurface(SDL_Surface* surface) { displaySurface_ = surface; }
 
     SdlTextureStore& getTextures() { return *textures_; }
 
@@ -112,6 +117,7 @@ private:
     void settle();
     SDL_Surface* stretchBuffer(int w, int h);
     BandPool& pool();
+    bool presentInto(SDL_Surface* surface, const SDL_Rect& viewport, Color4B bars);
     static bool hasQuarterTurnedPicture(const RenderCommand& cmd, std::size_t firstIndex, std::size_t count);
 
     void pushClip(const SDL_Rect& r);
@@ -133,6 +139,7 @@ private:
     SDL_Surface* canvas_ = nullptr;        // the frame's pixels
     SDL_Renderer* draw_ = nullptr;         // software renderer into canvas_
     SDL_Texture* shown_ = nullptr;         // on display_: the canvas as last presented
+    SDL_Surface* displaySurface_ = nullptr;  // see setDisplaySurface
     std::vector<SDL_Surface*> stretches_;  // scaled pictures on their way to the canvas
     std::size_t stretchesUsed_ = 0;
     struct Deferred {

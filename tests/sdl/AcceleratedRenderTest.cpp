@@ -330,12 +330,12 @@ TEST(WindowDrawingTest, TheWindowUsesTheAcceleratedRendererWherePresent) {
         }
     } restore{saved, was != nullptr};
     struct Case {
-        bool offscreen, software, accelerated;
+        bool offscreen, software, acceptCpuGl, accelerated;
         const char* says;
     } cases[] = {
-        {false, false, true, "accelerated"},
-        {false, true, false, "software canvas"},
-        {true, false, false, "software canvas"},
+        {false, false, true, true, "accelerated"},
+        {false, true, true, false, "software canvas"},
+        {true, false, true, false, "software canvas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -347,6 +347,7 @@ TEST(WindowDrawingTest, TheWindowUsesTheAcceleratedRendererWherePresent) {
         o.display.height = 640;
         o.display.vsync = false;
         o.audio = false;
+        o.acceptCpuGl = c.acceptCpuGl;
         std::string error;
         if (!app.init(o, &error)) {
             if (!c.offscreen) GTEST_SKIP() << "no offscreen video: " << error;
@@ -376,4 +377,40 @@ TEST(WindowDrawingTest, TheWindowUsesTheAcceleratedRendererWherePresent) {
         EXPECT_TRUE(near(pixel(270, 100), kBlack));
         Director::reset();
     }
+}
+
+// Where the only GL is a driver that draws on the CPU (as here, on Mesa's
+// llvmpipe), a window keeps the software canvas: it is the faster of the two.
+TEST(WindowDrawingTest, AGlDriverOnTheCpuCountsAsNoGpu) {
+    const char* was = std::getenv("SDL_VIDEODRIVER");
+    const std::string saved = was ? was : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlApplication app;
+    ApplicationOptions o;
+    o.display.width = 360;
+    o.display.height = 640;
+    o.display.vsync = false;
+    o.audio = false;
+    std::string error;
+    const bool opened = app.init(o, &error);
+    if (was)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    if (!opened) GTEST_SKIP() << "no offscreen video: " << error;
+    keepGlLibrariesLoaded();
+    const std::string device = SdlGpuBackend::deviceName(app.getDisplay().getRenderer());
+    if (device.empty()) GTEST_SKIP() << "not a GL renderer";
+    EXPECT_EQ(app.isAccelerated(), !SdlGpuBackend::isSoftwareRasteriser(device)) << device;
+    if (SdlGpuBackend::isSoftwareRasteriser(device))
+        EXPECT_NE(app.describeDrawing().find("software canvas"), std::string::npos);
+    Director::reset();
+}
+
+TEST(WindowDrawingTest, CpuRasterisersAreKnownByTheirDriverNames) {
+    EXPECT_TRUE(SdlGpuBackend::isSoftwareRasteriser("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(SdlGpuBackend::isSoftwareRasteriser("Mesa DRI Intel(R) ... Software Rasterizer"));
+    EXPECT_FALSE(SdlGpuBackend::isSoftwareRasteriser("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)"));
+    EXPECT_FALSE(SdlGpuBackend::isSoftwareRasteriser("Mesa Intel(R) UHD Graphics 620 (KBL GT2)"));
+    EXPECT_FALSE(SdlGpuBackend::isSoftwareRasteriser(""));
 }
