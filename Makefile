@@ -10,8 +10,9 @@ FUZZ_TIME      ?= 240
 SOAK_SEEDS     ?= 100
 SOAK_JOBS      ?= $(JOBS)
 SOAK_ARGS      ?=
+BOARD_SOAK_SEEDS ?= 200
 
-.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak
+.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board
 
 deps:
 	@scripts/install-deps
@@ -52,6 +53,13 @@ fuzz: fuzz-build
 soak: test-build
 	$(TEST_BUILD_DIR)/bin/larder-soak --content content --seeds $(SOAK_SEEDS) --jobs $(SOAK_JOBS) \
 		--report $(TEST_BUILD_DIR)/soak-report.txt $(SOAK_ARGS)
+
+# The board soak: greedy and random bot games on levels 1-15, seeds 1 to
+# BOARD_SOAK_SEEDS each, with the game's tables, every frame's tiles and every
+# idle board checked. Long, so not part of `make test` (which plays two
+# seeds of each).
+soak-board: build
+	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench

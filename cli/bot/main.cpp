@@ -1,5 +1,8 @@
 // larder-bot: plays levels by itself on the headless director, through
-// real touches on the game-play layer, and replays recorded games.
+// real touches on the game-play layer, and replays recorded games. Every
+// game is played with the game's own data tables open (the content build's
+// stage, or a package: --data), so combinations and step awards are the
+// game's.
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -11,9 +14,10 @@
 #include <fmt/format.h>
 
 #include "data/GameData.h"
-#include "engine/core/FileUtils.h"
 #include "profile/UserData.h"
 #include "tools/BotPlayer.h"
+#include "tools/GameTables.h"
+#include "tools/GoldenReplays.h"
 #include "tools/LevelFixture.h"
 #include "tools/ReplayFile.h"
 #include "tools/ToolArguments.h"
@@ -28,10 +32,26 @@ std::string recordPath(const std::string& base, int game, int games) {
     return (p.parent_path() / (p.stem().string() + fmt::format(".{}", game) + p.extension().string())).string();
 }
 
-void useLevelDir(const std::string& dir) {
-    eng::FileUtils* files = eng::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(std::filesystem::absolute(dir).string() + "/");
-    files->setSearchPaths({""});
+// Plays `games` games side by side on `jobs` threads; game k gets seed + k.
+std::vector<GameResult> playMany(const GameConfig& base, BotPolicy policy, int seed, int games, int jobs,
+                                 bool check, std::vector<std::vector<ReplayTouch>>* touches) {
+    std::vector<GameResult> results(static_cast<std::size_t>(games));
+    if (touches) touches->assign(results.size(), {});
+    std::atomic<int> next{0};
+    auto worker = [&] {
+        for (int k = next++; k < games; k = next++) {
+            GameConfig c = base;
+            c.seed = seed + k;
+            results[static_cast<std::size_t>(k)] =
+                playGame(c, policy, static_cast<std::uint32_t>(seed + k),
+                         touches ? &(*touches)[static_cast<std::size_t>(k)] : nullptr, check);
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
+    worker();
+    for (std::thread& t : threads) t.join();
+    return results;
 }
 
 }  // namespace
@@ -40,11 +60,16 @@ int main(int argc, char** argv) {
     CLI::App app{"larder-bot: plays levels by itself on the headless director, through real touches, and replays "
                  "recorded games"};
     app.footer("Exit status: play: 0 every game ran, 1 a game failed, hung or could not start; replay: 0 ended as\n"
-               "recorded, 2 the result differs from the recorded one, 3 unfinished, 1 the replay was refused.\n"
-               "Bad arguments: a one-line error and status 2.");
+               "recorded, 2 the result differs from the recorded one, 3 unfinished, 1 the replay was refused;\n"
+               "soak and golden: 0 every game kept its checks or hash, 1 otherwise. Without the game's data\n"
+               "(build the content first): 1. Bad arguments: a one-line error and status 2.");
     app.require_subcommand(1);
 
-    std::string levels = "tests/data/bot";
+    std::string data = defaultGameDataDir();
+    app.add_option("--data", data,
+                   "the game's data: a content stage (data/, level/) or a package folder (data.mpq)")
+        ->capture_default_str();
+    std::string levels;
     int level = 1;
     bool sp = false;
     int seed = 7;
@@ -53,6 +78,7 @@ int main(int argc, char** argv) {
     int jobs = 1;
     float dt = 1.0f / 60.0f;
     int addSteps = 0;
+    bool check = false;
     std::string record;
     CLI::App* play = app.add_subcommand("play", "play games and print their results");
     play->add_option("--level", level, "level number")->required();
@@ -63,15 +89,37 @@ int main(int argc, char** argv) {
     play->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 64));
     play->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
     play->add_option("--add-steps", addSteps, "add-steps offers to accept per game");
+    play->add_flag("--check", check, "check the tiles every frame and the board at every idle point");
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
-    CLI::Option* playLevels = play->add_option("--levels", levels, "folder of level<N>.json and their maps");
+    CLI::Option* playLevels = play->add_option(
+        "--levels", levels, "folder of level<N>.json and their maps (default: the level table and maps of --data)");
     std::string content;
-    play->add_option("--content", content, "content folder: levels from tables/level.csv, maps from levels/");
+    play->add_option("--content", content,
+                     "content folder: levels from tables/level.csv, maps from levels/ (tables from --data)");
+
+    int first = 1, last = 15, seeds = 200;
+    CLI::App* soak = app.add_subcommand(
+        "soak", "greedy and random games on a range of levels, every tile and idle board checked");
+    soak->add_option("--first", first, "first level")->check(CLI::Range(1, 10000));
+    soak->add_option("--last", last, "last level")->check(CLI::Range(1, 10000));
+    soak->add_option("--seeds", seeds, "games per level and policy (seeds 1..N)")->check(CLI::Range(1, 1000000));
+    soak->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 64));
+    soak->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
+
+    std::string goldenDir = "tests/data/golden";
+    bool recordGolden = false;
+    CLI::App* golden = app.add_subcommand(
+        "golden", "replay the golden replays and compare their result hashes (or record them anew)");
+    golden->add_option("dir", goldenDir, "folder of the replays and hashes.txt")->capture_default_str();
+    golden->add_flag("--record", recordGolden,
+                     "record levels 1-15 anew (greedy and random, seeds 1 and 2) and write hashes.txt");
+    golden->add_option("--jobs", jobs, "replays played side by side")->check(CLI::Range(1, 64));
 
     std::string replayFile;
     CLI::App* replay = app.add_subcommand("replay", "play a replay and print its result hash");
     replay->add_option("file", replayFile, "replay file")->required();
-    CLI::Option* replayLevels = replay->add_option("--levels", levels, "folder of the level maps");
+    CLI::Option* replayLevels =
+        replay->add_option("--levels", levels, "folder of the level maps (default: the maps of --data)");
 
     if (int status = larder::parseToolArguments(app, argc, argv, "larder-bot"); status >= 0) return status;
     std::vector<std::string> folders;
@@ -83,11 +131,16 @@ int main(int argc, char** argv) {
     if (*replay)
         if (std::string problem = larder::inputFileProblem(replayFile); !problem.empty())
             return larder::badArguments("larder-bot", problem);
-    useLevelDir(content.empty() ? levels : content + "/levels");
+    std::string error;
+    if (!openGameData(data, content.empty() ? levels : content + "/levels", &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    // Games played side by side make no sound: the audio player is the main thread's.
+    UserData::getInstance()->setPlaySFX(false);
 
     if (*replay) {
         Replay r;
-        std::string error;
         if (!loadReplay(replayFile, r, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 1;
@@ -108,12 +161,126 @@ int main(int argc, char** argv) {
         return res.ended ? 0 : 3;
     }
 
+    if (*golden) {
+        std::vector<GoldenReplay> list;
+        if (recordGolden) {
+            for (int n = 1; n <= 15; ++n) {
+                GameConfig base;
+                if (!levelRecordFromGameData(GameData::getRealLevelId(n, false), base.record, &error)) {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    return 1;
+                }
+                // The bot's fast frames: the same game in a sixth of the frames.
+                base.dt = 0.1f;
+                GameData::getInstance()->spMode = false;
+                GameData::getInstance()->currentLevelId = n;
+                for (BotPolicy policy : {BotPolicy::Greedy, BotPolicy::Random}) {
+                    const char* name = policy == BotPolicy::Greedy ? "greedy" : "random";
+                    std::vector<std::vector<ReplayTouch>> touches;
+                    const std::vector<GameResult> results = playMany(base, policy, 1, 2, jobs, false, &touches);
+                    for (std::size_t k = 0; k < results.size(); ++k) {
+                        const GameResult& r = results[k];
+                        if (!r.error.empty() || !r.ended) {
+                            std::fprintf(stderr, "level %d %s seed %zu: %s\n", n, name, k + 1,
+                                         r.error.empty() ? "did not end" : r.error.c_str());
+                            return 1;
+                        }
+                        Replay rep;
+                        rep.level = n;
+                        rep.config = base;
+                        rep.config.seed = static_cast<int>(k) + 1;
+                        rep.touches = touches[k];
+                        rep.frames = r.frames;
+                        rep.hash = r.hash;
+                        GoldenReplay g{fmt::format("level{}-{}-{}.json", n, name, k + 1), r.hash, n};
+                        if (!saveReplay(goldenDir + "/" + g.file, rep, &error)) {
+                            std::fprintf(stderr, "%s\n", error.c_str());
+                            return 1;
+                        }
+                        std::printf("%s %s %s score %d\n", g.file.c_str(), g.hash.c_str(), r.won ? "won" : "lost",
+                                    r.score);
+                        list.push_back(std::move(g));
+                    }
+                }
+            }
+            if (!saveGoldenReplays(goldenDir, list, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            return 0;
+        }
+        if (!loadGoldenReplays(goldenDir, list, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        // One level at a time (the play state names it), its replays side by side.
+        std::vector<std::string> verdicts(list.size());
+        for (std::size_t i = 0; i < list.size();) {
+            std::size_t end = i;
+            while (end < list.size() && list[end].level == list[i].level) ++end;
+            GameData::getInstance()->spMode = false;
+            GameData::getInstance()->currentLevelId = list[i].level;
+            std::atomic<std::size_t> next{i};
+            auto worker = [&] {
+                for (std::size_t k = next++; k < end; k = next++) verdicts[k] = checkGoldenReplay(goldenDir, list[k]);
+            };
+            std::vector<std::thread> threads;
+            for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
+            worker();
+            for (std::thread& t : threads) t.join();
+            i = end;
+        }
+        int failed = 0;
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (verdicts[k].empty()) continue;
+            ++failed;
+            std::printf("%s\n", verdicts[k].c_str());
+        }
+        std::printf("golden: %d of %zu replays differ\n", failed, list.size());
+        return failed ? 1 : 0;
+    }
+
+    if (*soak) {
+        int failed = 0, played = 0;
+        for (int n = first; n <= last; ++n) {
+            GameConfig base;
+            if (!levelRecordFromGameData(GameData::getRealLevelId(n, false), base.record, &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            base.dt = dt;
+            GameData::getInstance()->spMode = false;
+            GameData::getInstance()->currentLevelId = n;
+            for (BotPolicy policy : {BotPolicy::Greedy, BotPolicy::Random}) {
+                const char* name = policy == BotPolicy::Greedy ? "greedy" : "random";
+                const std::vector<GameResult> results = playMany(base, policy, 1, seeds, jobs, true, nullptr);
+                int won = 0;
+                for (std::size_t k = 0; k < results.size(); ++k) {
+                    const GameResult& r = results[k];
+                    ++played;
+                    won += r.won ? 1 : 0;
+                    std::string why = !r.error.empty() ? "error " + r.error
+                                      : r.hung         ? fmt::format("hung after {} frames", r.frames)
+                                      : !r.fault.empty() ? "fault " + r.fault
+                                                         : "";
+                    if (why.empty()) continue;
+                    ++failed;
+                    std::printf("level %d %s seed %zu: %s\n", n, name, k + 1, why.c_str());
+                }
+                std::printf("level %d %s: %d/%d won\n", n, name, won, seeds);
+                std::fflush(stdout);
+            }
+        }
+        std::printf("soak: %d of %d games failed\n", failed, played);
+        return failed ? 1 : 0;
+    }
+
     GameConfig base;
-    std::string error;
-    const bool loaded = content.empty()
-                            ? loadLevelFixture(levels, level, base.record, &error)
-                            : loadLevelFromCsv(content + "/tables/level.csv",
-                                               GameData::getRealLevelId(level, sp), base.record, &error);
+    const bool loaded =
+        !content.empty() ? loadLevelFromCsv(content + "/tables/level.csv", GameData::getRealLevelId(level, sp),
+                                            base.record, &error)
+        : levels.empty() ? levelRecordFromGameData(GameData::getRealLevelId(level, sp), base.record, &error)
+                         : loadLevelFixture(levels, level, base.record, &error);
     if (!loaded) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -123,25 +290,11 @@ int main(int argc, char** argv) {
     // Process-wide play state is set once, before any game thread starts.
     GameData::getInstance()->spMode = sp;
     GameData::getInstance()->currentLevelId = level;
-    // Games played side by side make no sound: the audio player is the main thread's.
-    larder::UserData::getInstance()->setPlaySFX(false);
     const BotPolicy policy = policyName == "random" ? BotPolicy::Random : BotPolicy::Greedy;
 
-    std::vector<GameResult> results(static_cast<std::size_t>(games));
-    std::vector<std::vector<ReplayTouch>> touches(record.empty() ? 0 : results.size());
-    std::atomic<int> next{0};
-    auto worker = [&] {
-        for (int k = next++; k < games; k = next++) {
-            GameConfig c = base;
-            c.seed = seed + k;
-            results[static_cast<std::size_t>(k)] = playGame(
-                c, policy, static_cast<std::uint32_t>(seed + k), record.empty() ? nullptr : &touches[static_cast<std::size_t>(k)]);
-        }
-    };
-    std::vector<std::thread> threads;
-    for (int j = 1; j < jobs; ++j) threads.emplace_back(worker);
-    worker();
-    for (std::thread& t : threads) t.join();
+    std::vector<std::vector<ReplayTouch>> touches;
+    const std::vector<GameResult> results =
+        playMany(base, policy, seed, games, jobs, check, record.empty() ? nullptr : &touches);
 
     int won = 0, failed = 0;
     for (int k = 0; k < games; ++k) {

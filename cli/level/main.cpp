@@ -1,8 +1,11 @@
 // larder-level: checks level maps before anyone plays them.
 //   larder-level check FILE... [--table level.csv|level.dbc] [--no-record]
 // Prints one line per problem, "FILE: category: message", and exits 0 when
-// every file passes, 1 when any has a problem, 2 on a usage error (bad
-// options, or a FILE that is missing or a folder: nothing is checked then).
+// every file passes, 1 when any has an error ("err ..."; "warn ..." lines
+// are printed and pass), 2 on a usage error (bad options, or a FILE that is
+// missing or a folder: nothing is checked then). Each map is also built as
+// the game builds it, with its record (all six colours with --no-record), to
+// warn about spawn lists and boards that start without a possible move.
 // Without --table the level table is looked for at ../tables/level.csv
 // beside each map, which is where the content sources keep it.
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "data/DBC.h"
 #include "data/TableCsv.h"
 #include "engine/core/AutoreleasePool.h"
+#include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
@@ -104,9 +108,42 @@ int main(int argc, char** argv) {
             }
             if (table) larder::checkLevelRecord(*table, file, errors);
         }
+        if (info && !errors.count("map")) {
+            larder::LevelRecord record;
+            std::string why;
+            bool have = false;
+            if (!noRecord && (given || !errors.count("record"))) {
+                const std::filesystem::path guess =
+                    std::filesystem::path(file).parent_path() / ".." / "tables" / "level.csv";
+                std::string tableError;
+                std::unique_ptr<DBC> nearby = given ? nullptr : loadTable(guess.string(), &tableError);
+                const DBC* table = given ? given.get() : nearby.get();
+                have = table && larder::findLevelRecord(*table, file, record, &why);
+            }
+            if (!have && noRecord) {
+                record = {};
+                record.columns.assign(larder::LevelRecord::kColumnCount, 0);
+                for (int c = 1; c <= 6; ++c) record.set(c, 1);
+                record.set(larder::LevelRecord::kStepColumn, 20);
+                record.mapFile = std::filesystem::path(file).filename().string();
+                have = true;
+            }
+            if (have) {
+                // The board reads its map by the record's file name, as the game does.
+                eng::FileUtils* files = eng::FileUtils::getInstance();
+                const std::string dir = std::filesystem::absolute(file).parent_path().string() + "/";
+                files->setDefaultResourceRootPath(dir);
+                files->setSearchPaths({""});
+                larder::checkLevelStart(record, errors);
+            }
+        }
+        bool bad = false;
         for (const auto& [category, messages] : errors)
-            for (const std::string& m : messages) std::cout << file << ": " << category << ": " << m << '\n';
-        if (!errors.empty()) ++failed;
+            for (const std::string& m : messages) {
+                std::cout << file << ": " << category << ": " << m << '\n';
+                bad = bad || !larder::isLevelWarning(m);
+            }
+        if (bad) ++failed;
     }
     eng::AutoreleasePool::current().clear();
     std::cout.flush();

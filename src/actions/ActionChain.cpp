@@ -11,7 +11,15 @@ ActionChain::~ActionChain() { clear(); }
 void ActionChain::insertAt(Entries::iterator pos, ActionBase* action) {
     if (!action) return;
     action->retain();
-    entries_.insert(pos, action);
+    index_[action].push_back(entries_.insert(pos, action));
+}
+
+void ActionChain::unindex(Entries::iterator it) {
+    auto found = index_.find(*it);
+    if (found == index_.end()) return;
+    std::vector<Entries::iterator>& at = found->second;
+    at.erase(std::remove(at.begin(), at.end(), it), at.end());
+    if (at.empty()) index_.erase(found);
 }
 
 void ActionChain::pushBack(ActionBase* action) { insertAt(entries_.end(), action); }
@@ -29,15 +37,23 @@ void ActionChain::insertBefore(const ActionBase* ref, ActionBase* action) {
 
 ActionChain::Entries::iterator ActionChain::findEntry(const ActionBase* action) {
     if (hasCurrent_ && *current_ == action) return current_;
+    auto found = index_.find(action);
+    if (found == index_.end()) return entries_.end();
+    // An action held twice (rare): the first entry is the one in front.
+    if (found->second.size() == 1) return found->second.front();
     return std::find(entries_.begin(), entries_.end(), action);
 }
 
 ActionChain::Entries::const_iterator ActionChain::findEntry(const ActionBase* action) const {
+    auto found = index_.find(action);
+    if (found == index_.end()) return entries_.end();
+    if (found->second.size() == 1) return found->second.front();
     return std::find(entries_.begin(), entries_.end(), action);
 }
 
 void ActionChain::blank(Entries::iterator it) {
     ActionBase* a = *it;
+    unindex(it);
     if (walking_) {
         *it = nullptr;
         dirty_ = true;
@@ -65,6 +81,7 @@ void ActionChain::clear() {
     }
     Entries gone;
     gone.swap(entries_);
+    index_.clear();
     for (ActionBase* a : gone)
         if (a) a->release();
 }
@@ -128,6 +145,7 @@ void ActionChain::walk(float dt, const std::function<void(ActionBase*)>& ended) 
             continue;
         }
         if (a->isDone()) {
+            unindex(it);
             *it = nullptr;  // unlink; the chain's reference is dropped below
             dirty_ = true;
             a->onEnd();

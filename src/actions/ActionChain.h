@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <functional>
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace larder {
 
@@ -56,9 +58,13 @@ private:
     Entries::const_iterator findEntry(const ActionBase* action) const;
     void insertAt(Entries::iterator pos, ActionBase* action);
     void blank(Entries::iterator it);
+    void unindex(Entries::iterator it);
     void sweep();
 
     Entries entries_;  // null: removed during a walk, swept afterwards
+    // Where each held action stands, so that finding or removing one does
+    // not walk the list (a long cascade holds well over a thousand).
+    std::unordered_map<const ActionBase*, std::vector<Entries::iterator>> index_;
     // The entry being updated by the innermost walk: actions that insert
     // next to themselves are found without a search.
     Entries::iterator current_;

@@ -1,6 +1,9 @@
 #include "actions/ActionList.h"
 
+#include <algorithm>
+
 #include "actions/ActionBase.h"
+#include "actions/ShellAction.h"
 
 namespace larder {
 
@@ -25,10 +28,33 @@ void ActionList::update(float dt) {
     chain_.walk(dt, [this](ActionBase* a) { disown(a); });
 }
 
-void ActionList::adopt(ActionBase* action) { action->setOwner(this); }
+void ActionList::adopt(ActionBase* action) {
+    action->setOwner(this);
+    if (const auto* shell = dynamic_cast<const ShellAction*>(action))
+        shellsByTarget_[shell->getTarget()].push_back(action);
+}
 
 void ActionList::disown(ActionBase* action) {
     if (action->getOwner() == this) action->setOwner(nullptr);
+    if (const auto* shell = dynamic_cast<const ShellAction*>(action)) {
+        auto found = shellsByTarget_.find(shell->getTarget());
+        if (found == shellsByTarget_.end()) return;
+        std::vector<ActionBase*>& held = found->second;
+        auto it = std::find(held.begin(), held.end(), action);
+        if (it != held.end()) held.erase(it);
+        if (held.empty()) shellsByTarget_.erase(found);
+    }
+}
+
+ActionBase* ActionList::getFirstShellOn(const eng::Node* target) const {
+    auto found = shellsByTarget_.find(target);
+    if (found == shellsByTarget_.end()) return nullptr;
+    const std::vector<ActionBase*>& held = found->second;
+    if (held.size() == 1) return held.front();
+    // Several on one node (rare): the one nearest the front.
+    for (ActionBase* a = getFirst(); a; a = getNext(a))
+        if (std::find(held.begin(), held.end(), a) != held.end()) return a;
+    return nullptr;
 }
 
 void ActionList::pushBack(ActionBase* action) {

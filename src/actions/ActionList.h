@@ -3,6 +3,8 @@
 // actions make a sequence: while one is unfinished nothing behind it runs.
 // Non-blocking ones run side by side with what follows them.
 #include <initializer_list>
+#include <unordered_map>
+#include <vector>
 
 #include "actions/ActionChain.h"
 #include "engine/core/Node.h"
@@ -46,6 +48,9 @@ public:
     ActionBase* getAction(int id) const;
     bool isExist(ActionBase* action) const;
     bool isExist(int id) const;
+    // The first shell action in the list that runs on `target` (null when
+    // none); found without walking the list.
+    ActionBase* getFirstShellOn(const eng::Node* target) const;
     ActionBase* getFirst() const;
     ActionBase* getNext(ActionBase* action) const;
     std::size_t getActionCount() const { return chain_.size(); }
@@ -57,6 +62,8 @@ private:
     void disown(ActionBase* action);
 
     ActionChain chain_;
+    // The shell actions held, by the node they run on.
+    std::unordered_map<const eng::Node*, std::vector<ActionBase*>> shellsByTarget_;
 };
 
 // Appends, so that appends chain: `list << a << b;`

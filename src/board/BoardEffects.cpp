@@ -259,8 +259,10 @@ void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, cons
         if (affect == Eliminate) c = 0;
         recorded.push_back(l);
         const eng::Vec2 to = positionForMapLoction(l);
+        // The flight itself (the pulse before it included); the start delay
+        // c is added once, below.
         const float flight = std::hypot(to.x - from.x, to.y - from.y) / kSweepSpeed;
-        longest = std::max(longest, c + kPulse + flight);
+        longest = std::max(longest, kPulse + flight);
         hooks_.call(fmt::format("sweepFly {},{}", l.x, l.y));
         if (affect == Convert) c += 0.08f;
     }

@@ -130,9 +130,13 @@ void MatchThreeChessBoard::clearAllSpecialTiles() {
     WrapAction* wrap = WrapAction::create();
     getActionEliminateSpecialTiles(wrap, specials);
     wrap->pushBack(FunctionAction::create([this] {
+        // A sweep that finds no colour with five tiles marks itself active
+        // and stays: it cannot act, so it does not count as remaining, or
+        // a won level would release it again and again and never end.
+        const bool sweepCanAct = getLargestNumberColor() != 0;
         for (auto& column : grid_)
             for (T* t : column)
-                if (t && t->isSpecialTile()) {
+                if (t && t->isSpecialTile() && (sweepCanAct || t->getTileType() != T::SameColor)) {
                     clearAllSpecialTiles();
                     return;
                 }

@@ -1,5 +1,6 @@
 // Falling, sliding, portals, production at spawn points, and the cascade
 // scan that follows each fall step.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -290,6 +291,7 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
     PathMap paths;
     leavingPeppers_.clear();
     getFallDownAndFillPaths(paths);
+    if (cascadeWaves_ >= kCascadeWaves) recolourWithoutGroups(paths);
     lastPaths_ = paths;
     const bool anyMoved = !paths.empty() || !leavingPeppers_.empty();
     WrapAction* moves = WrapAction::create();
@@ -319,8 +321,10 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         }
         const bool stockpot = produced && tile->isStockpot();
         const MapLocation end = r.path.back();
-        seq.push_back(eng::CallFunc::create([this, stockpot, end] {
+        T* landing = tile;
+        seq.push_back(eng::CallFunc::create([this, landing, stockpot, end] {
             if (stockpot) {
+                landing->showStockpot();
                 hooks_.call(fmt::format("stockpotAppear {},{}", end.x, end.y));
             } else {
                 hooks_.call("bounce tan");
@@ -356,6 +360,39 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         pushFront(moves);
 }
 
+// Past the cascade bound: the ordinary tiles that moved or were made in
+// this fall step, in row order, each take the first level colour (from a
+// random start) that lines up with none of its neighbours as they stand.
+// A line through several such tiles is checked by the last of them, so no
+// group is left that holds one; the cascade then ends within a few waves.
+void MatchThreeChessBoard::recolourWithoutGroups(const PathMap& paths) {
+    std::vector<MapLocation> cells;
+    for (const auto& [tile, r] : paths)
+        if (tile->getTileType() == T::Ordinary && tile->getTileColor() != T::ColorNone && tileAt(r.path.back()) == tile)
+            cells.push_back(r.path.back());
+    std::sort(cells.begin(), cells.end(), [](const MapLocation& a, const MapLocation& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    const int n = static_cast<int>(colors_.size());
+    for (const MapLocation& l : cells) {
+        T* t = tileAt(l);
+        auto same = [&](int dx, int dy) {
+            const T* o = tileAt({l.x + dx, l.y + dy});
+            return o && o->isMatch(t);
+        };
+        auto line = [&] {
+            return (same(-1, 0) && same(-2, 0)) || (same(-1, 0) && same(1, 0)) || (same(1, 0) && same(2, 0)) ||
+                   (same(0, -1) && same(0, -2)) || (same(0, -1) && same(0, 1)) || (same(0, 1) && same(0, 2));
+        };
+        if (!line()) continue;
+        const int start = random_->randomIndex(n);
+        for (int i = 0; i < n; ++i) {
+            t->setTileType(T::Ordinary, colors_[static_cast<std::size_t>((start + i) % n)]);
+            if (!line()) break;
+        }
+    }
+}
+
 void MatchThreeChessBoard::cascadeScan(bool anyMoved) {
     bool taken[kColumns][kRows]{};
     std::vector<ActionBase*> generation, release;
@@ -380,6 +417,7 @@ void MatchThreeChessBoard::cascadeScan(bool anyMoved) {
             std::vector<MapLocation> group;
             getMatchTiles(group, cell);
             if (group.size() < 3) continue;
+            if (!groupFound) ++cascadeWaves_;
             groupFound = true;
             MapLocation gen = findSpecialTileGenLocation(group, MapLocation::NullLocation);
             ActionBase* g = generateSpecialTile(group, gen);

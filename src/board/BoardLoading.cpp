@@ -78,6 +78,9 @@ void MatchThreeChessBoard::createMap() {
     const eng::TMXMapInfo* info = map ? map->getMapInfo() : nullptr;
     createCustomSpawnPoint(info);
     setupTiles(map, info);
+    // After setupTiles: normal spawn points of the "spawn" layer replace
+    // custom ones on the same cell.
+    loadWarnings_ = produce_->checkProduceLists(colors_);
     hooks_.call("createFlameres");
     view_.baseBatch = eng::SpriteBatchNode::create("bases.png", 81);
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
@@ -235,31 +238,65 @@ void MatchThreeChessBoard::initChessBoardTiles() {
     searchPromptMatch();
 }
 
-// Colours the random cells one by one in location order, giving each the
-// first colour (from a random start) that closes no line with the cells
-// already coloured. Fixed tiles of the map keep theirs. A level whose fixed
-// tiles or colour count leave no choice keeps the least bad colouring; the
-// first fall step then clears what lines remain.
+// Colours the random cells one by one in row order (top row first, left to
+// right), each with the first colour, from a random start, that closes no
+// line with the cells whose colour is already final: the random cells
+// coloured before it (left of it and above it) and the map's fixed tiles.
+// The right and lower random neighbours still hold their last random
+// colours and do not count: each of them looks back at this cell in its
+// turn. Left and above rule out at most two colours, so with three colours
+// or more (the least a record may have) a line-free choice always exists;
+// only fixed tiles to the right or below can leave none, and then the
+// colour that is line-free towards left and above is kept. A deal that is
+// line-free but has no move is dealt again a few times; what is left
+// without a move goes to the start's dead-lock check (shuffle, else lost).
 void MatchThreeChessBoard::recolourFallback() {
+    for (int attempt = 0; attempt < kFallbackDeals; ++attempt) {
+        colourWithoutLines();
+        if (!isDeadLock()) return;
+    }
+}
+
+void MatchThreeChessBoard::colourWithoutLines() {
+    auto recoloured = [this](int x, int y) {
+        const MatchThreeTile* t = grid_[x][y];
+        const int code = cellCodes_[x][y];
+        return t && code >= 1 && code <= 8 && t->getTileColor() != T::ColorNone;
+    };
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) {
+            if (!recoloured(x, y)) continue;
             MatchThreeTile* t = grid_[x][y];
-            const int code = cellCodes_[x][y];
-            if (!t || code < 1 || code > 8 || t->getTileColor() == T::ColorNone) continue;
+            // Final: coloured earlier in this pass, or a tile the pass never changes.
+            auto settled = [&](int cx, int cy) {
+                if (!isValid(MapLocation{cx, cy})) return false;
+                return cy < y || (cy == y && cx < x) || !recoloured(cx, cy);
+            };
+            auto lineWith = [&](bool fixedAhead) {
+                auto same = [&](int dx, int dy) {
+                    const int cx = x + dx, cy = y + dy;
+                    if (!settled(cx, cy)) return false;
+                    const bool ahead = cy > y || (cy == y && cx > x);
+                    if (ahead && !fixedAhead) return false;
+                    const MatchThreeTile* o = tileAt({cx, cy});
+                    return o && o->isMatch(t);
+                };
+                return (same(-1, 0) && same(-2, 0)) || (same(-1, 0) && same(1, 0)) || (same(1, 0) && same(2, 0)) ||
+                       (same(0, -1) && same(0, -2)) || (same(0, -1) && same(0, 1)) || (same(0, 1) && same(0, 2));
+            };
             const int n = static_cast<int>(colors_.size());
             const int start = random_->randomIndex(n);
-            for (int i = 0; i < n; ++i) {
+            int chosen = -1, behindOnly = -1;
+            for (int i = 0; i < n && chosen < 0; ++i) {
                 const int c = colors_[static_cast<std::size_t>((start + i) % n)];
-                auto same = [&](int dx, int dy) {
-                    const MatchThreeTile* o = tileAt({x + dx, y + dy});
-                    return o && o->getTileColor() == c && !o->hasCrab() && !o->isWater();
-                };
-                const bool line = (same(-1, 0) && same(-2, 0)) || (same(0, -1) && same(0, -2)) ||
-                                  (same(-1, 0) && same(1, 0)) || (same(0, -1) && same(0, 1)) ||
-                                  (same(1, 0) && same(2, 0)) || (same(0, 1) && same(0, 2));
                 t->setTileType(t->getTileType(), c);
-                if (!line) break;
+                if (!lineWith(true))
+                    chosen = c;
+                else if (behindOnly < 0 && !lineWith(false))
+                    behindOnly = c;
             }
+            if (chosen < 0) chosen = behindOnly >= 0 ? behindOnly : colors_[static_cast<std::size_t>(start)];
+            t->setTileType(t->getTileType(), chosen);
         }
 }
 

@@ -143,6 +143,7 @@ void MatchThreeChessBoard::turnEnd() {
     if (turn_.victoryStarted || turn_.outcome.ended) return;
     // 1.
     hooks_.call("stepGuide");
+    cascadeWaves_ = 0;
     cleanTileFlag();
     resetPendingConversions();
     turn_.lastInputMs = nowMs();

@@ -130,14 +130,46 @@ void MatchThreeChessBoard::startSequence() {
     }
     list << FunctionAction::create([this] {
         hooks_.call("panda kaishi");
-        const bool guide = GameData::getInstance()->isGuideLevel();
-        if (guide) {
-            guideLock_ = true;
-            hooks_.call("startGuide");
-        } else {
-            moving_ = false;
+        // A board dealt without a possible move (an empty field under
+        // spawn points, fixed tiles that leave none, a deal the fresh-board
+        // loop could not mend) would wait for a touch for ever: it first
+        // gets a fall step (spawn points fill what is empty), then the
+        // dead-lock check a turn ends with.
+        if (!isDeadLock()) {
+            openForInput();
+            return;
         }
+        hooks_.call("startDeadLock");
+        WrapAction* fill = WrapAction::create();
+        fill->pushBack(getActionAdjustTiles());
+        fill->pushBack(SyncAction::create());
+        fill->pushBack(FunctionAction::create([this] {
+            if (!isDeadLock()) {
+                openForInput();
+                return;
+            }
+            // Shuffled as at the end of a turn (the shuffle's own end-of-turn
+            // check opens the board), else lost for want of a move. A level
+            // without goals has nothing to lose and opens as it is.
+            if (shuffleTiles()) return;
+            if (!complete_) {
+                showLose(1);
+                return;
+            }
+            openForInput();
+        }));
+        pushFront(fill);
     });
+}
+
+void MatchThreeChessBoard::openForInput() {
+    const bool guide = GameData::getInstance()->isGuideLevel();
+    if (guide) {
+        guideLock_ = true;
+        hooks_.call("startGuide");
+    } else {
+        moving_ = false;
+    }
 }
 
 bool MatchThreeChessBoard::isValid(const eng::Vec2& p) const {
@@ -253,13 +285,9 @@ void MatchThreeChessBoard::recycleLocation(const MapLocation& l) {
 
 void MatchThreeChessBoard::removeActionWithTile(MatchThreeTile* tile) {
     if (!tile) return;
-    for (ActionBase* a = actionList_->getFirst(); a; a = actionList_->getNext(a)) {
-        auto* shell = dynamic_cast<ShellAction*>(a);
-        if (shell && shell->getTarget() == tile) {
-            actionList_->removeAction(shell);
-            return;
-        }
-    }
+    // Every eliminated tile comes here: the list finds the tile's shell by
+    // its target instead of being walked from the front.
+    if (ActionBase* shell = actionList_->getFirstShellOn(tile)) actionList_->removeAction(shell);
 }
 
 ActionBase* MatchThreeChessBoard::moveTile(const std::map<MatchThreeTile*, MapLocation>& tileToLocation,

@@ -1,8 +1,11 @@
 #include "board/CustomProduceManager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "board/MatchThreeRule.h"
 #include "board/MatchThreeTile.h"
@@ -57,10 +60,12 @@ void CustomProduceManager::parseMap() {
         for (int i = 0; i < 8; ++i)
             if (eng::valueAt(obj, kKeys[i]).asBool()) data.produceList.push_back(kTypes[i]);
         setProduce(data);
+        custom_.insert(data.location);
     }
 }
 
 void CustomProduceManager::addNormalProduce(const MapLocation& location, const LevelRecord& record) {
+    custom_.erase(location);
     ProduceData data;
     data.location = location;
     for (int c = 1; c <= 6; ++c)
@@ -102,6 +107,30 @@ bool CustomProduceManager::canProduceType(const ProduceType& type) const {
         for (const ProduceType& t : p.produceList)
             if (t == type) return true;
     return false;
+}
+
+std::vector<std::string> CustomProduceManager::checkProduceLists(const std::vector<int>& levelColours) const {
+    std::vector<std::string> out;
+    for (const MapLocation& l : custom_) {
+        const ProduceData* p = getProduce(l);
+        if (!p) continue;
+        const std::string where = fmt::format("custom spawn at x = {}, y = {}", l.x, l.y);
+        if (p->produceList.empty()) {
+            out.push_back("warn " + where + " produces nothing");
+            continue;
+        }
+        std::set<int> colours;
+        for (const ProduceType& t : p->produceList) {
+            if (t.first != MatchThreeTile::Ordinary) continue;
+            colours.insert(t.second);
+            if (std::find(levelColours.begin(), levelColours.end(), t.second) == levelColours.end())
+                out.push_back(fmt::format("warn {} produces colour {}, which the level does not use", where, t.second));
+        }
+        if (!colours.empty() && colours.size() < static_cast<std::size_t>(LevelRecord::kMinColours))
+            out.push_back(fmt::format("warn {} produces only {} colour{}: its refills line up and cascade", where,
+                                      colours.size(), colours.size() == 1 ? "" : "s"));
+    }
+    return out;
 }
 
 }  // namespace larder

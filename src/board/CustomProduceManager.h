@@ -2,6 +2,7 @@
 // The spawn points of a level and what each may produce.
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     int getProduceTypeCount(const MapLocation& location) const;
     bool canProduceType(const ProduceType& type) const;
 
+    // What is doubtful about the custom spawn lists for a level of these
+    // colours, one "warn ..." line each: a list that produces nothing, a
+    // colour the level does not use, or fewer than three colours (its
+    // refills line up with each other and cascade until the board's
+    // cascade bound stops them). Normal spawn points list the level's own
+    // colours and are not looked at.
+    std::vector<std::string> checkProduceLists(const std::vector<int>& levelColours) const;
+
     CustomProduceManager() = default;
 
 private:
@@ -55,6 +64,7 @@ private:
     const eng::TMXMapInfo* mapInfo_ = nullptr;
     RandomFactory* random_ = nullptr;
     std::map<MapLocation, ProduceData> produces_;
+    std::set<MapLocation> custom_;  // the cells whose list came from "custom_spawn"
 };
 
 }  // namespace larder

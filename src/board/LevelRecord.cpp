@@ -29,11 +29,13 @@ bool LevelRecord::validate(std::string* error) const {
             return fail(error, where + fmt::format("colour column {} is {}, expected 0 or 1", c, column(c)));
         colours += isSet(c) ? 1 : 0;
     }
-    // With one colour every refill lines up with its neighbours, so the
-    // board would cascade without end once play starts.
+    // Three colours are the least a level plays with: with one or two, a
+    // board cannot be sure to start without a ready line (left and upper
+    // neighbours alone rule out two colours), and refills keep lining up.
     if (colours == 0) return fail(error, where + "no colour enabled (columns 1..6)");
-    if (colours < 2)
-        return fail(error, where + "only one colour enabled (columns 1..6); a level needs at least 2");
+    if (colours < kMinColours)
+        return fail(error, where + fmt::format("only {} colour{} enabled (columns 1..6); a level needs at least {}",
+                                               colours, colours == 1 ? "" : "s", kMinColours));
     if (column(kStepColumn) < 1 || column(kStepColumn) > kMaxSteps)
         return fail(error, where + fmt::format("step limit (column 11) is {}, expected 1..{}", column(kStepColumn),
                                                kMaxSteps));

@@ -16,6 +16,8 @@ struct LevelRecord {
     static constexpr int kStar4FullColumn = 17;
     static constexpr int kTofuColumn = 24;
     static constexpr int kMapColumn = 48;
+    // Colours a level must enable (columns 1..6).
+    static constexpr int kMinColours = 3;
 
     int id = 0;
     std::vector<std::int64_t> columns = std::vector<std::int64_t>(kColumnCount, 0);

@@ -92,6 +92,13 @@ public:
     // Random colours that the fresh-board loop may redraw before it falls
     // back to colouring cell by cell.
     static constexpr int kFreshBoardAttempts = 200;
+    // Line-free deals the fallback tries for one that has a move.
+    static constexpr int kFallbackDeals = 20;
+    // Waves with a group that one turn may cascade through before the
+    // refill stops making groups: after them, every tile that falls or is
+    // produced takes a level colour that lines up with nothing around it.
+    // Spawn lists of one or two colours would otherwise cascade for minutes.
+    static constexpr int kCascadeWaves = 30;
     // Redraws allowed per spawn point while a complete level avoids repeats.
     static constexpr int kProduceRedraws = 16;
 
@@ -182,6 +189,9 @@ public:
     const BoardHooks& hooks() const { return hooks_; }
     // Why the map could not be read in full ("" when it was).
     const std::string& getMapError() const { return mapError_; }
+    // What the load found doubtful but played on (custom spawn lists that
+    // produce few or foreign colours), one "warn ..." line each.
+    const std::vector<std::string>& getLoadWarnings() const { return loadWarnings_; }
     bool hasStockpot() const { return hasStockpot_; }
     void setBonusRelease(bool on) { bonusRelease_ = on; }
     int getPendingConversions() const { return pendingConversions_; }
@@ -284,6 +294,8 @@ public:
     const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return produced_; }
     // The last fall step's paths and each tile's start delay (for tests and bots).
     const PathMap& getLastPaths() const { return lastPaths_; }
+    // Fall steps of this turn whose scan found a group (reset at turn end).
+    int getCascadeWaves() const { return cascadeWaves_; }
 
     // ---- lightning, sweeps and combinations ----
     std::vector<MapLocation> getLightningAffectLocations(const MapLocation& origin, const MapLocation& other,
@@ -503,6 +515,8 @@ private:
     const BoardGoalSlot* findGoalSlot(int kind) const;
 
     void startSequence();
+    // The start's last step: the guide takes over, or input is accepted.
+    void openForInput();
     void fallStepCompute(ActionBase* self);
     void cascadeScan(bool anyMoved);
     void produceAt(PathMap& paths, int step, bool& any);
@@ -512,6 +526,8 @@ private:
     bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
     void queueSameColor(ActionBase* action, MatchThreeTile* tile);
     void recolourFallback();
+    void recolourWithoutGroups(const PathMap& paths);
+    void colourWithoutLines();
     std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
     void pushFront(ActionBase* action);
 
@@ -521,6 +537,7 @@ private:
     std::vector<int> colors_;
     std::string mapFileName_;
     std::string mapError_;
+    std::vector<std::string> loadWarnings_;
     LevelRecord record_;
     int steps_ = 0;
     int round_ = 0;
@@ -529,6 +546,7 @@ private:
     int freshAttempts_ = 0;
     int pendingConversions_ = 0;
     int flights_ = 0;
+    int cascadeWaves_ = 0;
 
     MatchThreeRule* rule_ = nullptr;
     CustomProduceManager* produce_ = nullptr;

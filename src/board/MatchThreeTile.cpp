@@ -207,6 +207,7 @@ eng::SkeletonAnimation* MatchThreeTile::takeAttachmentNode(int tag) {
 void MatchThreeTile::attachAttachment(const std::string& animation, int z, int tag, bool loop) {
     Attachment& a = attachments_[tag];
     a.animation = animation;
+    a.then.clear();
     a.z = z;
     a.loop = loop;
     if (!a.node) a.node = takeAttachmentNode(tag);
@@ -290,6 +291,14 @@ void MatchThreeTile::refreshImage() {
         }
     }
     refreshSpecialAttachments();
+}
+
+void MatchThreeTile::showStockpot() {
+    setVisible(true);
+    attachAttachment("tangguo_chuxian", 0, TagStockpot, false);
+    Attachment& a = attachments_[TagStockpot];
+    a.then = "tangguo_daiji";
+    if (a.node) a.node->addAnimation(0, a.then, true);
 }
 
 void MatchThreeTile::refreshSpecialAttachments() {

@@ -79,6 +79,8 @@ public:
         int z = 0;
         bool loop = false;
         float rotation = 0;
+        // What loops once a one-off animation has played ("" for nothing).
+        std::string then;
         // The skeleton worn for it; null when its pool has no skeleton file.
         eng::SkeletonAnimation* node = nullptr;
     };
@@ -178,6 +180,9 @@ public:
     bool hasAttachment(int tag) const { return attachments_.count(tag) != 0; }
     const std::map<int, Attachment>& getAttachments() const { return attachments_; }
     void refreshImage();
+    // A stockpot made at a spawn point falls hidden and appears where it
+    // lands: "tangguo_chuxian" once, then its idle loop.
+    void showStockpot();
 
     MatchThreeTileStorage getStorageInfo() const;
     void restoreFrom(const MatchThreeTileStorage& storage);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
 #include "tools/ResultHash.h"
 
 namespace larder {
@@ -61,10 +62,9 @@ bool BotPlayer::choose(const MatchThreeChessBoard& board, BotMove& out) {
         moves.erase(std::remove_if(moves.begin(), moves.end(), [best](const BotMove& m) { return m.value != best; }),
                     moves.end());
     }
-    std::uniform_int_distribution<std::size_t> pick(0, moves.size() - 1);
-    out = moves[pick(rng_)];
+    out = moves[static_cast<std::size_t>(rng_.randomInt(0, static_cast<int>(moves.size()) - 1))];
     // Either tile may be the one picked up.
-    if (std::uniform_int_distribution<int>(0, 1)(rng_) == 1) std::swap(out.from, out.to);
+    if (rng_.randomInt(0, 1) == 1) std::swap(out.from, out.to);
     return true;
 }
 
@@ -84,6 +84,29 @@ std::string checkTileBookkeeping(const MatchThreeChessBoard& board) {
     return "";
 }
 
+std::string checkIdleBoard(const MatchThreeChessBoard& board) {
+    std::size_t tiles = 0;
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
+            const T* t = board.getGrid()[x][y];
+            if (!t) continue;
+            ++tiles;
+            // As the cascade scan looks: from every tile a finger could touch.
+            if (!t->canTouch()) continue;
+            std::vector<MapLocation> group;
+            board.getMatchTiles(group, {x, y});
+            if (group.size() >= 3) return fmt::format("idle with a group of {} at {},{}", group.size(), x, y);
+        }
+    if (board.isDeadLock()) return "idle on a board without a move";
+    if (const auto* pool = board.getTilePool(); pool && pool->getUsedNodes().size() != tiles)
+        return fmt::format("idle with {} tiles in use and {} on the grid", pool->getUsedNodes().size(), tiles);
+    if (board.getSteps() < 0) return fmt::format("idle with {} steps", board.getSteps());
+    if (const MatchThreeRule* rule = board.getRule())
+        for (const RuleInfo& goal : rule->getRules())
+            if (goal.number < 0) return fmt::format("idle with goal {} at {}", goal.type, goal.number);
+    return "";
+}
+
 GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
                     std::vector<ReplayTouch>* touches, bool checkTiles, std::uint64_t frameBound) {
     GameResult r;
@@ -99,6 +122,7 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
             check();
         }
         if (session.isOver() || session.frame() >= frameBound) break;
+        if (checkTiles && r.fault.empty()) r.fault = checkIdleBoard(*session.board());
         BotMove move;
         if (!bot.choose(*session.board(), move)) {
             // The board's own dead-lock check ends such turns; a board that

@@ -2,11 +2,11 @@
 // The autoplay player: finds the legal swaps of a board by the board's own
 // rules, picks one by its policy, and plays whole games through touches.
 #include <cstdint>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "board/MapLocation.h"
+#include "engine/core/RandomSource.h"
 #include "tools/GameSession.h"
 
 namespace larder {
@@ -48,11 +48,14 @@ public:
 
 private:
     BotPolicy policy_;
-    std::mt19937 rng_;
+    // Our own arithmetic over the twister, so a seed picks the same moves
+    // with every compiler and standard library (the golden replays rely on it).
+    eng::RandomSource rng_;
 };
 
 // Plays one game to its end. With `checkTiles`, every cell is checked after
-// each frame of every turn: empty, a hole, or one tile of the pool in use.
+// each frame of every turn (empty, a hole, or one tile of the pool in use),
+// and the board at every idle point (checkIdleBoard).
 GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
                     std::vector<ReplayTouch>* touches, bool checkTiles = false,
                     std::uint64_t frameBound = GameSession::kDefaultFrameBound);
@@ -60,5 +63,10 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
 // "" when every cell is empty, a hole, or holds exactly one tile that is in
 // the pool's in-use set; else what is wrong.
 std::string checkTileBookkeeping(const MatchThreeChessBoard& board);
+
+// "" when the board waiting for input is sound, else what is wrong: no
+// group of three left, a possible move, as many tiles in the pool's use as
+// on the grid, no goal count and no step count below zero.
+std::string checkIdleBoard(const MatchThreeChessBoard& board);
 
 }  // namespace larder

@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "board/MatchThreeChessBoard.h"
 #include "data/DBC.h"
+#include "engine/core/Ref.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 
 namespace larder {
@@ -238,6 +240,51 @@ void checkLevelRecord(const DBC& levelTable, const std::string& mapFile, LevelEr
         if (name && base == name) return;
     }
     errors["record"].push_back("err no level record names " + base);
+}
+
+bool findLevelRecord(const DBC& levelTable, const std::string& mapFile, LevelRecord& out, std::string* error) {
+    const std::size_t slash = mapFile.find_last_of("/\\");
+    const std::string base = slash == std::string::npos ? mapFile : mapFile.substr(slash + 1);
+    for (int row = 0; row < levelTable.getRowCount(); ++row) {
+        const char* name = levelTable.getString(row, kMapColumn);
+        const DBC::DBC_FIELD* id = levelTable.search(row, 0);
+        if (name && base == name && id) return LevelRecord::fromTable(levelTable, id->toInt(), out, error);
+    }
+    if (error) *error = "no level record names " + base;
+    return false;
+}
+
+bool isLevelWarning(const std::string& message) { return message.rfind("warn", 0) == 0; }
+
+void checkLevelStart(const LevelRecord& record, LevelErrors& errors) {
+    constexpr int kSeeds = 3;
+    int dead = 0, tried = 0;
+    bool dealt = false;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+        eng::RefPtr<MatchThreeChessBoard> board(
+            MatchThreeChessBoard::create(nullptr, nullptr, nullptr, record, seed));
+        if (!board) {
+            errors["record"].push_back("err " + MatchThreeChessBoard::getLastError());
+            return;
+        }
+        if (!board->getMapError().empty()) return;  // the map checks say what is wrong
+        if (seed == 1)
+            for (const std::string& w : board->getLoadWarnings()) errors["spawn"].push_back(w);
+        for (int x = 0; x < kCells; ++x)
+            for (int y = 0; y < kCells; ++y) {
+                const int code = board->getCellCode({x, y});
+                const MatchThreeTile* t = board->tileAt({x, y});
+                dealt = dealt || (t && code >= 1 && code <= 8 && t->getTileColor() != MatchThreeTile::ColorNone);
+            }
+        ++tried;
+        if (board->isDeadLock()) ++dead;
+        if (!dealt) break;  // every deal is the same board
+    }
+    if (dead == 0) return;
+    if (!dealt)
+        errors["start"].push_back("warn no possible move at the start: the fixed tiles leave none");
+    else if (dead == tried)
+        errors["start"].push_back(fmt::format("warn no possible move at the start in {} of {} deals", dead, tried));
 }
 
 std::string formatLevelReport(const std::string& path, const LevelErrors& errors) {

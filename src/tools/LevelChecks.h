@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "board/LevelRecord.h"
 #include "engine/core/Value.h"
 
 namespace eng {
@@ -58,6 +59,22 @@ LevelErrors checkLevelMap(const eng::TMXMapInfo& info);
 // A row of the level table names this map file (column 48, compared with
 // the file name without its folders).
 void checkLevelRecord(const DBC& levelTable, const std::string& mapFile, LevelErrors& errors);
+
+// The record of the level table that names this map (as checkLevelRecord
+// matches it); false when none does or the row is refused.
+bool findLevelRecord(const DBC& levelTable, const std::string& mapFile, LevelRecord& out, std::string* error);
+
+// Builds the level as the game does (the map read through the file
+// utilities by the record's file name) for a few board seeds and adds what
+// only a built board shows: the load's doubts about custom spawn lists
+// ("spawn") and boards that start without any possible move ("start"):
+// the fixed tiles leave none and no cell is dealt at random, or every deal
+// tried is dead-locked. Such a level is shuffled at once, or lost for want
+// of a move. These are "warn" lines: the level plays, but not as meant.
+void checkLevelStart(const LevelRecord& record, LevelErrors& errors);
+
+// Whether a message only warns ("warn ..."): tools print it and pass.
+bool isLevelWarning(const std::string& message);
 
 // The validator's report: the file name (after the last backslash), ":\n\n",
 // then each category with its messages, or "OK!!!" when there are none.

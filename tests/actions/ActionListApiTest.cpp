@@ -6,9 +6,11 @@
 #include "actions/DelayedAction.h"
 #include "actions/FunctionAction.h"
 #include "actions/SequenceAction.h"
+#include "actions/ShellAction.h"
 #include "actions/SpawnAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "engine/core/Actions.h"
 
 using namespace larder;
 using actions_test::ActionListFixture;
@@ -237,6 +239,70 @@ TEST_F(ActionListFixture, ClearingTheListFromACallbackStopsTheWalk) {
           << FunctionAction::create(noter("dropped"));
     step(2);
     EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(list->isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The list finds an action, and a shell action by the node it runs on,
+// through its index: what matters is that the answers stay those of a walk
+// from the front through pushes, inserts, removals, an action held twice,
+// actions that end, and wraps that move their actions in.
+TEST_F(ListApi, IndexedLookupsAnswerAsAWalkWould) {
+    eng::Node* a = eng::Node::create();
+    eng::Node* b = eng::Node::create();
+    scene->addChild(a);
+    scene->addChild(b);
+    auto shell = [](eng::Node* n, int id) {
+        ShellAction* s = ShellAction::create(n, eng::DelayTime::create(100), true);
+        s->setId(id);
+        return s;
+    };
+    auto walkFind = [this](const eng::Node* n) -> ActionBase* {
+        for (ActionBase* x = list->getFirst(); x; x = list->getNext(x))
+            if (auto* s = dynamic_cast<ShellAction*>(x); s && s->getTarget() == n) return x;
+        return nullptr;
+    };
+    EXPECT_EQ(list->getFirstShellOn(a), nullptr);
+    ShellAction* a1 = shell(a, 10);
+    ShellAction* a2 = shell(a, 11);
+    ShellAction* b1 = shell(b, 12);
+    list->pushBack(a1);
+    list->pushFront(b1);
+    list->insertAfter(2, a2);  // in front of a1
+    EXPECT_EQ(list->getFirstShellOn(a), a2);
+    EXPECT_EQ(list->getFirstShellOn(a), walkFind(a));
+    EXPECT_EQ(list->getFirstShellOn(b), b1);
+    list->removeAction(a2);
+    EXPECT_EQ(list->getFirstShellOn(a), a1);
+    EXPECT_FALSE(list->isExist(a2));
+    EXPECT_TRUE(list->isExist(a1));
+    // Held twice: removal takes the front entry, the second stays.
+    ActionBase* twice = make(7);
+    list->pushFront(twice);
+    list->pushBack(twice);
+    EXPECT_EQ(list->getFirst(), twice);
+    list->removeAction(twice);
+    EXPECT_NE(list->getFirst(), twice);
+    EXPECT_TRUE(list->isExist(twice));
+    EXPECT_EQ(list->getAction(7), twice);
+    list->removeAction(twice);
+    EXPECT_FALSE(list->isExist(twice));
+    // A wrap moves its shell into the list; a shell that ends leaves the index.
+    WrapAction* wrap = WrapAction::create();
+    ShellAction* quick = ShellAction::create(b, eng::DelayTime::create(0.1f), false);
+    wrap->pushBack(quick);
+    list->pushFront(wrap);
+    list->removeAction(b1);
+    step();
+    EXPECT_EQ(list->getFirstShellOn(b), quick);
+    step(3);
+    EXPECT_EQ(list->getFirstShellOn(b), nullptr);
+    EXPECT_EQ(list->getFirstShellOn(a), walkFind(a));
+    list->removeAllActions();
+    EXPECT_EQ(list->getFirstShellOn(a), nullptr);
     EXPECT_TRUE(list->isEmpty());
 }
 

@@ -1,4 +1,6 @@
 // Lightning, same-colour sweeps, the all-tile clear and combinations.
+#include <algorithm>
+
 #include "BoardTestSupport.h"
 
 #include "actions/SyncAction.h"
@@ -239,4 +241,30 @@ TEST_F(EffectsTest, LargestColourPrefersTheSmallestOnTies) {
     board->tileAt({0, 2})->active();  // active tiles do not count
     EXPECT_EQ(board->getLargestNumberColor(), 2);
     EXPECT_EQ(board->getCurrentColors(), (std::vector<int>{2, 4}));
+}
+
+// The conversion's start delay c (the pulse, 0.3 s, and 0.08 s per target)
+// is counted once: the conversions begin at e + 0.3 s with e = the longest
+// flight (pulse and distance at 1200 units a second) + c. Counted twice,
+// 15 targets came about 2 s late.
+TEST_F(EffectsTest, SameColourConversionCountsItsStartDelayOnce) {
+    fill();
+    const MapLocation origin{4, 4};
+    put(origin, T::SameColor, 0);
+    std::vector<MapLocation> targets = board->getSameColorEliminateLocations(origin, 2);
+    ASSERT_GE(targets.size(), 15u);
+    targets.resize(15);
+    const float pulse = 0.16f + 0.13f;
+    float longest = 0;
+    const eng::Vec2 from = MatchThreeChessBoard::positionForMapLoction(origin);
+    for (const MapLocation& l : targets)
+        longest = std::max(longest, pulse + from.distance(MatchThreeChessBoard::positionForMapLoction(l)) / 1200.0f);
+    const float c = pulse + 0.3f + 0.08f * 15;
+    board->doSameColorConvert(origin, targets, T::Horizontal);
+    float t = 0;
+    while (t < 10 && board->hooks().count("convert feng") == 0) {
+        step();
+        t += kDt;
+    }
+    EXPECT_NEAR(t, longest + c + 0.3f, 2 * kDt);
 }

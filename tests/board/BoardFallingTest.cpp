@@ -1,5 +1,6 @@
 // Fall paths: straight columns, diagonal slides, spawn cells, barriers,
 // pepper exits and soup.
+#include <algorithm>
 #include <cmath>
 
 #include "BoardTestSupport.h"
@@ -310,4 +311,64 @@ TEST_F(FallingTest, ProducedTilesWaitHiddenAboveTheirSpawnCell) {
         EXPECT_TRUE(board->tileAt({0, y})->isVisible());
         EXPECT_EQ(board->tileAt({0, y})->getPosition(), MatchThreeChessBoard::positionForMapLoction({0, y}));
     }
+}
+
+// Spawn points that produce only blue over an empty field: every refill
+// lines up with the last, and each wave queued another fall step. Past the
+// cascade bound the refill takes colours that make no group, so the fill
+// ends, with a bounded action list and no group left.
+TEST_F(FallingTest, CascadesFromOneColourSpawnsEndWithinTheBound) {
+    MapSpec m;
+    m.layers["tile"] = filled(1);
+    for (int x = 0; x < 9; ++x) m.spawns.push_back({x, 0, "", {{"t_1_lan", true}}});
+    ASSERT_NE(makeBoard(m, record("level.tmx")), nullptr);
+    ASSERT_EQ(board->getLoadWarnings().size(), 9u);
+    EXPECT_NE(board->getLoadWarnings().front().find("produces only 1 colour"), std::string::npos)
+        << board->getLoadWarnings().front();
+    int frames = 0, waves = 0;
+    std::size_t longest = 0;
+    board->adjustTiles();
+    while (frames < 6000 && !board->getActionList()->isEmpty()) {
+        step();
+        ++frames;
+        waves = std::max(waves, board->getCascadeWaves());
+        longest = std::max(longest, board->getActionList()->getActionCount());
+    }
+    ASSERT_LT(frames, 6000) << "the cascade did not end; " << waves << " waves";
+    EXPECT_GE(waves, MatchThreeChessBoard::kCascadeWaves) << "the fixture reaches the bound";
+    EXPECT_LE(waves, MatchThreeChessBoard::kCascadeWaves + 5);
+    EXPECT_LT(longest, 200u);
+    EXPECT_EQ(board->getAllTileLocations().size(), 81u);
+    for (int x = 0; x < 9; ++x)
+        for (int y = 0; y < 9; ++y) {
+            std::vector<MapLocation> g;
+            board->getMatchTiles(g, {x, y});
+            EXPECT_LT(g.size(), 3u) << x << "," << y;
+        }
+    EXPECT_FALSE(board->isMoving());
+}
+
+// A stockpot made at a spawn point is hidden until it lands (stockpots do
+// not fall: it lands on its spawn cell) and appears there with its
+// appearance animation, then its idle loop.
+TEST_F(FallingTest, ProducedStockpotAppearsWhereItLands) {
+    larder::LevelRecord r = record("level.tmx");
+    r.set(18, 3);  // three stockpots to collect
+    load({}, {}, r, {{0, 0, "", {{"t_8_tang_guo", true}}}});
+    clearCell({0, 0});
+    board->adjustTiles();
+    for (int i = 0; i < 40 && board->getLastPaths().empty(); ++i) step();
+    ASSERT_FALSE(board->getLastPaths().empty());
+    const T* pot = board->tileAt({0, 0});
+    ASSERT_NE(pot, nullptr);
+    ASSERT_TRUE(pot->isStockpot());
+    EXPECT_FALSE(pot->isVisible()) << "a stockpot comes in hidden";
+    settle();
+    ASSERT_EQ(board->tileAt({0, 0}), pot);
+    EXPECT_TRUE(pot->isVisible());
+    const T::Attachment* a = pot->getAttachment(T::TagStockpot);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->animation, "tangguo_chuxian");
+    EXPECT_EQ(a->then, "tangguo_daiji");
+    EXPECT_EQ(board->hooks().count("stockpotAppear"), 1);
 }

@@ -2,6 +2,9 @@
 #include "BoardTestSupport.h"
 
 #include "board/CustomProduceManager.h"
+#include "engine/core/AutoreleasePool.h"
+#include "engine/core/Ref.h"
+#include "tools/LevelFixture.h"
 
 using namespace larder;
 
@@ -60,7 +63,7 @@ TEST_F(LoadingTest, LocksSpawnsIceAndOil) {
     m.layers["lock"] = lock;
     m.layers["spawn"] = spawn;
     m.layers["ice"] = ice;
-    larder::LevelRecord r = record("level.tmx", {1, 2});
+    larder::LevelRecord r = record("level.tmx", {1, 2, 3});
     r.set(29, 1);  // an ice goal, numbered by the map
     makeBoard(m, r);
     EXPECT_EQ(board->tileAt({0, 1})->getLockLevel(), 1);
@@ -106,6 +109,31 @@ TEST_F(LoadingTest, SpawnPointsAndTheirLists) {
     EXPECT_FALSE(p->canProduce({6, 0}, false));
     EXPECT_TRUE(p->canProduceType({T::Soybean, 0}));
     EXPECT_FALSE(p->canProduceType({T::Ordinary, 6}));
+}
+
+// Custom spawn lists are checked at load: what produces nothing, a colour
+// the level does not use, or fewer than three colours is noted (the level
+// still plays; its cascades are bounded). Normal spawn points list the
+// level's own colours and pass, also where they replace a custom one.
+TEST_F(LoadingTest, CustomSpawnListsAreCheckedAtLoad) {
+    MapSpec m;
+    m.layers["tile"] = filled(2);
+    Layer spawn = filled(0);
+    spawn[0] = "0 0 0 0 3 0 0 0 0";
+    m.layers["spawn"] = spawn;
+    m.spawns = {{0, 0, "", {{"t_1_lan", true}, {"t_3_hong", true}, {"t_5_lv", true}}},
+                {1, 0, "", {{"t_1_lan", true}}},
+                {2, 0, "", {{"t_1_lan", true}, {"t_6_he", true}, {"t_3_hong", true}}},
+                {3, 0, "", {}},
+                {4, 0, "", {{"t_2_huang", true}}},
+                {5, 0, "", {{"t_8_tang_guo", true}}}};
+    ASSERT_NE(makeBoard(m, record("level.tmx", {1, 3, 5})), nullptr);
+    const std::vector<std::string> expected = {
+        "warn custom spawn at x = 1, y = 0 produces only 1 colour: its refills line up and cascade",
+        "warn custom spawn at x = 2, y = 0 produces colour 6, which the level does not use",
+        "warn custom spawn at x = 3, y = 0 produces nothing",
+    };
+    EXPECT_EQ(board->getLoadWarnings(), expected);
 }
 
 TEST_F(LoadingTest, StockpotSpawnStopsWithItsGoal) {
@@ -163,18 +191,60 @@ TEST_F(LoadingTest, FreshBoardKeepsFixedTiles) {
         }
 }
 
-// One colour lines every refill up with its neighbours: such a level would
-// cascade for ever once play starts, so its record is refused; two colours
-// are the least that plays.
-TEST_F(LoadingTest, OneColourLevelIsRefused) {
-    for (int colour = 1; colour <= 6; ++colour) {
-        EXPECT_EQ(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {colour})), nullptr);
-        EXPECT_NE(MatchThreeChessBoard::getLastError().find("only one colour"), std::string::npos)
+// With one or two colours a board cannot be sure to start without a ready
+// line, and refills keep lining up: such records are refused; three
+// colours are the least that plays.
+TEST_F(LoadingTest, FewerThanThreeColoursAreRefused) {
+    const std::vector<std::vector<int>> refused = {{1}, {2}, {3}, {4}, {5}, {6}, {1, 2}, {2, 5}, {4, 6}};
+    for (const std::vector<int>& colours : refused) {
+        EXPECT_EQ(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", colours)), nullptr);
+        EXPECT_NE(MatchThreeChessBoard::getLastError().find("a level needs at least 3"), std::string::npos)
             << MatchThreeChessBoard::getLastError();
     }
-    ASSERT_NE(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {2, 5})), nullptr)
+    ASSERT_NE(makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, record("level.tmx", {2, 5, 6})), nullptr)
         << MatchThreeChessBoard::getLastError();
-    EXPECT_EQ(board->getColors(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(board->getColors(), (std::vector<int>{2, 5, 6}));
+    EXPECT_TRUE(board->isFreshBoard());
+}
+
+// The designed levels with four colours fall back to colouring cell by cell
+// in most deals (a random deal of a full 9 x 9 board in four colours is
+// line-free about once in a thousand). The fallback looks only at cells
+// whose colour is final, so it deals no line: level 1 with board seed 1098
+// once started with (2,2), (3,2) and (4,2) all green.
+TEST_F(LoadingTest, DesignedLevelsStartWithoutALine) {
+    const std::string content = std::string(LARDER_SOURCE_DIR) + "/content";
+    for (int level : {1, 2, 4, 5}) {
+        SCOPED_TRACE(::testing::Message() << "level " << level);
+        larder::LevelRecord r;
+        std::string error;
+        ASSERT_TRUE(larder::loadLevelFromCsv(content + "/tables/level.csv", level, r, &error)) << error;
+        std::ifstream in(content + "/levels/" + r.mapFile);
+        ASSERT_TRUE(in) << r.mapFile;
+        std::stringstream text;
+        text << in.rdbuf();
+        writeFile(r.mapFile, text.str());
+        std::vector<int> seeds = {1098};
+        for (int seed = 1; seed <= 40; ++seed) seeds.push_back(seed);
+        int fallbacks = 0;
+        for (int seed : seeds) {
+            eng::RefPtr<MatchThreeChessBoard> b(MatchThreeChessBoard::create(nullptr, nullptr, nullptr, r, seed));
+            ASSERT_NE(b.get(), nullptr) << MatchThreeChessBoard::getLastError();
+            fallbacks += b->getFreshBoardAttempts() < 0 ? 1 : 0;
+            for (int x = 0; x < 9; ++x)
+                for (int y = 0; y < 9; ++y) {
+                    const T* t = b->tileAt({x, y});
+                    if (!t || !t->canTouch()) continue;
+                    std::vector<MapLocation> g;
+                    b->getMatchTiles(g, {x, y});
+                    EXPECT_LT(g.size(), 3u) << "seed " << seed << " line at " << x << "," << y;
+                }
+            EXPECT_FALSE(b->isDeadLock()) << "seed " << seed;
+            b.reset();
+            eng::AutoreleasePool::current().clear();
+        }
+        RecordProperty("fallbacks level " + std::to_string(level), fallbacks);
+    }
 }
 
 TEST_F(LoadingTest, SameSeedSameBoard) {

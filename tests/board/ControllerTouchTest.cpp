@@ -1,6 +1,7 @@
 // Fingers on the game-play layer: taps, drags and their thresholds,
 // refusals, barriers, the guide lock and frozen boards.
 #include "ControllerTestSupport.h"
+#include "engine/core/Ref.h"
 
 namespace board_test {
 namespace {
@@ -87,7 +88,8 @@ TEST_F(ControllerTouchTest, TouchesOffTheBoardOrWhileMovingAreRefused) {
 }
 
 TEST_F(ControllerTouchTest, IllegalSwapPlaysBackAndSpendsNothing) {
-    ASSERT_NE(makeController(pattern()), nullptr);
+    // A move elsewhere: a board without any is shuffled at the start.
+    ASSERT_NE(makeController(with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1')), nullptr);
     const std::string before = grid();
     const int steps = board->getSteps(), round = board->getRound();
     const int ends = board->hooks().count("stepGuide");
@@ -117,7 +119,8 @@ TEST_F(ControllerTouchTest, WhichPairsAreMoves) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(makeController(pattern()), nullptr);
+        // A move elsewhere: a board without any is shuffled at the start.
+        ASSERT_NE(makeController(with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1')), nullptr);
         put({0, 8}, c.typeA, 2);
         put({1, 8}, c.typeB, c.typeB == T::Ordinary ? 6 : 3);
         const int steps = board->getSteps();
@@ -187,18 +190,35 @@ TEST_F(ControllerTouchTest, UntouchableTileIsRefusedAndEmptyCellClearsSelection)
     EXPECT_FALSE(ctl->getSelectionFrame()->isVisible());
 }
 
+// What matters after a reset is that nothing still reaches the old board:
+// it left the scene, no listener was added or left behind, and the hint
+// event and the fingers act on the new board only. The old board is held
+// here, so that its address cannot be handed to the new one.
 TEST_F(ControllerTouchTest, ResetRebuildsTheBoard) {
     ASSERT_NE(makeController(crossBoard()), nullptr);
-    MatchThreeChessBoard* old = board;
+    eng::RefPtr<MatchThreeChessBoard> old(board);
+    eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
+    const std::size_t listeners = events->getListenerCount();
     tap(kCentre);
-    eng::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("ev_reset_chessboard");
-    EXPECT_NE(ctl->getBoard(), nullptr);
-    EXPECT_NE(ctl->getBoard(), old);
+    events->dispatchCustomEvent("ev_reset_chessboard");
+    step();
+    ASSERT_NE(ctl->getBoard(), nullptr);
+    EXPECT_NE(ctl->getBoard(), old.get());
+    EXPECT_EQ(old->getParent(), nullptr);
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_EQ(events->getListenerCount(), listeners);
+    const std::size_t oldCalls = old->hooks().calls().size();
+    const double oldInput = old->turnState().lastInputMs;
+    step(20);
+    events->dispatchCustomEvent("ev_cancel_prompt");
+    EXPECT_EQ(old->turnState().lastInputMs, oldInput) << "the hint event reached the old board";
     EXPECT_EQ(ctl->getSelected(), MapLocation::NullLocation);
     board = ctl->getBoard();
     waitIdle();
     swap(kCentre, {5, 4});
     EXPECT_TRUE(board->isMoving());
+    EXPECT_EQ(old->getSteps(), board->getSteps() + 1);
+    EXPECT_EQ(old->hooks().calls().size(), oldCalls) << "the old board took no event, touch or frame";
 }
 
 }  // namespace

@@ -88,10 +88,14 @@ TEST_F(TurnCycleTest, OnlyTwoAdjacentSpecialsAreAMoveAndThePromptShowsThem) {
 
 TEST_F(TurnCycleTest, DeadLockIsShuffledIntoABoardWithAMove) {
     // Two rows of three colours in turn, shifted by one: no swap lines up three.
+    // Dealt with one move (a board without any is shuffled at the start),
+    // then set to the rows without one.
     std::vector<std::string> rows(7, "000000000");
     rows.push_back("123123123");
-    rows.push_back("231231231");
+    rows.push_back("231231211");
     ASSERT_NE(makeController(rows), nullptr);
+    ASSERT_FALSE(board->isDeadLock());
+    put({7, 8}, T::Ordinary, 3);
     ASSERT_TRUE(board->isDeadLock());
     auto colours = [this] {
         std::multiset<int> s;
@@ -144,6 +148,58 @@ TEST_F(TurnCycleTest, BoardThatCannotBeShuffledIsLostWithReasonOne) {
         EXPECT_EQ(board->hooks().count("stepGuide"), 0);
         scene->removeAllChildren();
     }
+}
+
+// A board that starts without any possible move gets the end-of-turn check
+// at the start: shuffled when a shuffle finds a move, else lost for want of
+// one, instead of waiting for a touch for ever.
+TEST_F(TurnCycleTest, BoardDealtWithoutAMoveIsShuffledAtTheStartOrLost) {
+    std::vector<std::string> rows(7, "000000000");
+    rows.push_back("123123123");
+    rows.push_back("231231231");
+    ASSERT_NE(makeController(rows), nullptr);
+    EXPECT_EQ(board->hooks().count("startDeadLock"), 1);
+    EXPECT_EQ(board->turnState().shuffles, 1);
+    EXPECT_FALSE(board->isDeadLock());
+    EXPECT_FALSE(board->isMoving()) << "input is taken after the shuffle";
+    EXPECT_FALSE(board->getOutcome().ended);
+    EXPECT_EQ(board->getSteps(), 20) << "the start costs no step";
+    scene->removeAllChildren();
+
+    // Two colours in turn: no arrangement has a move.
+    rows.assign(8, "000000000");
+    rows.push_back("121000000");
+    ASSERT_NE(makeController(rows), nullptr);
+    const larder::LevelOutcome& o = board->getOutcome();
+    EXPECT_TRUE(o.ended);
+    EXPECT_FALSE(o.won);
+    EXPECT_EQ(o.reason, 1);
+    EXPECT_EQ(board->turnState().shuffles, 0);
+}
+
+// A won level whose one special left is a same-colour tile with no colour
+// of five tiles to take: the sweep cannot act, so the end-of-level release
+// does not wait for it, and the level reaches its victory. A 15-cell board
+// without spawn points, three blue to collect.
+TEST_F(TurnCycleTest, WonLevelEndsWhenASweepHasNoColourToTake) {
+    MapSpec m;
+    Layer tiles = filled(0);
+    tiles[0] = "17 15 17 16 7 0 0 0 0";
+    tiles[1] = "16 14 15 14 15 0 0 0 0";
+    tiles[2] = "15 17 14 14 16 0 0 0 0";
+    m.layers["tile"] = tiles;
+    ASSERT_NE(makeController(m, goalRecord(3, 20)), nullptr);
+    swap({1, 1}, {1, 2});
+    int frames = 0;
+    while (!board->getOutcome().ended && frames < 6000) {
+        step();
+        ++frames;
+    }
+    const larder::LevelOutcome& o = board->getOutcome();
+    ASSERT_TRUE(o.ended) << "the won level never reached its victory";
+    EXPECT_TRUE(o.won);
+    EXPECT_EQ(board->getLargestNumberColor(), 0);
+    EXPECT_EQ(board->getSameTypeLocations(T::SameColor).size(), 1u) << "the sweep that could not act stays";
 }
 
 TEST_F(TurnCycleTest, AMoveThatMeetsTheGoalsButLeavesNoMoveWinsTheLevel) {

@@ -134,6 +134,8 @@ protected:
     MatchThreeChessBoard* makeFxBoard(const larder::LevelRecord& r = withGoal()) {
         MapSpec m;
         m.layers["tile"] = filled(1);
+        // One move on the bottom row: a board without any is lost at the start.
+        m.layers["tile"][8] = "14 14 15 14 16 17 18 19 15";
         writeMap("level.tmx", m);
         ruleLayer = eng::Node::create();
         scene->addChild(ruleLayer, 5);

@@ -12,7 +12,8 @@ namespace {
 class BareScreenTest : public ControllerFixture {};
 
 TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
-    ASSERT_NE(makeBoard(colours(pattern())), nullptr);
+    // One move: a board without any is shuffled at the start.
+    ASSERT_NE(makeBoard(colours(with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1'))), nullptr);
     EXPECT_TRUE(board->hooks().has("initUI"));
     EXPECT_TRUE(board->hooks().has("showGameTarget"));
     EXPECT_TRUE(board->uiState().goals.empty());

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "tools/BotPlayer.h"
+#include "tools/GameTables.h"
 #include "tools/LevelFixture.h"
 #include "tools/ReplayFile.h"
 
@@ -166,6 +167,39 @@ TEST_F(BotTest, LevelsFromTheContentTableAndMissingMapsAreRefused) {
     EXPECT_EQ(r.moves, 0);
 }
 
+// Tools play with the game's own tables, from the content build: without
+// them every two-special swap just removed the selected tile and the won
+// level's remaining steps scored nothing.
+TEST_F(BotTest, ToolsPlayWithTheGamesOwnTables) {
+    const std::string stage = std::string(LARDER_BINARY_DIR) + "/content-stage";
+    std::string error;
+    EXPECT_FALSE(openGameData(stage + "-missing", "", &error));
+    EXPECT_NE(error.find("build the content first"), std::string::npos) << error;
+    ASSERT_TRUE(openGameData(stage, kLevels, &error)) << error;
+    EXPECT_EQ(MatchThreeChessBoard::getCombineType(MatchThreeTile::Horizontal, MatchThreeTile::Vertical), 1);
+    EXPECT_EQ(MatchThreeChessBoard::getStepAward(1).first, 500);
+    LevelRecord record;
+    ASSERT_TRUE(levelRecordFromGameData(14, record, &error)) << error;
+    EXPECT_EQ(record.mapFile, "level_14.tmx");
+    // A fixture level from its folder and a level of the game from the stage.
+    GameResult fixture = playGame(level(1, 3, 0.1f), BotPolicy::Greedy, 3, nullptr, true);
+    EXPECT_TRUE(fixture.error.empty()) << fixture.error;
+    EXPECT_TRUE(fixture.ended);
+    EXPECT_EQ(fixture.fault, "");
+    GameConfig game;
+    game.record = record;
+    game.seed = 7;
+    game.dt = 0.1f;
+    GameResult played = playGame(game, BotPolicy::Greedy, 7, nullptr, true);
+    EXPECT_TRUE(played.error.empty()) << played.error;
+    EXPECT_TRUE(played.ended);
+    EXPECT_EQ(played.fault, "");
+    // Won, the remaining steps were awarded from the step award table.
+    if (played.won) EXPECT_GT(played.score, 0);
+    closeGameData();
+    EXPECT_EQ(MatchThreeChessBoard::getCombineType(MatchThreeTile::Horizontal, MatchThreeTile::Vertical), 0);
+}
+
 TEST_F(BotTest, BadReplaysAreRefusedWithAReason) {
     GameResult played;
     const Replay good = recordGame(level(1, 2, 0.1f), BotPolicy::Random, 2, played);
@@ -224,7 +258,8 @@ TEST_F(BotTest, LevelFixturesAreCheckedWhenRead) {
         bool ok;
     };
     const Case cases[] = {
-        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":10,"30":5}})", true},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"3":1,"11":10,"30":5}})", true},
+        {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1,"11":10,"30":5}})", false},  // two colours
         {R"({"id":4,"columns":{"1":1,"2":1,"11":10}})", false},
         {R"({"id":4,"map":"m.tmx","columns":{"1":1,"2":1}})", false},
         {R"({"id":4,"map":"m.tmx","columns":{"11":10}})", false},

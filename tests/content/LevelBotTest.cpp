@@ -64,4 +64,20 @@ TEST(LevelBot, TheGreedyBotWinsEveryDesignedLevel) {
     fs::remove_all(dir, ec);
 }
 
+// The short board soak (`make soak-board` plays 200 seeds): greedy and
+// random games on every designed level with the game's tables, the tiles
+// checked every frame and the board at every idle point.
+TEST(LevelBot, ShortSoakKeepsEveryInvariant) {
+    const std::string cmd = fmt::format("'{}/bin/larder-bot' soak --first 1 --last 15 --seeds 2 --jobs 4 --dt 0.1 2>&1",
+                                        LARDER_BINARY_DIR);
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << out;
+    EXPECT_NE(out.find("soak: 0 of 60 games failed"), std::string::npos) << out;
+}
+
 }  // namespace

@@ -93,6 +93,41 @@ TEST_F(LevelTool, EachProblemIsOneLineAndTheExitCodeTellsPassOrFail) {
     }
 }
 
+// Built as the game builds it, a map can still play badly: fixed tiles
+// that leave no move (shuffled or lost at once) and spawn lists of one
+// colour are warned about; warnings print but pass.
+TEST_F(LevelTool, BoardsWithoutAStartMoveAndOneColourSpawnsAreWarnedAbout) {
+    std::string tiles;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            int code = 0;
+            if (y == 8 && x < 3) code = x == 1 ? 15 : 14;
+            if (y == 8 && x == 8) code = 1;
+            tiles += std::to_string(code) + (y == 8 && x == 8 ? "" : ",");
+        }
+        tiles += "\n";
+    }
+    write("levels/stuck.tmx",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<map version=\"1.10\" orientation=\"orthogonal\" width=\"9\" height=\"9\" tilewidth=\"80\" "
+          "tileheight=\"80\">\n"
+          " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"80\" tileheight=\"80\" tilecount=\"51\"/>\n"
+          " <tileset firstgid=\"52\" name=\"tiles_2\" tilewidth=\"80\" tileheight=\"80\" tilecount=\"20\"/>\n"
+          " <layer name=\"tile\" width=\"9\" height=\"9\">\n  <data encoding=\"csv\">\n" +
+              tiles +
+              "</data>\n </layer>\n"
+              " <objectgroup name=\"custom_spawn\">\n"
+              "  <object id=\"1\" name=\"\" gid=\"3\" x=\"640\" y=\"720\" width=\"80\" height=\"80\">\n"
+              "   <properties><property name=\"t_1_lan\" type=\"bool\" value=\"true\"/></properties>\n"
+              "  </object>\n </objectgroup>\n</map>\n");
+    const std::string stuck = path("levels/stuck.tmx");
+    ToolRun r = run("check --no-record '" + stuck + "'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, stuck + ": spawn: warn custom spawn at x = 8, y = 8 produces only 1 colour: its refills line up "
+                             "and cascade\n" +
+                         stuck + ": start: warn no possible move at the start: the fixed tiles leave none\n");
+}
+
 TEST_F(LevelTool, FilesThatAreNotMapsAreReportedWithoutACrash) {
     write("levels/empty.tmx", "");
     write("levels/text.tmx", "hello, not a map");

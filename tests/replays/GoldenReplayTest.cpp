@@ -1,0 +1,72 @@
+// The golden replays: recorded games of levels 1-15 (greedy and random,
+// two seeds each) played again with the game's tables, each of which must
+// end with the result hash committed in tests/data/golden/hashes.txt. The
+// same replays built with clang must give the same hashes (the test
+// ClangGivesTheSameHashes, in CMake). Record them anew with
+// `larder-bot golden --record tests/data/golden`, and say in the commit why
+// a hash moved.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/GameData.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "tools/GameTables.h"
+#include "tools/GoldenReplays.h"
+
+namespace {
+
+using namespace larder;
+
+const std::string kGolden = std::string(LARDER_SOURCE_DIR) + "/tests/data/golden";
+
+class GoldenReplayTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(openGameData(std::string(LARDER_BINARY_DIR) + "/content-stage", "", &error)) << error;
+    }
+    void TearDown() override {
+        eng::Director::reset();
+        closeGameData();
+        eng::FileUtils::setInstance(nullptr);
+    }
+};
+
+TEST(GoldenReplays, EveryDesignedLevelHasGreedyAndRandomGames) {
+    std::vector<GoldenReplay> list;
+    std::string error;
+    ASSERT_TRUE(loadGoldenReplays(kGolden, list, &error)) << error;
+    for (int level = 1; level <= 15; ++level) {
+        int greedy = 0, random = 0;
+        for (const GoldenReplay& g : list) {
+            if (g.level != level) continue;
+            greedy += g.file.find("-greedy-") != std::string::npos ? 1 : 0;
+            random += g.file.find("-random-") != std::string::npos ? 1 : 0;
+        }
+        EXPECT_GE(greedy, 2) << "level " << level;
+        EXPECT_GE(random, 2) << "level " << level;
+    }
+}
+
+TEST_P(GoldenReplayTest, ReplaysEndWithTheirCommittedHashes) {
+    std::vector<GoldenReplay> list;
+    std::string error;
+    ASSERT_TRUE(loadGoldenReplays(kGolden, list, &error)) << error;
+    GameData::getInstance()->spMode = false;
+    GameData::getInstance()->currentLevelId = GetParam();
+    int played = 0;
+    for (const GoldenReplay& g : list) {
+        if (g.level != GetParam()) continue;
+        EXPECT_EQ(checkGoldenReplay(kGolden, g), "");
+        ++played;
+    }
+    EXPECT_GT(played, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GoldenReplayTest, ::testing::Range(1, 16),
+                         [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
+
+}  // namespace
