@@ -182,28 +182,7 @@ ActionBase* MatchThreeChessBoard::convertTileToSpecialType(const std::vector<Map
 
 bool MatchThreeChessBoard::isDeadLock(const Grid& grid) const {
     Grid copy = grid;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const MapLocation a{x, y};
-            if (!canTouchTile(copy, a)) continue;
-            // Right and down cover every unordered pair once.
-            for (const MapLocation& b : {MapLocation{x + 1, y}, MapLocation{x, y + 1}}) {
-                if (!canTouchTile(copy, b) || !isConnect(a, b)) continue;
-                const T* ta = copy[a.x][a.y];
-                const T* tb = copy[b.x][b.y];
-                if (ta->isSpecialTile() && tb->isSpecialTile()) return false;
-                const bool sa = ta->getTileType() == T::SameColor, sb = tb->getTileType() == T::SameColor;
-                auto plain = [](const T* t) {
-                    return t->getTileType() == T::Ordinary || t->getTileType() == T::Tofu ||
-                           t->getTileType() == T::Soybean;
-                };
-                if ((sa && plain(tb)) || (sb && plain(ta))) return false;
-                std::vector<MapLocation> ga, gb;
-                getSwapMatchTiles(copy, ga, a, gb, b);
-                if (ga.size() >= 3 || gb.size() >= 3) return false;
-            }
-        }
-    return true;
+    return !forEachLegalSwap(copy, false, [](const SwapCheck&) { return false; });
 }
 
 }  // namespace larder

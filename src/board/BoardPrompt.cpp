@@ -19,27 +19,15 @@ void MatchThreeChessBoard::searchPromptMatch() {
     hooks_.call("searchPromptMatch");
     std::vector<PromptMatchData> matches, specials;
     Grid copy = grid_;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const MapLocation cell{x, y};
-            if (!canTouchTile(copy, cell)) continue;
-            for (int d = 0; d < 4; ++d) {
-                const MapLocation n = getNeighbouringLocation(cell, d);
-                if (!isValid(n) || !canTouchTile(copy, n) || !isConnect(cell, n)) continue;
-                const T* a = copy[cell.x][cell.y];
-                const T* b = copy[n.x][n.y];
-                if ((a->isSpecialTile() && b->isSpecialTile()) || isMatchSameColorTile(cell, n)) {
-                    specials.push_back({cell, n, {}});
-                    continue;
-                }
-                std::vector<MapLocation> atCell, atNeighbour;
-                getSwapMatchTiles(copy, atCell, cell, atNeighbour, n);
-                if (atNeighbour.size() >= 3)
-                    matches.push_back({cell, n, atNeighbour});
-                else if (atCell.size() >= 3)
-                    matches.push_back({n, cell, atCell});
-            }
-        }
+    forEachLegalSwap(copy, true, [&](const SwapCheck& c) {
+        if (c.kind != SwapKind::Match)
+            specials.push_back({c.a, c.b, {}});
+        else if (c.groupB.size() >= 3)
+            matches.push_back({c.a, c.b, c.groupB});
+        else
+            matches.push_back({c.b, c.a, c.groupA});
+        return true;
+    });
     turn_.prompt.clear();
     if (matches.empty() && specials.empty()) return;
     auto pick = [this](int n) { return random_->randomIndex(n); };

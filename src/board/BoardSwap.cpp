@@ -91,14 +91,11 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     WrapAction* turn = WrapAction::create();
     actionList_->pushBack(turn);
     // 3.
-    const bool sameColour = isMatchSameColorTile(a, b);
-    const bool twoSpecial = (ta->isSpecialTile() && tb->isSpecialTile()) || sameColour;
-    std::vector<MapLocation> groupA, groupB;
-    bool legal = twoSpecial;
-    if (!twoSpecial) {
-        getSwapMatchTiles(grid_, groupA, a, groupB, b);
-        legal = groupA.size() >= 3 || groupB.size() >= 3;
-    }
+    SwapCheck check = checkSwap(grid_, a, b);
+    const bool sameColour = check.kind == SwapKind::SameColour;
+    const bool twoSpecial = check.kind == SwapKind::TwoSpecials || sameColour;
+    std::vector<MapLocation> groupA = std::move(check.groupA), groupB = std::move(check.groupB);
+    const bool legal = check.legal();
     if (legal) hooks_.call("storageChessBoard");
     // 4.
     turn->pushBack(swapTileAction(duration, a, b));

@@ -232,6 +232,24 @@ public:
     bool isDeadLock(const Grid& grid) const;
     bool isDeadLock() const { return isDeadLock(grid_); }
 
+    // ---- the legal-move rule (swap, dead lock, hint and bot all use it) ----
+    enum class SwapKind { None, Match, TwoSpecials, SameColour };
+    struct SwapCheck {
+        MapLocation a, b;
+        SwapKind kind = SwapKind::None;
+        // The lines a's tile and b's tile make in their new cells (a Match).
+        std::vector<MapLocation> groupA, groupB;
+        bool legal() const { return kind != SwapKind::None; }
+    };
+    // What swapping the tiles of a and b in grid does; both cells hold a tile.
+    SwapCheck checkSwap(Grid& grid, const MapLocation& a, const MapLocation& b) const;
+    // Visits every legal swap between touchable, connected cells of grid,
+    // column by column and row by row: each pair once through the right and
+    // lower neighbour, or with bothWays from each of its cells through the
+    // four neighbours. The visitor returns false to stop; the result tells
+    // whether it did.
+    bool forEachLegalSwap(Grid& grid, bool bothWays, const std::function<bool(const SwapCheck&)>& visit) const;
+
     // ---- elimination ----
     int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
     int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);

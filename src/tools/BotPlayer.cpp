@@ -31,35 +31,24 @@ int groupValue(const MatchThreeChessBoard::Grid& grid, const std::vector<MapLoca
 }  // namespace
 
 std::vector<BotMove> findLegalMoves(const MatchThreeChessBoard& board) {
+    using Swap = MatchThreeChessBoard::SwapCheck;
+    using Kind = MatchThreeChessBoard::SwapKind;
     std::vector<BotMove> moves;
     MatchThreeChessBoard::Grid grid = board.getGrid();
-    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
-        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
-            const MapLocation a{x, y};
-            if (!MatchThreeChessBoard::canTouchTile(grid, a)) continue;
-            for (const MapLocation& b : {MapLocation{x + 1, y}, MapLocation{x, y + 1}}) {
-                if (!MatchThreeChessBoard::isValid(b) || !MatchThreeChessBoard::canTouchTile(grid, b) ||
-                    !board.isConnect(a, b))
-                    continue;
-                const T* ta = grid[a.x][a.y];
-                const T* tb = grid[b.x][b.y];
-                if (ta->isSpecialTile() && tb->isSpecialTile()) {
-                    moves.push_back({a, b, kTwoSpecialValue});
-                    continue;
-                }
-                if (board.isMatchSameColorTile(a, b)) {
-                    moves.push_back({a, b, kSameColourValue});
-                    continue;
-                }
-                std::vector<MapLocation> ga, gb;
-                MatchThreeChessBoard::getSwapMatchTiles(grid, ga, a, gb, b);
-                if (ga.size() < 3 && gb.size() < 3) continue;
-                std::swap(grid[a.x][a.y], grid[b.x][b.y]);
-                const int v = groupValue(grid, ga) + groupValue(grid, gb);
-                std::swap(grid[a.x][a.y], grid[b.x][b.y]);
-                moves.push_back({a, b, v});
-            }
+    board.forEachLegalSwap(grid, false, [&](const Swap& c) {
+        if (c.kind == Kind::TwoSpecials) {
+            moves.push_back({c.a, c.b, kTwoSpecialValue});
+        } else if (c.kind == Kind::SameColour) {
+            moves.push_back({c.a, c.b, kSameColourValue});
+        } else {
+            // Valued on the board as it is after the swap.
+            std::swap(grid[c.a.x][c.a.y], grid[c.b.x][c.b.y]);
+            const int v = groupValue(grid, c.groupA) + groupValue(grid, c.groupB);
+            std::swap(grid[c.a.x][c.a.y], grid[c.b.x][c.b.y]);
+            moves.push_back({c.a, c.b, v});
         }
+        return true;
+    });
     return moves;
 }
 
