@@ -11,7 +11,6 @@ namespace eng {
 
 namespace {
 
-constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 const Color4B kSilhouette{0, 0, 0, 255};
 const Color4B kUntinted{255, 255, 255, 255};
@@ -140,31 +139,7 @@ bool SdlGpuBackend::drawFrame(const Renderer& commands, const Size& designSize, 
     drawCalls_ = 0;
 
     cmds_ = commands.sorted();
-    // Every stencil's begin paired with its apply and end, as the software
-    // canvas pairs them: strays are ignored, one left open ends with the frame.
-    spans_.assign(cmds_.size(), Span{kNone, kNone});
-    open_.clear();
-    for (std::size_t i = 0; i < cmds_.size(); ++i) {
-        switch (cmds_[i]->type) {
-            case RenderCommand::Type::BeginStencil: open_.push_back(i); break;
-            case RenderCommand::Type::ApplyStencil:
-                if (!open_.empty() && spans_[open_.back()].apply == kNone) spans_[open_.back()].apply = i;
-                break;
-            case RenderCommand::Type::EndStencil:
-                if (!open_.empty()) {
-                    Span& s = spans_[open_.back()];
-                    if (s.apply == kNone) s.apply = i;
-                    s.end = i;
-                    open_.pop_back();
-                }
-                break;
-            default: break;
-        }
-    }
-    for (std::size_t b : open_) {
-        if (spans_[b].apply == kNone) spans_[b].apply = cmds_.size();
-        spans_[b].end = cmds_.size();
-    }
+    pairStencils(cmds_, spans_, open_);
 
     scissors_.clear();
     stencilDepth_ = 0;
@@ -242,7 +217,7 @@ void SdlGpuBackend::drawRange(std::size_t from, std::size_t to) {
 
 void SdlGpuBackend::drawStencil(std::size_t begin) {
     const RenderCommand& c = *cmds_[begin];
-    const Span s = spans_[begin];
+    const StencilSpan s = spans_[begin];
     const std::size_t childFrom = std::min(s.apply + 1, s.end);
     SDL_Rect region = intersect(bounds(begin + 1, s.apply), currentClip());
     if (c.inverted) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/sdl/SdlFrameBackend.h"
+#include "engine/sdl/StencilSpans.h"
 
 namespace eng {
 
@@ -50,9 +51,6 @@ public:
 
 private:
     explicit SdlGpuBackend(SDL_Renderer* display);
-    struct Span {  // a stencil's commands: mask in (begin, apply), children in (apply, end)
-        std::size_t apply, end;
-    };
     struct StencilLayer {  // one level of nesting: the kept pixels and the mask
         SDL_Texture* saved = nullptr;
         SDL_Texture* mask = nullptr;
@@ -88,7 +86,7 @@ private:
     std::string rendererName_, device_;
 
     std::vector<const RenderCommand*> cmds_;
-    std::vector<Span> spans_;
+    std::vector<StencilSpan> spans_;
     std::vector<std::size_t> open_;
     std::vector<SDL_Rect> scissors_;
     std::vector<StencilLayer> layers_;

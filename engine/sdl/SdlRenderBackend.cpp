@@ -29,7 +29,6 @@ namespace {
 // Rows of a band of deferred pixel work: a thread's share at a time.
 constexpr int kBandRows = 64;
 
-constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 // Mask silhouettes: an untextured mask draws opaque black; a textured one
 // draws its cut-out picture (black already) unmodulated, which SDL copies
@@ -429,31 +428,7 @@ bool SdlRenderBackend::drawFrame(const Renderer& commands, const Size& designSiz
     drawCalls_ = 0;
 
     cmds_ = commands.sorted();
-    // Pair every stencil's begin with its apply and end; strays are ignored,
-    // and a stencil left open ends with the frame.
-    spans_.assign(cmds_.size(), Span{kNone, kNone});
-    open_.clear();
-    for (std::size_t i = 0; i < cmds_.size(); ++i) {
-        switch (cmds_[i]->type) {
-            case RenderCommand::Type::BeginStencil: open_.push_back(i); break;
-            case RenderCommand::Type::ApplyStencil:
-                if (!open_.empty() && spans_[open_.back()].apply == kNone) spans_[open_.back()].apply = i;
-                break;
-            case RenderCommand::Type::EndStencil:
-                if (!open_.empty()) {
-                    Span& s = spans_[open_.back()];
-                    if (s.apply == kNone) s.apply = i;
-                    s.end = i;
-                    open_.pop_back();
-                }
-                break;
-            default: break;
-        }
-    }
-    for (std::size_t b : open_) {
-        if (spans_[b].apply == kNone) spans_[b].apply = cmds_.size();
-        spans_[b].end = cmds_.size();
-    }
+    pairStencils(cmds_, spans_, open_);
 
     scissors_.clear();
     stencilDepth_ = 0;
@@ -632,7 +607,7 @@ void SdlRenderBackend::drawRange(std::size_t from, std::size_t to) {
 
 void SdlRenderBackend::drawStencil(std::size_t begin) {
     const RenderCommand& c = *cmds_[begin];
-    const Span s = spans_[begin];
+    const StencilSpan s = spans_[begin];
     const std::size_t childFrom = std::min(s.apply + 1, s.end);
     const SDL_Rect clip = currentClip();
     SDL_Rect region = intersect(bounds(begin + 1, s.apply), clip);

@@ -36,6 +36,7 @@
 
 #include "engine/sdl/CanvasScaler.h"
 #include "engine/sdl/SdlFrameBackend.h"
+#include "engine/sdl/StencilSpans.h"
 
 namespace eng {
 
@@ -84,9 +85,6 @@ public:
     SdlTextureStore& getTextures() { return *textures_; }
 
 private:
-    struct Span {  // a stencil's commands: mask in (begin, apply), children in (apply, end)
-        std::size_t apply, end;
-    };
     struct StencilLayer {  // what one level of nesting keeps while its children draw
         std::vector<std::uint32_t> saved;
         std::vector<std::uint8_t> mask;
@@ -156,7 +154,7 @@ private:
     float maxScale_ = 0;
 
     std::vector<const RenderCommand*> cmds_;
-    std::vector<Span> spans_;  // indexed by command; valid for BeginStencil entries
+    std::vector<StencilSpan> spans_;  // indexed by command; valid for BeginStencil entries
     std::vector<std::size_t> open_;
     std::vector<SDL_Rect> scissors_;
     std::vector<StencilLayer> layers_;  // per stencil depth
