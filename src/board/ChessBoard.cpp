@@ -13,6 +13,7 @@
 #include "app/SoundId.h"
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
+#include "engine/core/Director.h"
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
@@ -61,6 +62,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
     if (elements_.all().empty()) addBoardElements(elements_, *this);
+    shown_ = eng::Director::getInstance()->isSceneDrawn();
     // 1. The generator, seeded from the caller, else the setting, else the clock.
     random_ = RandomFactory::create();
     addChild(random_);

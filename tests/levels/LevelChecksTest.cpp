@@ -13,6 +13,8 @@
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
 
+#include "../support/LevelMap.h"
+
 using namespace larder;
 
 namespace {
@@ -29,73 +31,24 @@ std::vector<int> grid(int fill, std::vector<Cell> cells = {}) {
     return g;
 }
 
-struct Layer {
-    std::string name;
-    std::vector<int> codes;
-    bool visible = true;
-};
+using Layer = test_support::LevelMapLayer;
+using Object = test_support::LevelMapObject;
+using Group = test_support::LevelMapGroup;
+using test_support::LevelMap;
 
-// A tile object placed on cell (x, y) the way the map editor writes it:
-// anchored at its bottom-left corner, y from the top.
-struct Object {
-    std::string name;
-    int gid;
-    int x, y;
-};
-struct Group {
-    std::string name;
-    std::vector<Object> objects;
-};
-
-struct MapSpec {
-    int width = 9, height = 9;
-    std::vector<std::string> tilesets = {"tiles", "tiles_2", "conveyor_belt", "portal"};
-    std::vector<Layer> layers;
-    std::vector<Group> groups;
-};
-
-// First gids of the tilesets, in the order MapSpec lists them.
-int firstGidOf(const std::string& name) {
-    if (name == "tiles") return 1;
-    if (name == "tiles_2") return 52;
-    if (name == "conveyor_belt") return 72;
-    return 90;  // "portal"
-}
-
-std::string writeMap(const MapSpec& m) {
-    std::string xml = fmt::format(
-        "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"{}\" height=\"{}\" "
-        "tilewidth=\"80\" tileheight=\"80\">\n",
-        m.width, m.height);
-    for (const std::string& t : m.tilesets)
-        xml += fmt::format(" <tileset firstgid=\"{}\" name=\"{}\" tilewidth=\"80\" tileheight=\"80\"/>\n",
-                           firstGidOf(t), t);
-    for (const Layer& l : m.layers) {
-        xml += fmt::format(" <layer name=\"{}\" width=\"{}\" height=\"{}\"{}>\n  <data encoding=\"csv\">", l.name,
-                           m.width, m.height, l.visible ? "" : " visible=\"0\"");
-        for (std::size_t i = 0; i < l.codes.size(); ++i) xml += (i ? "," : "") + std::to_string(l.codes[i]);
-        xml += "</data>\n </layer>\n";
-    }
-    for (const Group& g : m.groups) {
-        xml += fmt::format(" <objectgroup name=\"{}\">\n", g.name);
-        for (const Object& o : g.objects)
-            xml += fmt::format("  <object name=\"{}\" gid=\"{}\" x=\"{}\" y=\"{}\" width=\"80\" height=\"80\"/>\n",
-                               o.name, o.gid, o.x * 80, (o.y + 1) * 80);
-        xml += " </objectgroup>\n";
-    }
-    return xml + "</map>\n";
-}
+std::string writeMap(const LevelMap& m) { return m.tmx(); }
 
 // A sound map: full board, a spawn point on every top cell.
-MapSpec goodMap() {
-    MapSpec m;
+LevelMap goodMap() {
+    LevelMap m;
+    m.tilesets = {"tiles", "tiles_2", "conveyor_belt", "portal"};
     std::vector<Cell> spawns;
     for (int x = 0; x < 9; ++x) spawns.push_back({x, 0, 3});
     m.layers = {{"tile", grid(2)}, {"lock", grid(0)}, {"spawn", grid(0, spawns)}, {"ice", grid(0)}};
     return m;
 }
 
-Layer& layer(MapSpec& m, const std::string& name) {
+Layer& layer(LevelMap& m, const std::string& name) {
     for (Layer& l : m.layers)
         if (l.name == name) return l;
     m.layers.push_back({name, grid(0)});
@@ -106,7 +59,7 @@ class LevelChecks : public ::testing::Test {
 protected:
     void TearDown() override { eng::AutoreleasePool::current().clear(); }
 
-    LevelErrors check(const MapSpec& m) {
+    LevelErrors check(const LevelMap& m) {
         std::string error;
         eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
         EXPECT_NE(info, nullptr) << error;
@@ -136,7 +89,7 @@ TEST_F(LevelChecks, LayerCodesOutsideTheirListAreReportedWithTheirCell) {
         {"ice", 52, true},   {"ice", 60, true},  // oil, read from the same layer
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         layer(m, c.layer).codes[3 * 9 + 2] = c.code;  // cell (2, 3)
         LevelErrors errors = check(m);
         if (c.ok) {
@@ -150,14 +103,14 @@ TEST_F(LevelChecks, LayerCodesOutsideTheirListAreReportedWithTheirCell) {
 }
 
 TEST_F(LevelChecks, CodesAreListedColumnByColumn) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "lock").codes = grid(0, {{5, 1, 7}, {1, 6, 7}, {1, 2, 7}});
     EXPECT_EQ(check(m)["lock"],
               (std::vector<std::string>{"err gid at x = 1, y = 2", "err gid at x = 1, y = 6", "err gid at x = 5, y = 1"}));
 }
 
 TEST_F(LevelChecks, InvisibleLayerAndBadLockReportInCategoryOrderInRed) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "ice").visible = false;
     layer(m, "lock").codes[3 * 9 + 2] = 14;
     LevelErrors errors = check(m);
@@ -168,30 +121,30 @@ TEST_F(LevelChecks, InvisibleLayerAndBadLockReportInCategoryOrderInRed) {
 TEST_F(LevelChecks, WhatTheLoaderNeeds) {
     struct Case {
         const char* what;
-        void (*edit)(MapSpec&);
+        void (*edit)(LevelMap&);
         std::vector<std::string> messages;
     };
     const Case cases[] = {
         {"small map",
-         [](MapSpec& m) {
+         [](LevelMap& m) {
              m.width = 8;
              for (Layer& l : m.layers) l.codes.resize(72, 0);
          },
          {"err map is 8 x 9 tiles, 9 x 9 needed"}},
-        {"no tile layer", [](MapSpec& m) { m.layers.erase(m.layers.begin()); }, {"err no layer tile"}},
-        {"no tiles_2", [](MapSpec& m) { m.tilesets = {"tiles"}; }, {"err no tileset tiles_2"}},
-        {"no spawn", [](MapSpec& m) { layer(m, "spawn").codes = grid(0, {{4, 0, 48}}); }, {"err no spawn point"}},
-        {"spawn layer missing", [](MapSpec& m) { m.layers.erase(m.layers.begin() + 2); }, {"err no spawn point"}},
+        {"no tile layer", [](LevelMap& m) { m.layers.erase(m.layers.begin()); }, {"err no layer tile"}},
+        {"no tiles_2", [](LevelMap& m) { m.tilesets = {"tiles"}; }, {"err no tileset tiles_2"}},
+        {"no spawn", [](LevelMap& m) { layer(m, "spawn").codes = grid(0, {{4, 0, 48}}); }, {"err no spawn point"}},
+        {"spawn layer missing", [](LevelMap& m) { m.layers.erase(m.layers.begin() + 2); }, {"err no spawn point"}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         c.edit(m);
         EXPECT_EQ(check(m)["map"], c.messages) << c.what;
     }
 }
 
 TEST_F(LevelChecks, CustomSpawnObjectsCountAsSpawnPoints) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "spawn").codes = grid(0);
     m.groups = {{"custom_spawn", {{"", 3, 4, 0}}}};
     EXPECT_TRUE(check(m).empty());
@@ -200,7 +153,7 @@ TEST_F(LevelChecks, CustomSpawnObjectsCountAsSpawnPoints) {
 }
 
 TEST_F(LevelChecks, SpawnPointOverAHoleIsReported) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "tile").codes[6] = 0;  // (6, 0)
     EXPECT_EQ(check(m)["spawn"], std::vector<std::string>{"err spawn on a hole at x = 6, y = 0"});
 }
@@ -225,7 +178,7 @@ TEST_F(LevelChecks, ConveyorBelts) {
         {"matchId past the object count", {{"s7", 75, 1, 4}}, {"err matchId out of range at x = 1, y = 4matchId = 7"}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         m.groups = {{"conveyor_belt", c.objects}};
         LevelErrors errors = check(m);
         EXPECT_EQ(errors.count("couveyor_belt") ? errors["couveyor_belt"] : std::vector<std::string>{}, c.messages)
@@ -234,7 +187,7 @@ TEST_F(LevelChecks, ConveyorBelts) {
 }
 
 TEST_F(LevelChecks, BeltOnALockOrWoodenTile) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "lock").codes[4 * 9 + 1] = 12;  // (1, 4)
     layer(m, "tile").codes[4 * 9 + 2] = 45;  // (2, 4) wooden
     m.groups = {{"conveyor_belt", {{"", 75, 1, 4}, {"", 75, 2, 4}}}};
@@ -256,7 +209,7 @@ TEST_F(LevelChecks, Portals) {
         {"pair number past the count", {"1", "1", "5"}, {"err matchId out of range at x = 2, y = 2matchId = 5"}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         Group g{"portal", {}};
         for (std::size_t i = 0; i < c.names.size(); ++i) g.objects.push_back({c.names[i], 91, static_cast<int>(i), 2});
         m.groups = {g};
@@ -266,7 +219,7 @@ TEST_F(LevelChecks, Portals) {
 }
 
 TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     m.tilesets = {"tiles", "tiles_2"};
     m.groups = {{"portal", {{"1", 91, 0, 2}, {"1", 91, 1, 2}}}, {"conveyor_belt", {{"s1", 75, 1, 4}, {"e1", 75, 2, 4}}}};
     LevelErrors errors = check(m);
@@ -276,7 +229,7 @@ TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
 
 TEST_F(LevelChecks, ObjectCellsFollowTheLoadersRowRule) {
     std::string error;
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     m.groups = {{"portal", {{"1", 93, 3, 0}, {"1", 93, 8, 8}}}};
     eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
     ASSERT_NE(info, nullptr) << error;
