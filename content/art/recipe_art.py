@@ -79,7 +79,7 @@ def stamp():
 def background():
     d = linear("g", [(0, "#ffe8c0"), (1, "#f0b878")])
     body = (f'<rect width="{W}" height="{H}" fill="url(#g)"/>'
-            f'<rect x="30" y="360" width="660" height="800" rx="36" fill="#fff6e0" stroke="#b06a20" stroke-width="6"/>'
+            f'<rect x="30" y="250" width="660" height="910" rx="36" fill="#fff6e0" stroke="#b06a20" stroke-width="6"/>'
             f'<rect x="0" y="1180" width="{W}" height="100" fill="#8a4a10" opacity="0.25"/>')
     return doc(W, H, body, d)
 
@@ -141,19 +141,19 @@ def cai_pu():
     rewards = []
     for i in range(1, 4):
         x = 250 + 130 * (i - 1)
-        rewards.append(image(f"item_icon_{i}", x, 470, "item_icon_5.png", scale=0.8))
-        rewards.append(text(f"shu_liang_{i}", x + 40, 440, "x1", 28))
-    card_template = image("cai_temp", 0, 0, "card_1.png", anchor=[0.5, 0], opacity=0, children=[
+        rewards.append(image(f"item_icon_{i}", x, 420, "item_icon_5.png", scale=0.8))
+        rewards.append(text(f"shu_liang_{i}", x + 40, 390, "x1", 28))
+    card_template = image("cai_temp", 360, 100, "card_1.png", anchor=[0.5, 0], opacity=0, children=[
         image("cai", 80, 80, "card_1.png"),
-        text("xing", 80, -16, "0/6", 30),
+        text("xing", 80, 22, "0/6", 28, (255, 255, 255)),
     ])
     root = node("Cai_Pu", 0, 0, size=[W, H], children=[
         image("bei_jing", W / 2, H / 2, "recipe_bg.png"),
         # the top bar: gold and diamonds
         image("Image_HuoBi_2", 170, 1230, "icon_gold.png"),
-        text("jin_bi_shu", 250, 1230, "0", 32, (255, 255, 255)),
+        text("jin_bi_shu", 250, 1230, "0", 32),
         image("Image_HuoBi_3", 390, 1230, "icon_diamond.png"),
-        text("zuan_shi_shu", 470, 1230, "0", 32, (255, 255, 255)),
+        text("zuan_shi_shu", 470, 1230, "0", 32),
         node("cha", 650, 1228, type="Button", normal="close_cross.png", pressed="close_cross.png",
              zoomOnPress=True, size=[70, 70]),
         text("title", 360, 1140, "Recipe Book", 52, (138, 58, 0)),
@@ -161,7 +161,7 @@ def cai_pu():
         *cells,
         image("yi_ling_qu", 560, 980, "stamp.png", visible=False),
         text("cai_min", 360, 610, "", 44),
-        node("shuo_ming_lie_biao", 80, 500, size=[560, 80]),
+        node("shuo_ming_lie_biao", 90, 480, type="Panel", size=[540, 90]),
         *rewards,
         card_template,
     ])
