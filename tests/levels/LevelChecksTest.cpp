@@ -12,48 +12,14 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
-
-#include "../support/LevelMap.h"
+#include "LevelMapFixture.h"
 
 using namespace larder;
 
 namespace {
 
 using larder::LevelErrors;
-
-// A 9 x 9 grid of codes, all `fill` except the given cells.
-struct Cell {
-    int x, y, code;
-};
-std::vector<int> grid(int fill, std::vector<Cell> cells = {}) {
-    std::vector<int> g(81, fill);
-    for (const Cell& c : cells) g[static_cast<std::size_t>(c.y * 9 + c.x)] = c.code;
-    return g;
-}
-
-using Layer = test_support::LevelMapLayer;
-using Object = test_support::LevelMapObject;
-using Group = test_support::LevelMapGroup;
-using test_support::LevelMap;
-
-std::string writeMap(const LevelMap& m) { return m.tmx(); }
-
-// A sound map: full board, a spawn point on every top cell.
-LevelMap goodMap() {
-    LevelMap m;
-    m.tilesets = {"tiles", "tiles_2", "conveyor_belt", "portal"};
-    std::vector<Cell> spawns;
-    for (int x = 0; x < 9; ++x) spawns.push_back({x, 0, 3});
-    m.layers = {{"tile", grid(2)}, {"lock", grid(0)}, {"spawn", grid(0, spawns)}, {"ice", grid(0)}};
-    return m;
-}
-
-Layer& layer(LevelMap& m, const std::string& name) {
-    for (Layer& l : m.layers)
-        if (l.name == name) return l;
-    m.layers.push_back({name, grid(0)});
-    return m.layers.back();
-}
+using namespace larder::test;
 
 class LevelChecks : public ::testing::Test {
 protected:
@@ -175,7 +141,11 @@ TEST_F(LevelChecks, ConveyorBelts) {
         {"gid below the tileset", {{"", 10, 1, 4}}, {"err gid at x = 1, y = 4"}},
         {"off the board", {{"", 75, 9, 4}}, {"err coord at x = 9, y = 4"}},
         {"two on one cell", {{"", 75, 1, 4}, {"", 76, 1, 4}}, {"err repeat at x = 1, y = 4"}},
-        {"matchId past the object count", {{"s7", 75, 1, 4}}, {"err matchId out of range at x = 1, y = 4matchId = 7"}},
+        // Belt numbers are labels: a pair numbered past the object count
+        // joins, and a lone end is reported by its name, never read past a table.
+        {"lone start numbered past the object count", {{"s7", 75, 1, 4}}, {"err not match s7"}},
+        {"pair numbered past the object count", {{"s7", 75, 1, 4}, {"e7", 75, 2, 4}}, {}},
+        {"lone ends in number order", {{"e9", 75, 1, 4}, {"s3", 75, 2, 4}}, {"err not match s3", "err not match e9"}},
     };
     for (const Case& c : cases) {
         LevelMap m = goodMap();
@@ -206,7 +176,11 @@ TEST_F(LevelChecks, Portals) {
         {"two pairs", {"1", "1", "2", "2"}, {}},
         {"three and one", {"1", "1", "1", "2"}, {"err matchId at 1", "err matchId at 2"}},
         {"unnamed", {"1", "", "1"}, {"err no matchId at x = 1, y = 2"}},
-        {"pair number past the count", {"1", "1", "5"}, {"err matchId out of range at x = 2, y = 2matchId = 5"}},
+        // Groups are numbered as the designer likes, not 1..n/2.
+        {"a lone portal numbered past the count", {"1", "1", "5"}, {"err matchId at 5"}},
+        {"pairs numbered 3 and 5", {"3", "3", "5", "5"}, {}},
+        {"one pair numbered 7", {"7", "7"}, {}},
+        {"four of one number", {"1", "1", "1", "1"}, {"err matchId at 1"}},
     };
     for (const Case& c : cases) {
         LevelMap m = goodMap();
