@@ -211,7 +211,7 @@ def start_panel_card():
     d = linear("g", [(0, "#fff6e0"), (1, "#ffe0b0")])
     body = ('<rect x="6" y="40" width="628" height="854" rx="40" fill="url(#g)" stroke="#b06a20" stroke-width="8"/>'
             '<rect x="120" y="6" width="400" height="90" rx="45" fill="#ff9a3a" stroke="#a04a00" stroke-width="6"/>'
-            '<rect x="40" y="420" width="560" height="250" rx="24" fill="#ffffff" opacity="0.5"/>')
+            '<rect x="40" y="500" width="560" height="290" rx="24" fill="#ffffff" opacity="0.5"/>')
     return doc(640, 900, body, d)
 
 
@@ -404,7 +404,7 @@ def start_layout():
         atlas("guan_ka", 195, 850, "1", "SY_guanka_shu.png", 31, 38),
         node("ming_zi", 375, 850, type="Panel"),
         *stars3, *stars4, *slots, *rows,
-        button("start", 320, 70, "start_go.png", [300, 110]),
+        button("start", 320, 66, "start_go.png", [300, 110]),
         button("Button_x", 600, 850, "close_cross.png", [70, 70]),
     ])
     return {"version": 1, "size": [W, H], "root": node("Start", 0, 0, size=[W, H], children=[card])}

@@ -10,6 +10,7 @@
 #include "app/SceneManager.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "data/TableId.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -185,7 +186,7 @@ void StageBase::createLevelWidgets() {
     if (layout == nullptr || ordinary == nullptr) return;
     std::vector<int> newElements, newCharacters;
     if (!isSpecial()) {
-        if (const DBC* news = tableOf(kNewElementTable)) {
+        if (const DBC* news = tableOf(table::kNewElementLevels)) {
             for (int r = 0; r < news->getRowCount(); ++r) {
                 const DBC::DBC_FIELD* row = news->search(r, 0);
                 if (row == nullptr || news->getColumnCount() < 3) continue;

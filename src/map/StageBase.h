@@ -53,11 +53,6 @@ public:
 
     static constexpr int kNormalLevels = 113;
     static constexpr int kSpecialLevels = 15;
-    static constexpr int kLevelLayoutTable = 11;
-    static constexpr int kSpLevelLayoutTable = 16;
-    static constexpr int kChapterTable = 24;
-    static constexpr int kNewElementTable = 26;
-    static constexpr int kGiftBagTable = 28;
     static constexpr int kLevelWidgetTagBase = 10000;
     static constexpr const char* kHomeLayout = "Shou_Ye.csb";
     static constexpr const char* kLevelTemplate = "LevelWidgetTemplate.csb";
@@ -210,7 +205,7 @@ protected:
                                              const std::string& second, const std::string& skeleton,
                                              const std::string& atlas);
     void randomPlayAnimation(eng::SkeletonAnimation* animation, const std::string& first, const std::string& second);
-    void showLaterScreen(const std::string& what);
+    void showLaterScreen(int text);
 
     StageType type_ = Normal;
     int newestLevel_ = 1;

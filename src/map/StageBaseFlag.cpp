@@ -40,6 +40,13 @@ eng::SkeletonAnimation* zhuye() {
     return SpineDataCache::getInstance()->createAnimationWithBinary("zhuye.skel", "zhuye.atlas", 1.0f);
 }
 
+// A node drawn above the mask takes its children with it (the level's
+// number and stars are children of its button).
+void setGlobalZOrderDeep(eng::Node* node, float z) {
+    node->setGlobalZOrder(z);
+    for (eng::Node* child : node->getChildren()) setGlobalZOrderDeep(child, z);
+}
+
 // Plays once and leaves, outside the animation's own callback.
 void playOnceAndRemove(eng::SkeletonAnimation* animation, const std::string& name) {
     eng::TrackEntry* entry = animation->setAnimation(0, name, false);
@@ -161,7 +168,7 @@ void StageBase::prepareStarShow() {
         addChild(starMask_, 3);
         starMask_->fadeIn(0.3f, true, 150);
     }
-    widget->setGlobalZOrder(1);
+    setGlobalZOrderDeep(widget, 1);
     const int stars = GameData::getMaxStar(play->currentLevelId, isSpecial());
     for (int k = 1; k <= stars; ++k) {
         if (eng::ui::Widget* star = eng::ui::Helper::seekWidgetByName(widget, "Star_" + std::to_string(k))) {
@@ -258,7 +265,7 @@ void StageBase::finishStarShow() {
         starMask_->runAction(eng::Sequence::create(eng::DelayTime::create(0.7f), eng::RemoveSelf::create()));
         starMask_ = nullptr;
     }
-    if (eng::ui::Widget* widget = getLevelWidget(play->currentLevelId)) widget->setGlobalZOrder(0);
+    if (eng::ui::Widget* widget = getLevelWidget(play->currentLevelId)) setGlobalZOrderDeep(widget, 0);
     play->previousStars = 0;
     play->starsImproved = false;
 }

@@ -19,6 +19,8 @@
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/Text.h"
 #include "map/StageBase.h"
+#include "data/TableId.h"
+#include "panels/ClockText.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
@@ -72,7 +74,7 @@ void StageBase::initUI() {
     click("Button_xing_xing", [] { events::send(events::kShowStars); });
     // The recipe book is a scene of its own, still to come: until then the
     // button says so instead of leaving the map.
-    click("cai_pu", [this] { showLaterScreen(ComingLaterPanel::kRecipeBook); });
+    click("cai_pu", [this] { showLaterScreen(ComingLaterPanel::kRecipeBookText); });
     click("tiao_zhan", [this] { onStageSwitch(); });
     click("she_zhi_lie_biao", [this] { showSettingList(true); });
     click("qian_dao", [this] {
@@ -166,7 +168,7 @@ void StageBase::onStageSwitch() {
     // The lock is checked before the switch turns itself off, so a refused
     // tap leaves it working.
     if (!isSpecial() && !profile->isUnLockSPLevel()) {
-        showLaterScreen(ComingLaterPanel::kSpecialLocked);
+        showLaterScreen(ComingLaterPanel::kSpecialLockedText);
         return;
     }
     switching_ = true;
@@ -177,8 +179,8 @@ void StageBase::onStageSwitch() {
     SceneManager::getInstance()->goStageScene(true);
 }
 
-void StageBase::showLaterScreen(const std::string& what) {
-    if (laterPanel_ != nullptr) laterPanel_->showFor(what, false);
+void StageBase::showLaterScreen(int text) {
+    if (laterPanel_ != nullptr) laterPanel_->showText(text, false);
 }
 
 void StageBase::showSettingList(bool show) {
@@ -204,9 +206,9 @@ void StageBase::ticketRecoverUpdate(float) {
     larder::UserData* profile = larder::UserData::getInstance();
     auto* tickets = larder::TicketRecoverManager::getInstance();
     if (profile->isUseInfinitiTicket())
-        setText(getHomeWidget("wu_xian_shi_jian"), tickets->getLastInfinitiSlotTimeLeft());
+        setText(getHomeWidget("wu_xian_shi_jian"), clockText(tickets->getLastInfinitiSlotTimeLeft()));
     else if (!profile->isFullTicket())
-        setText(getHomeWidget("shi_jian"), tickets->getLastSlotTimeLeft());
+        setText(getHomeWidget("shi_jian"), clockText(tickets->getLastSlotTimeLeft()));
     updateUI();
     events::send(events::kTicketTick);
 }
@@ -254,7 +256,7 @@ void StageBase::_addGiftBag(int id) {
     if (id == 0 || giftBags_.count(id) != 0 || templ == nullptr || templ->getParent() == nullptr) return;
     auto* icon = dynamic_cast<eng::ui::Button*>(templ->clone());
     if (icon == nullptr) return;
-    const DBC* bags = DBCManage::getInstance()->getDataBase(kGiftBagTable);
+    const DBC* bags = DBCManage::getInstance()->getDataBase(table::kGiftBags);
     const DBC::DBC_FIELD* row = bags != nullptr ? bags->search(id) : nullptr;
     if (row != nullptr && bags->getColumnCount() > 1 && bags->getColumnType(1) == 1 && row[1].toString() != nullptr) {
         const std::string picture = row[1].toString();

@@ -22,6 +22,7 @@
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/Text.h"
 #include "engine/media/ui/TextAtlas.h"
+#include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
 #include "profile/RankData.h"
@@ -185,6 +186,9 @@ void StartPanel::fillLevel() {
             return row[kNameColumn].toString();
         }() : nullptr;
         levelName_->setString(name != nullptr ? name : "");
+        // Long names shrink to stay on the banner.
+        const float width = levelName_->getContentSize().width;
+        levelName_->setScale(width > kNameWidth ? kNameWidth / width : 1.0f);
     }
     const int stars = larder::UserData::getInstance()->getStar(play->currentLevelId, play->spMode);
     const bool fourRow = stars != 0 && GameData::isStar4Level(play->currentLevelId, play->spMode);
@@ -302,7 +306,7 @@ void StartPanel::startCallback() {
                               ? row[kMapColumn].toString()
                               : nullptr;
         if (map == nullptr || *map == 0 || std::string(map) == "-") {
-            std::string text = "This level is still being cooked: it opens in a later version.";
+            std::string text = getGameText(ComingLaterPanel::kLevelLaterText);
             events::sendRecord(kShowLaterEvent, text);
             return;
         }

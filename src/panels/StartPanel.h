@@ -37,6 +37,7 @@ public:
     static constexpr int kTicketsPerLevel = 5;
     static constexpr int kTapSound = 31;
     static constexpr int kNameColumn = 49;
+    static constexpr float kNameWidth = 250;  // room for the level's name on the banner
     static constexpr int kMapColumn = 48;  // of the level table: the board's map, "-" while it has none
     static constexpr int kLockedText = 2;
     static constexpr int kNotThisLevelText = 9;
