@@ -23,6 +23,7 @@
 #include "panels/ClockText.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
+#include "panels/GiftBags.h"
 #include "panels/Items.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
@@ -104,6 +105,7 @@ void StageBase::initUI() {
             addSpineAtWidget(getHomeWidget(icon.widget), icon.first, icon.second, "tubiao.skel", "tubiao.atlas");
         if (std::string(icon.widget) == "bei_bao") bagAnimation_ = a;
         if (std::string(icon.widget) == "Button_xing_xing") starAnimation_ = a;
+        if (std::string(icon.widget) == "cai_pu") recipeAnimation_ = a;
     }
     refreshStageSwitch();
     // The red dots stay above the icon animations.
@@ -116,7 +118,11 @@ void StageBase::initUI() {
         dot->setPosition(convertToNodeSpace(world));
         addChild(dot, 2);
         dot->release();
+        redDots_[name] = dot;
     }
+    updateRecipeRedPoint();
+    updateStarsRedPoint();
+    updateMissionRedPoint();
     if (eng::ui::Widget* templ = getHomeWidget("Li_Bao")) {
         templ->setVisible(false);
         giftBase_ = templ->getPosition();
@@ -319,10 +325,20 @@ void StageBase::layoutGiftBags(bool animated) {
     }
 }
 
+void StageBase::removeStaleGiftBags() {
+    larder::UserData* profile = larder::UserData::getInstance();
+    if (profile->giftbagLastDay_ == profile->getPlayDay()) return;
+    std::vector<int> stale;
+    for (const auto& bag : profile->getGiftBagDataList())
+        if (giftbags::isGiftBagChaoZhi(bag.type_)) stale.push_back(bag.type_);
+    for (int id : stale) profile->removeGiftBag(id);
+    if (!stale.empty()) larder::SaveManager::getInstance()->save();
+}
+
 void StageBase::createGiftBags() {
     larder::UserData* profile = larder::UserData::getInstance();
-    // On a new play day the offers of the day before go (the daily offers
-    // themselves come with the store).
+    // On a new play day yesterday's super-value offers go.
+    removeStaleGiftBags();
     std::vector<int> ids;
     for (const auto& bag : profile->getGiftBagDataList()) ids.push_back(bag.type_);
     for (int id : ids) _addGiftBag(id);

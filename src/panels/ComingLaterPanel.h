@@ -48,9 +48,6 @@ public:
     int getShowCount() const { return shows_; }
     void close();
 
-    // Until the check-in panel exists nobody can check in from the chain.
-    static bool canCheckin() { return false; }
-
 private:
     eng::Node* layout_ = nullptr;
     bool built_ = false;

@@ -24,7 +24,9 @@
 #include "engine/media/ui/TextAtlas.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
+#include "panels/FingerTipAnimation.h"
 #include "panels/Items.h"
+#include "panels/Missions.h"
 #include "profile/RankData.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
@@ -86,7 +88,22 @@ bool StartPanel::init(eng::Node* host, std::function<eng::Node*()> energyIcon) {
     addChild(actions_);
     registerEvent(events::kShowStart, [this](eng::EventCustom* e) { show(e); });
     lazyInit();
+    finger_ = FingerTipAnimation::create();
+    if (finger_ != nullptr) {
+        addChild(finger_, 20);
+        if (finger_->isValid()) schedule([this](float dt) { fingerUpdate(dt); }, kFingerEvery, "fingerUpdate");
+    }
     return true;
+}
+
+void StartPanel::fingerUpdate(float) {
+    eng::ui::Widget* start = getWidget("start");
+    if (finger_ == nullptr || start == nullptr || !isOpen() || started_) return;
+    finger_->showAt(start->getWorldPosition());
+    start->runAction(eng::Sequence::create(eng::DelayTime::create(0.15f),
+                                           eng::EaseSineIn::create(eng::ScaleTo::create(0.3f, 1.05f)),
+                                           eng::EaseSineOut::create(eng::ScaleTo::create(0.3f, 0.95f)),
+                                           eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1.0f))));
 }
 
 void StartPanel::onExit() {
@@ -326,6 +343,7 @@ void StartPanel::startCallback() {
         if (!slot.selected) continue;
         if (!profile->decItem(slot.item, 1)) continue;  // none left to use
         play->selectedItems.push_back(slot.item);
+        missions::missionUseItem(slot.item);
         larder::Statistics::getInstance()->onUse(slot.item);
         changed = true;
     }
@@ -386,6 +404,7 @@ void StartPanel::energyAnimation() {
 void StartPanel::close() {
     if (!isOpen() || pausedDispatcher_) return;
     closePanel(true, {});
+    if (finger_ != nullptr) finger_->hide();
     events::send(events::kCloseStart);
 }
 
