@@ -133,6 +133,9 @@ public:
     eng::ui::Widget* getGiftBagIcon(int id) const;
     eng::Vec2 getGiftBagBase() const { return giftBase_; }
     void uiIconSetVisible(bool visible);
+    // Loops `idle`, now and then broken by a or b (map/StageDecorationBehaviours.h).
+    static void setRandomAnimation(eng::SkeletonAnimation* animation, const std::string& idle, const std::string& a,
+                                   const std::string& b);
     void topBarChangeOrder(bool raise);
     void showSettingList(bool show);
 

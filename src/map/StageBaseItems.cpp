@@ -15,6 +15,7 @@
 #include "engine/media/ui/ScrollView.h"
 #include "engine/media/ui/Widget.h"
 #include "map/StageBase.h"
+#include "map/StageDecorationBehaviours.h"
 #include "panels/CustomEvents.h"
 #include "panels/DailyRules.h"
 #include "panels/FingerTipAnimation.h"
@@ -148,6 +149,11 @@ larder::WrapAction* StageBase::getFirstCheckinAction() {
     if (larder::ShellAction* shell = larder::ShellAction::create(icon, eng::Sequence::create(steps), true))
         wrap->pushBack(shell);
     return wrap;
+}
+
+void StageBase::setRandomAnimation(eng::SkeletonAnimation* animation, const std::string& idle, const std::string& a,
+                                   const std::string& b) {
+    decorations::setRandomAnimation(animation, idle, a, b);
 }
 
 void StageBase::bagCollect() {
