@@ -140,15 +140,6 @@ public:
     void showSettingList(bool show);
 
     // --- item flights, red dots, the finger tip (StageBaseItems.cpp) ------
-    // What the map asks of the recipe book, which lives with the scenes:
-    // set where the scenes are catalogued. Unset, there is no recipe to
-    // celebrate and no red dot on the recipe button.
-    struct RecipeBookHooks {
-        std::function<bool()> canCollectRecipe;
-        std::function<bool(int level)> isRecipeConditionLevel;
-    };
-    static void setRecipeBookHooks(RecipeBookHooks hooks);
-    static const RecipeBookHooks& getRecipeBookHooks();
     // Which of the build's gift bags its payment channel can sell (asked
     // with the bag's goods id); unset, every bag can be offered.
     static void setGiftBagCheck(std::function<bool(int goodsId)> canOpen);

@@ -19,6 +19,7 @@
 #include "engine/media/ui/ScrollView.h"
 #include "map/StageBase.h"
 #include "panels/CustomEvents.h"
+#include "panels/RecipeBook.h"
 #include "panels/PopupBoxManager.h"
 #include "profile/UserData.h"
 #include "util/MaskLayer.h"
@@ -289,14 +290,12 @@ void StageBase::collectStarAction() {
 
 bool StageBase::collectRecipeAction() {
     const GameData* play = GameData::getInstance();
-    const RecipeBookHooks& hooks = getRecipeBookHooks();
     const int level = play->currentLevelId;
     const int most = GameData::getMaxStar(level, isSpecial());
     const int now = larder::UserData::getInstance()->getStar(level, isSpecial());
     // Only a recipe level that has just reached its full stars completes
     // its part of the recipe.
-    if (!hooks.isRecipeConditionLevel || !hooks.isRecipeConditionLevel(level) || now < most ||
-        play->previousStars >= most)
+    if (RecipeBook::recipesOfLevel(play->getRealLevelId()).empty() || now < most || play->previousStars >= most)
         return false;
     eng::Node* button = recipeAnimation_ != nullptr ? static_cast<eng::Node*>(recipeAnimation_)
                                                     : static_cast<eng::Node*>(getHomeWidget("cai_pu"));

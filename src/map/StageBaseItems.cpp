@@ -21,6 +21,7 @@
 #include "panels/FingerTipAnimation.h"
 #include "panels/Items.h"
 #include "panels/Missions.h"
+#include "panels/RecipeBook.h"
 #include "profile/UserData.h"
 #include "util/SpineDataCache.h"
 
@@ -35,11 +36,6 @@ constexpr int kFlightZ = 24;
 constexpr float kFingerEvery = 2.0f;
 constexpr int kFingerLastLevel = 20;
 constexpr int kFingerLockLevel = 21;
-
-StageBase::RecipeBookHooks& recipeHooks() {
-    static StageBase::RecipeBookHooks hooks;
-    return hooks;
-}
 
 std::function<bool(int)>& giftBagCheck() {
     static std::function<bool(int)> check;
@@ -57,8 +53,6 @@ void showDot(eng::Node* dot, bool shown) {
 
 }  // namespace
 
-void StageBase::setRecipeBookHooks(RecipeBookHooks hooks) { recipeHooks() = std::move(hooks); }
-const StageBase::RecipeBookHooks& StageBase::getRecipeBookHooks() { return recipeHooks(); }
 void StageBase::setGiftBagCheck(std::function<bool(int)> canOpen) { giftBagCheck() = std::move(canOpen); }
 
 bool StageBase::canOfferGiftBag(int goodsId) {
@@ -69,8 +63,7 @@ bool StageBase::canOfferGiftBag(int goodsId) {
 // --- red dots -------------------------------------------------------------------
 
 void StageBase::updateRecipeRedPoint() {
-    const auto& hooks = recipeHooks();
-    showDot(getRedDot("cai_pu_hong_dian"), hooks.canCollectRecipe && hooks.canCollectRecipe());
+    showDot(getRedDot("cai_pu_hong_dian"), RecipeBook::canCollectRecipe());
 }
 
 void StageBase::updateStarsRedPoint() { showDot(getRedDot("xing_ji_hong_dian"), daily::isEnoughStar()); }

@@ -25,6 +25,7 @@
 #include "panels/CustomEvents.h"
 #include "panels/GiftBags.h"
 #include "panels/Items.h"
+#include "panels/RecipeBook.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
 #include "profile/UserData.h"
@@ -73,9 +74,7 @@ void StageBase::initUI() {
     click("bei_bao", [] { events::send(events::kShowBag); });
     click("ren_wu", [] { events::send(events::kShowMissionPanel); });
     click("Button_xing_xing", [] { events::send(events::kShowStars); });
-    // The recipe book is a scene of its own, still to come: until then the
-    // button says so instead of leaving the map.
-    click("cai_pu", [this] { showLaterScreen(ComingLaterPanel::kRecipeBookText); });
+    click("cai_pu", [] { SceneManager::getInstance()->goScene(Recipe, true); });
     click("tiao_zhan", [this] { onStageSwitch(); });
     click("she_zhi_lie_biao", [this] { showSettingList(true); });
     click("qian_dao", [this] {

@@ -17,8 +17,7 @@ public:
     // Game texts of the stand-ins (the text table's rows).
     enum Text {
         kSpecialLockedText = 6,
-        kRecipeBookText = 19,
-        kStoreText,
+        kStoreText = 20,
         kBagText,
         kMissionsText,
         kStarsText,

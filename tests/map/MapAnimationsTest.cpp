@@ -30,7 +30,6 @@ protected:
     void TearDown() override {
         for (auto* l : listeners) director()->getEventDispatcher()->removeEventListener(l);
         listeners.clear();
-        StageBase::setRecipeBookHooks({});
         FlowTest::TearDown();
     }
     // A returning player who won the first `passed` levels with 3 stars.
@@ -216,20 +215,16 @@ TEST_F(MapAnimationsTest, TheFingerTipPointsNewPlayersAtTheirLevelOrTheChapterLo
 
 TEST_F(MapAnimationsTest, RedDotsFollowWhatCanBeClaimed) {
     player(3);
-    int recipeAsks = 0;
-    bool recipeReady = false;
-    StageBase::setRecipeBookHooks({[&] {
-                                       ++recipeAsks;
-                                       return recipeReady;
-                                   },
-                                   {}});
     toMap();
-    EXPECT_GT(recipeAsks, 0) << "asked when the map is built";
     for (const char* dot : {"hong_dian", "cai_pu_hong_dian", "xing_ji_hong_dian"}) {
         ASSERT_NE(map()->getRedDot(dot), nullptr) << dot;
         EXPECT_FALSE(map()->getRedDot(dot)->isVisible()) << dot;
     }
-    recipeReady = true;
+    // The first recipe's other levels won with all their stars: it is ready.
+    UserData* profile = UserData::getInstance();
+    profile->setLevelResult(4, false, 3, 100004);
+    profile->setLevelResult(5, false, 3, 100005);
+    profile->setLevelResult(1, true, 3, 100006);
     missions::missionAdvance(4);  // one ticket item: the mission is done, its reward waits
     EXPECT_TRUE(map()->getRedDot("hong_dian")->isVisible());
     EXPECT_TRUE(map()->getRedDot("cai_pu_hong_dian")->isVisible()) << "one event refreshes all three";
@@ -237,13 +232,7 @@ TEST_F(MapAnimationsTest, RedDotsFollowWhatCanBeClaimed) {
 }
 
 TEST_F(MapAnimationsTest, ALevelThatCompletesARecipeSendsItsScrollToTheRecipeButton) {
-    player(3);
-    int asked = 0;
-    StageBase::setRecipeBookHooks({[&] {
-                                       ++asked;
-                                       return true;
-                                   },
-                                   [](int level) { return level == 3; }});
+    player(31);  // levels 1 to 30 are recipe levels, 31 is not
     toMap();
     closeStartPanel();
     GameData* play = GameData::getInstance();
@@ -251,16 +240,17 @@ TEST_F(MapAnimationsTest, ALevelThatCompletesARecipeSendsItsScrollToTheRecipeBut
         int level, previousStars;
         bool flies;
     };
-    const Case cases[] = {{3, 0, true}, {3, 2, true}, {3, 3, false}, {2, 0, false}};
+    const Case cases[] = {{3, 0, true}, {3, 2, true}, {3, 3, false}, {31, 0, false}};
+    eng::ui::Widget* dot = map()->getRedDot("cai_pu_hong_dian");
+    ASSERT_NE(dot, nullptr);
     for (const Case& c : cases) {
         play->currentLevelId = c.level;
         play->previousStars = c.previousStars;
-        const int before = asked;
+        dot->setVisible(false);
         EXPECT_EQ(map()->collectRecipeAction(), c.flies) << c.level << " after " << c.previousStars;
         steps(2 * kFramesPerSecond);
-        EXPECT_EQ(asked > before, c.flies) << "the dot is refreshed on arrival";
+        EXPECT_EQ(dot->isVisible(), c.flies) << "the dot is refreshed on arrival (a recipe is ready)";
     }
-    EXPECT_TRUE(map()->getRedDot("cai_pu_hong_dian")->isVisible());
 }
 
 TEST_F(MapAnimationsTest, OnANewDayTheCoverLeadsThroughCheckInAndTheDayGiftBagToTheStartPanel) {
