@@ -7,19 +7,6 @@
 
 namespace larder {
 
-int MatchThreeChessBoard::getAroundBarriers(const MapLocation& l) const {
-    auto it = barriers_.find(l);
-    return it == barriers_.end() ? 0 : it->second;
-}
-
-void MatchThreeChessBoard::setAroundBarriers(const MapLocation& l, int bits) {
-    if (!isValid(l)) return;
-    if (bits == 0)
-        barriers_.erase(l);
-    else
-        barriers_[l] = bits & 0xF;
-}
-
 const PortalObjectData* MatchThreeChessBoard::hasPortalAt(const MapLocation& l) const {
     auto it = portals_.find(l);
     return it == portals_.end() ? nullptr : &it->second;
@@ -33,27 +20,6 @@ void MatchThreeChessBoard::addPortal(const MapLocation& entrance, const MapLocat
     PortalObjectData& out = portals_[exit];
     out.kind |= PortalObjectData::kExit;
     out.source = entrance;
-}
-
-int MatchThreeChessBoard::getIceLevel(const MapLocation& l) const {
-    auto it = ice_.find(l);
-    return it == ice_.end() ? 0 : it->second;
-}
-
-void MatchThreeChessBoard::setIceLevel(const MapLocation& l, int level) {
-    if (!isValid(l)) return;
-    if (level <= 0)
-        ice_.erase(l);
-    else
-        ice_[l] = level;
-}
-
-void MatchThreeChessBoard::demoteIce(const MapLocation& l) {
-    auto it = ice_.find(l);
-    if (it == ice_.end()) return;
-    if (--it->second > 0) return;
-    ice_.erase(it);
-    if (rule_ && rule_->decrease(ClearIce)) delayRunCollectTargetTileAction(ClearIce, positionForMapLoction(l));
 }
 
 void MatchThreeChessBoard::collectOil(const MapLocation& l) {

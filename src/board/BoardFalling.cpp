@@ -39,19 +39,11 @@ bool MatchThreeChessBoard::inSoup(const MapLocation& l) const {
 }
 
 bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocation& b) const {
-    const int d = getDirectionByLocations(a, b);
-    if (d < 0) return false;
-    return (getAroundBarriers(a) & (1 << d)) != 0 || (getAroundBarriers(b) & (1 << getNegativeDirection(d))) != 0;
+    return !barrierGrid_.isConnect(a, b);
 }
 
 bool MatchThreeChessBoard::isConnect(const MapLocation& a, const MapLocation& b) const {
-    const int dx = b.x - a.x, dy = b.y - a.y;
-    if (std::abs(dx) + std::abs(dy) == 1) return !barrierBetween(a, b);
-    if (std::abs(dx) == 1 && std::abs(dy) == 1) {
-        const MapLocation c1{b.x, a.y}, c2{a.x, b.y};
-        return (!barrierBetween(a, c1) && !barrierBetween(c1, b)) || (!barrierBetween(a, c2) && !barrierBetween(c2, b));
-    }
-    return false;
+    return barrierGrid_.isConnect(a, b);
 }
 
 bool MatchThreeChessBoard::hasTileFallDown(const MapLocation& l) const {

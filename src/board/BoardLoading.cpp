@@ -86,6 +86,7 @@ void MatchThreeChessBoard::createMap() {
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
     createBase(view_.baseBatch);
     hooks_.call("createBarriers");
+    createBarriers(map);
     hooks_.call("createPortals");
     hooks_.call("createConveyorBelt");
     hooks_.call("createSoup");
@@ -173,6 +174,7 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
             }
             const int ice = iceLayer ? iceLayer->getTileGIDAt(x, y) : 0;
             if (ice >= 1 && ice <= 51) {
+                // Codes 1..8 make no ice and count for no goal.
                 if (ice - 8 > 0) {
                     setIceLevel(loc, ice - 8);
                     ++iceCells;

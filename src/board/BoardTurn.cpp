@@ -41,8 +41,6 @@ double nowMs() { return eng::Director::getInstance()->getTotalTime() * 1000.0; }
 }  // namespace
 
 void MatchThreeChessBoard::processConveyorBelt() { hooks_.call("processConveyorBelt"); }
-void MatchThreeChessBoard::processBambooRecover() { hooks_.call("processBambooRecover"); }
-void MatchThreeChessBoard::processCrabs() { hooks_.call("processCrabs"); }
 void MatchThreeChessBoard::processShrimp() { hooks_.call("processShrimp"); }
 void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"); }
 void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
+#include "board/elements/BarrierGrid.h"
+#include "board/elements/MatchThreeCrab.h"
 #include "data/TableId.h"
 #include "engine/core/Node.h"
 #include "util/NodeFreeList.h"
@@ -38,6 +41,7 @@ class Action;
 class EventListener;
 class ParticleSystemQuad;
 class SkeletonAnimation;
+class Sprite;
 class TMXMapInfo;
 class TMXTiledMap;
 }  // namespace eng
@@ -360,6 +364,30 @@ public:
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
     int getAroundBarriers(const MapLocation& l) const;
     void setAroundBarriers(const MapLocation& l, int bits);
+    // Barriers (elements/BoardBarriers.cpp): the walls of the map's
+    // "barriers" group, and the walls around a cell (top, left, bottom, right).
+    void createBarriers(eng::TMXTiledMap* map);
+    void getAroundBarriers(const MapLocation& l, bool out[4]) const;
+    const BarrierGrid& getBarrierGrid() const { return barrierGrid_; }
+    // Wall edges of the map's runs that lay outside the grid and were dropped.
+    int getBarriersOutside() const { return barriersOutside_; }
+    // Ice (elements/BoardIce.cpp).
+    bool hasIceAt(const MapLocation& l) const { return getIceLevel(l) >= 1; }
+    // Crabs (elements/BoardCrabs.cpp), in the order they came on the board.
+    MatchThreeCrab* attachNewCrab(MatchThreeTile* tile, int maxLevel, int level);
+    // The crab leaves the board (its tile is recycled, or it died).
+    void releaseCrab(MatchThreeCrab* crab);
+    // The crab dies: its death animation and sound, then releaseCrab.
+    void killCrab(MatchThreeCrab* crab);
+    // A hit on the crab's tile: a level less, or its death at the last one.
+    void hitCrab(MatchThreeCrab* crab);
+    // Takes the crab over to the tile at once; its skeleton walks there
+    // after `delay` seconds.
+    void moveCrab(MatchThreeCrab* crab, MatchThreeTile* to, float delay = 0);
+    // Recycles a tile that is in no cell once the attachment's animation
+    // has played (at once when nothing is drawn).
+    void recycleTileAfterAnimation(MatchThreeTile* tile, int tag);
+    std::vector<MatchThreeCrab*> getCrabs() const;
     const PortalObjectData* hasPortalAt(const MapLocation& l) const;
     void addPortal(const MapLocation& entrance, const MapLocation& exit);
     int getIceLevel(const MapLocation& l) const;
@@ -559,7 +587,11 @@ private:
     eng::Node* markerLayer_ = nullptr;
     NodeFreeList<MatchThreeTile>* tilePool_ = nullptr;
 
-    std::map<MapLocation, int> barriers_;
+    BarrierGrid barrierGrid_;
+    int barriersOutside_ = 0;
+    eng::Node* barrierLayer_ = nullptr;
+    std::map<MapLocation, eng::Sprite*> iceSprites_;
+    std::vector<std::unique_ptr<MatchThreeCrab>> crabs_;
     std::map<MapLocation, PortalObjectData> portals_;
     std::map<MapLocation, int> ice_;
     std::set<MapLocation> oil_;
