@@ -31,19 +31,25 @@ constexpr int kMaxFallSteps = 400;
 constexpr int kMaxWalk = 2 * 81;
 }  // namespace
 
-int MatchThreeChessBoard::getFallZoneBottom() const { return std::max(0, getMapMaxY() - soupRows_); }
-
-bool MatchThreeChessBoard::inSoup(const MapLocation& l) const {
-    if (soupRows_ <= 0) return false;
-    return l.y >= getMapMaxY() - soupRows_ + 1 && l.y <= getMapMaxY();
-}
+int MatchThreeChessBoard::getFallZoneBottom() const { return std::max(0, getMapMaxY() - getSoupRows()); }
 
 bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocation& b) const {
-    return !barrierGrid_.isConnect(a, b);
+    return elements_.blocksPassage(a, b);
 }
 
+// The same cell, orthogonal neighbours with nothing between them, or
+// diagonal neighbours with at least one open route through one of the two
+// cells beside their shared corner (whether those cells exist is not
+// asked). Anything else is not connected.
 bool MatchThreeChessBoard::isConnect(const MapLocation& a, const MapLocation& b) const {
-    return barrierGrid_.isConnect(a, b);
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return true;
+    if (std::abs(dx) + std::abs(dy) == 1) return !barrierBetween(a, b);
+    if (std::abs(dx) == 1 && std::abs(dy) == 1) {
+        const MapLocation c1{b.x, a.y}, c2{a.x, b.y};
+        return (!barrierBetween(a, c1) && !barrierBetween(c1, b)) || (!barrierBetween(a, c2) && !barrierBetween(c2, b));
+    }
+    return false;
 }
 
 bool MatchThreeChessBoard::hasTileFallDown(const MapLocation& l) const {
@@ -144,7 +150,7 @@ bool MatchThreeChessBoard::fallPass(PathMap& paths, int step, std::set<T*>& move
 }
 
 bool MatchThreeChessBoard::risePass(PathMap& paths, int step, std::set<T*>& moved) {
-    if (soupRows_ <= 0) return false;
+    if (getSoupRows() <= 0) return false;
     bool any = false;
     const int top = getFallZoneBottom() + 1;
     const int bottom = getMapMaxY();

@@ -13,6 +13,7 @@
 #include "app/SoundId.h"
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/MatchThreeCrab.h"
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
@@ -54,12 +55,18 @@ MatchThreeChessBoard* MatchThreeChessBoard::create(eng::Node* baseLayer, eng::No
     return eng::createAndInit<MatchThreeChessBoard>(baseLayer, heroLayer, ruleLayer, &record, seed);
 }
 
-MatchThreeChessBoard::~MatchThreeChessBoard() = default;
+MatchThreeChessBoard::~MatchThreeChessBoard() {
+    // The tiles outlive the element families (they are children of the
+    // node): none may still point at a crab of the family going now.
+    for (MatchThreeCrab* crab : getCrabs())
+        if (crab->tile) crab->tile->removeCrab();
+}
 
 bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer,
                                 const LevelRecord* record, int seed) {
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
+    if (elements_.all().empty()) addBoardElements(elements_, *this);
     // 1. The generator, seeded from the caller, else the setting, else the clock.
     random_ = RandomFactory::create();
     addChild(random_);
@@ -88,7 +95,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     createMap();
     createEffects();
     initUI();
-    hooks_.call("initActor");
+    heroes_.initActors();
     initJudger();
     initCombo();
     // 6..8.
@@ -120,7 +127,7 @@ void MatchThreeChessBoard::startSequence() {
     list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
          << FunctionAction::create([this] {
-                hooks_.call("startActors");
+                heroes_.startActors();
                 hooks_.call("recordStart");
                 pauseAllowed_ = true;
             });
@@ -412,8 +419,8 @@ void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::
         0.1f, fmt::format("collect{}", ++flights_));
 }
 
-void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {
-    hooks_.call(fmt::format("collectEnergy {}", colour));
+void MatchThreeChessBoard::collectEnergy(const eng::Vec2& point, int colour, bool force) {
+    heroes_.collectEnergy(point, colour, force);
 }
 
 }  // namespace larder

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardPools.h"
 #include "app/SoundId.h"
+#include "board/view/BoardPools.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/elements/MatchThreeCrab.h"
 #include "engine/core/Renderer.h"

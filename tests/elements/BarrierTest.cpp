@@ -2,6 +2,7 @@
 // between cells they allow.
 #include "ElementTestSupport.h"
 
+#include "board/elements/BarrierElement.h"
 #include "board/elements/BarrierGrid.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
@@ -112,7 +113,15 @@ TEST(BarrierGridTest, WallsAroundACell) {
     for (const Case& c : cases) EXPECT_EQ(grid.getAroundBarriers(c.cell), c.walls) << c.cell.x << "," << c.cell.y;
 }
 
-TEST(BarrierGridTest, WhichStepsTheWallsAllow) {
+class BarrierBoardTest : public ElementFixture {};
+
+TEST_F(BarrierBoardTest, WhichStepsTheWallsAllow) {
+    MapSpec m;
+    m.layers["tile"] = filled(1);
+    makeElementBoard(m, record("level.tmx"));
+    ASSERT_NE(board, nullptr);
+    larder::BarrierElement* walls = board->elements().get<larder::BarrierElement>();
+    ASSERT_NE(walls, nullptr);
     struct Wall {
         int x, y;
         larder::BarrierDirection d;
@@ -146,13 +155,12 @@ TEST(BarrierGridTest, WhichStepsTheWallsAllow) {
         {"diagonal at the board's corner", {}, {0, 0}, {1, 1}, true},
     };
     for (const Case& c : cases) {
-        BarrierGrid grid;
-        for (const Wall& w : c.walls) grid.set(w.x, w.y, w.d, true);
-        EXPECT_EQ(grid.isConnect(c.a, c.b), c.connected) << c.name;
+        for (const Wall& w : c.walls) walls->setWall(w.x, w.y, w.d, true);
+        EXPECT_EQ(board->isConnect(c.a, c.b), c.connected) << c.name;
+        for (const Wall& w : c.walls) walls->setWall(w.x, w.y, w.d, false);
     }
 }
 
-class BarrierBoardTest : public ElementFixture {};
 
 TEST_F(BarrierBoardTest, AMapsWallsStopSwapsAndFallsButNotMatches) {
     MapSpec m;

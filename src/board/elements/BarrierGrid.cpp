@@ -1,7 +1,5 @@
 #include "board/elements/BarrierGrid.h"
 
-#include <cstdlib>
-
 namespace larder {
 
 bool BarrierGrid::parse(const eng::ValueMap& object, int mapRows, float tileWidth, float tileHeight,
@@ -87,18 +85,7 @@ bool BarrierGrid::wallBetween(const MapLocation& a, const MapLocation& b) const 
     if (b.x == a.x - 1 && b.y == a.y) return w[1];
     if (b.x == a.x && b.y == a.y + 1) return w[2];
     if (b.x == a.x + 1 && b.y == a.y) return w[3];
-    // A cell above or left of the grid: its edge towards a is a's own.
     return false;
-}
-
-bool BarrierGrid::isConnect(const MapLocation& a, const MapLocation& b) const {
-    const int dx = b.x - a.x, dy = b.y - a.y;
-    if (dx == 0 && dy == 0) return true;
-    if (std::abs(dx) + std::abs(dy) == 1) return !wallBetween(a, b);
-    if (std::abs(dx) != 1 || std::abs(dy) != 1) return false;
-    const MapLocation viaRowOfA{b.x, a.y}, viaRowOfB{a.x, b.y};
-    return (!wallBetween(a, viaRowOfA) && !wallBetween(viaRowOfA, b)) ||
-           (!wallBetween(a, viaRowOfB) && !wallBetween(viaRowOfB, b));
 }
 
 }  // namespace larder

@@ -4,7 +4,8 @@
 // [x][y][Horizontal] is the wall on the top edge of cell (x, y), between
 // (x, y - 1) and (x, y); [x][y][Vertical] the wall on its left edge, between
 // (x - 1, y) and (x, y). Walls stop tiles from passing (swaps, falls,
-// slides); they do not stop matches, and nothing ever breaks them.
+// slides; the board's isConnect); they do not stop matches, and nothing
+// ever breaks them.
 #include <array>
 #include <string>
 #include <vector>
@@ -58,17 +59,11 @@ public:
     // The walls around a cell: top, left, bottom, right. A cell outside
     // the board has none.
     std::array<bool, 4> getAroundBarriers(const MapLocation& l) const;
-    // Whether a tile may pass between two cells: the same cell, orthogonal
-    // neighbours without a wall between them, or diagonal neighbours with
-    // at least one open route through one of the two cells beside the
-    // corner (whether those cells exist is not asked). Cells further apart
-    // are not connected.
-    bool isConnect(const MapLocation& a, const MapLocation& b) const;
+    // The wall between two orthogonal neighbours (false for other pairs).
+    bool wallBetween(const MapLocation& a, const MapLocation& b) const;
 
 private:
     bool inGrid(int x, int y) const { return x >= 0 && x < kSize && y >= 0 && y < kSize; }
-    // The wall between two orthogonal neighbours.
-    bool wallBetween(const MapLocation& a, const MapLocation& b) const;
 
     bool walls_[kSize][kSize][2]{};
     int count_ = 0;

@@ -1,6 +1,5 @@
-// Crabs: placed on tiles by the map, hit through their tiles, healing and
-// walking in their turn step. The board's grid always holds where a crab
-// is; its skeleton follows (it walks over from the cell it left).
+#include "board/elements/CrabElement.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -12,6 +11,7 @@
 #include "actions/WrapAction.h"
 #include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/ElementMap.h"
 #include "engine/core/Actions.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/RandomFactory.h"
@@ -25,7 +25,27 @@ constexpr float kWalkDuration = 0.3f;
 constexpr float kHealWait = 0.5f;
 }  // namespace
 
-MatchThreeCrab* MatchThreeChessBoard::attachNewCrab(T* tile, int maxLevel, int level) {
+void CrabElement::readMap(const ElementMap& map) {
+    map.forEachCode("lock", [&](const MapLocation& cell, int code) {
+        if (code != 49 && code != 50) return;
+        if (MatchThreeTile* tile = board().tileAt(cell)) attach(tile, code - 48, code - 48);
+    });
+}
+
+bool CrabElement::locksTile(const MapLocation& cell) const {
+    const MatchThreeTile* tile = board().tileAt(cell);
+    return tile && tile->hasCrab();
+}
+
+MapLocation CrabElement::cellOf(const MatchThreeTile* tile) const {
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y)
+            if (board().tileAt({x, y}) == tile) return {x, y};
+    return MapLocation::NullLocation;
+}
+
+
+MatchThreeCrab* CrabElement::attach(T* tile, int maxLevel, int level) {
     if (!tile) return nullptr;
     if (tile->hasCrab()) return tile->getCrab();
     auto crab = std::make_unique<MatchThreeCrab>();
@@ -38,7 +58,7 @@ MatchThreeCrab* MatchThreeChessBoard::attachNewCrab(T* tile, int maxLevel, int l
     return crabs_.back().get();
 }
 
-void MatchThreeChessBoard::releaseCrab(MatchThreeCrab* crab) {
+void CrabElement::release(MatchThreeCrab* crab) {
     auto it = std::find_if(crabs_.begin(), crabs_.end(), [crab](const auto& c) { return c.get() == crab; });
     if (it == crabs_.end()) return;
     std::unique_ptr<MatchThreeCrab> gone = std::move(*it);
@@ -49,16 +69,16 @@ void MatchThreeChessBoard::releaseCrab(MatchThreeCrab* crab) {
     }
 }
 
-std::vector<MatchThreeCrab*> MatchThreeChessBoard::getCrabs() const {
+std::vector<MatchThreeCrab*> CrabElement::crabs() const {
     std::vector<MatchThreeCrab*> out;
     for (const auto& c : crabs_) out.push_back(c.get());
     return out;
 }
 
-void MatchThreeChessBoard::killCrab(MatchThreeCrab* crab) {
+void CrabElement::kill(MatchThreeCrab* crab) {
     if (!crab || !crab->tile) return;
-    if (BoardPools::SkeletonPool* pool = view_.pools.crabs) {
-        if (eng::SkeletonAnimation* death = pool->attachNode(this)) {
+    if (BoardPools::SkeletonPool* pool = board().pools().crabs) {
+        if (eng::SkeletonAnimation* death = pool->attachNode(&board())) {
             death->setLocalZOrder(pool->getLocalZOrder());
             death->setPosition(crab->tile->getPosition());
             const bool big = crab->isBig();
@@ -67,26 +87,26 @@ void MatchThreeChessBoard::killCrab(MatchThreeCrab* crab) {
             death->addAnimation(0, last, false, big ? 0.8f : 0.2f);
             const eng::Animation* played = death->findAnimation(last);
             const float total = (big ? 0.8f : 0.2f) + (played ? played->getDuration() : 0);
-            scheduleOnce([pool, death](float) { pool->detachNode(death); }, total,
+            board().scheduleOnce([pool, death](float) { pool->detachNode(death); }, total,
                          fmt::format("removeCrab{}", reinterpret_cast<std::uintptr_t>(death)));
         }
     }
-    playEffect(sound::kCrabLeaves);
-    releaseCrab(crab);
+    board().playEffect(sound::kCrabLeaves);
+    release(crab);
 }
 
-void MatchThreeChessBoard::hitCrab(MatchThreeCrab* crab) {
+void CrabElement::hit(MatchThreeCrab* crab) {
     if (!crab) return;
     if (crab->level <= 1) {
-        killCrab(crab);
+        kill(crab);
         return;
     }
     --crab->level;
-    crab->lastHitRound = round_;
+    crab->lastHitRound = board().getRound();
     if (crab->tile) crab->tile->attachAttachment(crab->idleAnimation(), kCrabZ, T::TagCrab, true);
 }
 
-void MatchThreeChessBoard::moveCrab(MatchThreeCrab* crab, T* to, float delay) {
+void CrabElement::move(MatchThreeCrab* crab, T* to, float delay) {
     T* from = crab ? crab->tile : nullptr;
     if (!from || !to || to->hasCrab()) return;
     from->removeCrab();
@@ -94,7 +114,7 @@ void MatchThreeChessBoard::moveCrab(MatchThreeCrab* crab, T* to, float delay) {
     to->addCrab(crab);
     crab->tile = to;
     to->attachAttachment(crab->walkAnimation(), kCrabZ, T::TagCrab, true);
-    playEffect(sound::kCrabMoves);
+    board().playEffect(sound::kCrabMoves);
     const T::Attachment* a = to->getAttachment(T::TagCrab);
     eng::SkeletonAnimation* node = a ? a->node : nullptr;
     if (!node) return;
@@ -111,23 +131,18 @@ void MatchThreeChessBoard::moveCrab(MatchThreeCrab* crab, T* to, float delay) {
                                           })));
 }
 
-void MatchThreeChessBoard::processCrabs() {
-    if (complete_ || crabs_.empty()) return;
-    auto cellOf = [this](const T* tile) {
-        for (int x = 0; x < kColumns; ++x)
-            for (int y = 0; y < kRows; ++y)
-                if (grid_[x][y] == tile) return MapLocation{x, y};
-        return MapLocation::NullLocation;
-    };
-    const std::vector<MatchThreeCrab*> crabs = getCrabs();
+void CrabElement::runTurnStep() {
+    if (board().isComplete() || crabs_.empty()) return;
+    const int round = board().getRound();
+    const std::vector<MatchThreeCrab*> crabs = this->crabs();
     std::set<MapLocation> occupied;
     for (const MatchThreeCrab* c : crabs) occupied.insert(cellOf(c->tile));
 
     WrapAction* wrap = WrapAction::create();
-    pushFront(wrap);
+    board().getActionList()->pushFront(wrap);
     bool healed = false;
     for (MatchThreeCrab* c : crabs)
-        if (c->canRecover(round_)) {
+        if (c->canRecover(round)) {
             ++c->level;
             if (c->tile) c->tile->attachAttachment(c->idleAnimation(), kCrabZ, T::TagCrab, true);
             healed = true;
@@ -140,18 +155,18 @@ void MatchThreeChessBoard::processCrabs() {
     for (std::size_t pass = 0; pass < crabs.size(); ++pass) {
         for (std::size_t i = 0; i < crabs.size(); ++i) {
             if (moved[i]) continue;
-            for (int k = 1; k < 4; ++k) std::swap(order[k], order[random_->randomIndex(k + 1)]);
+            for (int k = 1; k < 4; ++k) std::swap(order[k], order[board().getRandom()->randomIndex(k + 1)]);
             const MapLocation at = cellOf(crabs[i]->tile);
             for (int d : order) {
                 const MapLocation n = getNeighbouringLocation(at, static_cast<Direction>(d));
                 if (n.isNull() || occupied.count(n)) continue;
-                const T* target = tileAt(n);
+                const T* target = board().tileAt(n);
                 if (!target || !target->canShuffle()) continue;
                 occupied.erase(at);
                 occupied.insert(n);
                 moved[i] = true;
                 // Moved at once, so later crabs of this step see the cell it left.
-                moveCrab(crabs[i], tileAt(n), healed ? kHealWait : 0);
+                move(crabs[i], board().tileAt(n), healed ? kHealWait : 0);
                 anyWalk = true;
                 break;
             }
