@@ -4,6 +4,7 @@
 
 #include "board/elements/BarrierElement.h"
 #include "board/elements/BarrierGrid.h"
+#include "engine/core/AutoreleasePool.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
 
@@ -27,9 +28,15 @@ eng::ValueMap readObject(const Polyline& line) {
     return group ? group->getObjects().front().asValueMap() : eng::ValueMap{};
 }
 
+// The map readers hand out autoreleased objects: the pool goes after each case.
+class BarrierParse : public ::testing::Test {
+protected:
+    void TearDown() override { eng::AutoreleasePool::current().clear(); }
+};
+
 }  // namespace
 
-TEST(BarrierParse, PolylinesBecomeRunsOfEdges) {
+TEST_F(BarrierParse, PolylinesBecomeRunsOfEdges) {
     struct Case {
         const char* name;
         Polyline line;
@@ -64,7 +71,7 @@ TEST(BarrierParse, PolylinesBecomeRunsOfEdges) {
     }
 }
 
-TEST(BarrierParse, RunsLayTheirEdgesAndDropWhatLeavesTheGrid) {
+TEST_F(BarrierParse, RunsLayTheirEdgesAndDropWhatLeavesTheGrid) {
     struct Case {
         const char* name;
         BarrierObjectData data;
