@@ -28,7 +28,7 @@ std::string barrierFrameName(int kind, BarrierDirection direction) {
 }  // namespace
 
 void BarrierElement::readMap(const ElementMap& map) {
-    board().hooks().call("createBarriers");
+    board().events().record({.kind = BoardEventKind::ReadElements, .text = name()});
     grid_.clear();
     outside_ = 0;
     const eng::TMXMapInfo* info = map.info();
