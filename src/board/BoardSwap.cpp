@@ -115,21 +115,13 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     hooks_.call("decFlamerColdDown");
     if (turn_.frozenRounds > 0) {
         --turn_.frozenRounds;
-        hooks_.call("unfreezeOneRound");
+        heroes_.unfreezeOneRound();
     } else {
         --steps_;
         updateRoundLabel(steps_, true);
     }
     // 7.
-    int passive = 0;
-    if (colour != 0 && colour == turn_.activeColor) {
-        turn_.activeColor = 0;
-        passive = colour;
-    } else {
-        hooks_.call(fmt::format("nonactiveActor {}", turn_.activeColor));
-        hooks_.call(fmt::format("activeActor {}", colour));
-        turn_.activeColor = colour;
-    }
+    const int passive = heroes_.activate(colour);
     if (twoSpecial) {
         // 8.
         if (sameColour)

@@ -15,7 +15,7 @@
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
-#include "board/MatchThreeStreakEffect.h"
+#include "board/view/MatchThreeStreakEffect.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "data/TableId.h"
@@ -40,14 +40,30 @@ constexpr float kStepsDisplayY = 900;
 double nowMs() { return eng::Director::getInstance()->getTotalTime() * 1000.0; }
 }  // namespace
 
-void MatchThreeChessBoard::processConveyorBelt() { hooks_.call("processConveyorBelt"); }
-void MatchThreeChessBoard::processBambooRecover() { hooks_.call("processBambooRecover"); }
-void MatchThreeChessBoard::processCrabs() { hooks_.call("processCrabs"); }
-void MatchThreeChessBoard::processShrimp() { hooks_.call("processShrimp"); }
-void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"); }
-void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
-void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
-void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
+void MatchThreeChessBoard::processConveyorBelt() {
+    if (!elements_.runStep(ElementStep::ConveyorBelt)) hooks_.call("processConveyorBelt");
+}
+void MatchThreeChessBoard::processBambooRecover() {
+    if (!elements_.runStep(ElementStep::BambooRecover)) hooks_.call("processBambooRecover");
+}
+void MatchThreeChessBoard::processCrabs() {
+    if (!elements_.runStep(ElementStep::Crabs)) hooks_.call("processCrabs");
+}
+void MatchThreeChessBoard::processShrimp() {
+    if (!elements_.runStep(ElementStep::Shrimp)) hooks_.call("processShrimp");
+}
+void MatchThreeChessBoard::processWaterGroup() {
+    if (!elements_.runStep(ElementStep::WaterGroup)) hooks_.call("processWaterGroup");
+}
+void MatchThreeChessBoard::processWaterJet() {
+    if (!elements_.runStep(ElementStep::WaterJet)) hooks_.call("processWaterJet");
+}
+void MatchThreeChessBoard::processFlamer() {
+    if (!elements_.runStep(ElementStep::Flamer)) hooks_.call("processFlamer");
+}
+void MatchThreeChessBoard::processBurn() {
+    if (!elements_.runStep(ElementStep::Burn)) hooks_.call("processBurn");
+}
 
 void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to) {
     hooks_.call("stepStreak");
@@ -103,7 +119,7 @@ void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor)
     sync();
     // 6.
     if (passiveColor != 0) {
-        fn([this, passiveColor] { hooks_.call(fmt::format("actorCastPassiveSkill {}", passiveColor)); });
+        fn([this, passiveColor] { heroes_.castPassiveSkill(passiveColor); });
         sync();
     }
     // 7.
@@ -171,7 +187,7 @@ void MatchThreeChessBoard::turnEnd() {
         showAddStep5();
     }
     // 5.
-    hooks_.call("checkFreeze");
+    heroes_.checkFreeze();
 }
 
 void MatchThreeChessBoard::checkStep() {

@@ -60,6 +60,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
                                 const LevelRecord* record, int seed) {
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
+    if (elements_.all().empty()) addBoardElements(elements_, *this);
     // 1. The generator, seeded from the caller, else the setting, else the clock.
     random_ = RandomFactory::create();
     addChild(random_);
@@ -88,7 +89,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     createMap();
     createEffects();
     initUI();
-    hooks_.call("initActor");
+    heroes_.initActors();
     initJudger();
     initCombo();
     // 6..8.
@@ -120,7 +121,7 @@ void MatchThreeChessBoard::startSequence() {
     list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
          << FunctionAction::create([this] {
-                hooks_.call("startActors");
+                heroes_.startActors();
                 hooks_.call("recordStart");
                 pauseAllowed_ = true;
             });
@@ -412,8 +413,8 @@ void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::
         0.1f, fmt::format("collect{}", ++flights_));
 }
 
-void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {
-    hooks_.call(fmt::format("collectEnergy {}", colour));
+void MatchThreeChessBoard::collectEnergy(const eng::Vec2& point, int colour, bool force) {
+    heroes_.collectEnergy(point, colour, force);
 }
 
 }  // namespace larder

@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "board/ScoreLabelManager.h"
+#include "board/view/ScoreLabelManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"

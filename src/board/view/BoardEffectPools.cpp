@@ -1,5 +1,5 @@
 // The board's effect pools, made once when the level is set up.
-#include "board/BoardEffectPools.h"
+#include "board/view/BoardEffectPools.h"
 
 #include <string>
 

@@ -16,7 +16,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
-#include "board/ScoreLabelManager.h"
+#include "board/view/ScoreLabelManager.h"
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
 #include "engine/media/Sprite.h"

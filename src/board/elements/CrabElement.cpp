@@ -1,0 +1,23 @@
+#include "board/elements/CrabElement.h"
+
+#include "board/MatchThreeChessBoard.h"
+#include "board/elements/ElementMap.h"
+
+namespace larder {
+
+void CrabElement::readMap(const ElementMap& map) {
+    map.forEachCode("lock", [&](const MapLocation& cell, int code) {
+        if (code != 49 && code != 50) return;
+        if (MatchThreeTile* tile = board().tileAt(cell)) tile->setCrabLevel(code - 48);
+    });
+}
+
+bool CrabElement::locksTile(const MapLocation& cell) const {
+    const MatchThreeTile* tile = board().tileAt(cell);
+    return tile && tile->hasCrab();
+}
+
+// The crabs' walk is not built yet.
+void CrabElement::runTurnStep() { board().hooks().call("processCrabs"); }
+
+}  // namespace larder
