@@ -318,9 +318,9 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         seq.push_back(eng::CallFunc::create([this, landing, stockpot, end] {
             if (stockpot) {
                 landing->showStockpot();
-                hooks_.call(fmt::format("stockpotAppear {},{}", end.x, end.y));
+                events_.record({.kind = BoardEventKind::StockpotAppear, .cell = end});
             } else {
-                hooks_.call("bounce tan");
+                events_.record({.kind = BoardEventKind::Bounce});
                 playEffect(sound::kTileLands);
             }
         }));

@@ -61,7 +61,7 @@ void MatchThreeChessBoard::initCaches() {
     view_.pools.create(this);
     tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
     addChild(tilePool_, 7);
-    hooks_.call("initCaches");
+    events_.record({.kind = BoardEventKind::InitCaches});
 }
 
 void MatchThreeChessBoard::createMap() {
@@ -82,12 +82,12 @@ void MatchThreeChessBoard::createMap() {
     // After setupTiles: normal spawn points of the "spawn" layer replace
     // custom ones on the same cell.
     loadWarnings_ = produce_->checkProduceLists(colors_);
-    hooks_.call("createFlameres");
+    events_.record({.kind = BoardEventKind::ReadElements, .text = "flamer"});
     view_.baseBatch = eng::SpriteBatchNode::create("bases.png", 81);
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
     createBase(view_.baseBatch);
     elements_.readMap(ElementMap(map, info));
-    hooks_.call("createConveyorBelt");
+    events_.record({.kind = BoardEventKind::ReadElements, .text = "conveyor belt"});
     complete_ = rule_->isComplete();
     initChessBoardTiles();
 }
@@ -174,7 +174,7 @@ void MatchThreeChessBoard::createBase(eng::Node* node) {
                              (exists(px - 1, py - 1) ? 2 : 0) | (exists(px, py - 1) ? 1 : 0);
             codes += fmt::format("{}{}", codes.empty() ? "" : ",", code);
         }
-    hooks_.call("createBase " + codes);
+    events_.record({.kind = BoardEventKind::CreateBase, .text = codes});
     if (node) createBase(node, "base", kColumns, kRows, cellCodes_);
 }
 

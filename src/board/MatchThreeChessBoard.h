@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
-#include "board/BoardHooks.h"
+#include "board/BoardEvent.h"
 #include "board/BoardTurnState.h"
 #include "board/view/BoardUIState.h"
 #include "board/view/BoardViewState.h"
@@ -55,6 +55,9 @@ class MatchThreeRule;
 class RandomFactory;
 class SeparateMoveBy;
 struct RuleInfo;
+
+// A tile type and colour, as a spawn point makes them.
+using ProduceTypeKey = std::pair<int, int>;
 
 class MatchThreeChessBoard : public eng::Node {
 public:
@@ -179,8 +182,9 @@ public:
     CustomProduceManager* getProduceManager() const { return produce_; }
     RandomFactory* getRandom() const { return random_; }
     ActionList* getActionList() const { return actionList_; }
-    BoardHooks& hooks() { return hooks_; }
-    const BoardHooks& hooks() const { return hooks_; }
+    // What the board told the presentation, heroes, guide and audio, in order.
+    BoardEvents& events() { return events_; }
+    const BoardEvents& events() const { return events_; }
     // Why the map could not be read in full ("" when it was).
     const std::string& getMapError() const { return mapError_; }
     // What the load found doubtful but played on (custom spawn lists that
@@ -502,7 +506,7 @@ public:
     // The encouragement skeleton, made here when the screen did not make it.
     eng::SkeletonAnimation* getEncourageSkeleton();
     void playCollectAudio(int kind);
-    // Records the sound in the hooks and plays it.
+    // Records the sound among the events and plays it.
     void playEffect(int id);
     // The comet that carries a remaining step to its tile in the bonus.
     void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
@@ -571,7 +575,7 @@ private:
     PathMap lastPaths_;
     std::vector<MatchThreeTile*> leavingPeppers_;
 
-    BoardHooks hooks_;
+    BoardEvents events_;
     BoardTurnState turn_;
     BoardEffectPools fx_;
     BoardViewState view_;

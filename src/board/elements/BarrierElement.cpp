@@ -4,7 +4,7 @@
 
 namespace larder {
 
-void BarrierElement::readMap(const ElementMap&) { board().hooks().call("createBarriers"); }
+void BarrierElement::readMap(const ElementMap&) { board().events().record({.kind = BoardEventKind::ReadElements, .text = name()}); }
 
 int BarrierElement::wallsAt(const MapLocation& cell) const {
     auto it = walls_.find(cell);

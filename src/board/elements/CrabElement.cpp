@@ -17,7 +17,6 @@ bool CrabElement::locksTile(const MapLocation& cell) const {
     return tile && tile->hasCrab();
 }
 
-// The crabs' walk is not built yet.
-void CrabElement::runTurnStep() { board().hooks().call("processCrabs"); }
+void CrabElement::runTurnStep() { board().events().record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Crabs)}); }
 
 }  // namespace larder

@@ -12,7 +12,7 @@ void PepperExitElement::readMap(const ElementMap& map) {
     map.forEachCode("spawn", [&](const MapLocation& cell, int code) {
         if (code != 48) return;
         exits_.push_back(cell);
-        board().hooks().call(fmt::format("pepperExit {},{}", cell.x, cell.y));
+        board().events().record({.kind = BoardEventKind::PepperExit, .cell = cell});
         eng::Node* layer = board().getMarkerLayer();
         if (!layer) return;
         if (eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("tile_9.png")) {

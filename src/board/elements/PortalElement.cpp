@@ -4,7 +4,7 @@
 
 namespace larder {
 
-void PortalElement::readMap(const ElementMap&) { board().hooks().call("createPortals"); }
+void PortalElement::readMap(const ElementMap&) { board().events().record({.kind = BoardEventKind::ReadElements, .text = name()}); }
 
 const PortalObjectData* PortalElement::portalAt(const MapLocation& cell) const {
     if (portals_.empty()) return nullptr;

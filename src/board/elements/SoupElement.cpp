@@ -4,7 +4,7 @@
 
 namespace larder {
 
-void SoupElement::readMap(const ElementMap&) { board().hooks().call("createSoup"); }
+void SoupElement::readMap(const ElementMap&) { board().events().record({.kind = BoardEventKind::ReadElements, .text = name()}); }
 
 bool SoupElement::inSoup(const MapLocation& cell) const {
     if (rows_ <= 0) return false;

@@ -6,9 +6,8 @@
 
 namespace larder {
 
-// The tofu's making is not built yet.
 void TofuElement::groupRemoved(const std::vector<MapLocation>& group, const MapLocation&) {
-    if (!group.empty()) board().hooks().call(fmt::format("generateTofuTile {},{}", group.front().x, group.front().y));
+    if (!group.empty()) board().events().record({.kind = BoardEventKind::GenerateTofuTile, .cell = group.front()});
 }
 
 }  // namespace larder

@@ -1,5 +1,5 @@
-// The heroes themselves (their skills, energy and the freeze) are not built
-// yet: each entry point records its call in the board's hooks.
+// Each entry point records its event; the heroes' own work (skills, energy,
+// the freeze) joins them here.
 #include "board/heroes/BoardHeroes.h"
 
 #include <fmt/format.h>
@@ -8,9 +8,9 @@
 
 namespace larder {
 
-void BoardHeroes::initActors() { board_.hooks().call("initActor"); }
+void BoardHeroes::initActors() { board_.events().record({.kind = BoardEventKind::InitActor}); }
 
-void BoardHeroes::startActors() { board_.hooks().call("startActors"); }
+void BoardHeroes::startActors() { board_.events().record({.kind = BoardEventKind::StartActors}); }
 
 int BoardHeroes::activate(int colour) {
     int& active = board_.turnState().activeColor;
@@ -18,22 +18,22 @@ int BoardHeroes::activate(int colour) {
         active = 0;
         return colour;
     }
-    board_.hooks().call(fmt::format("nonactiveActor {}", active));
-    board_.hooks().call(fmt::format("activeActor {}", colour));
+    board_.events().record({.kind = BoardEventKind::NonactiveActor, .value = active});
+    board_.events().record({.kind = BoardEventKind::ActiveActor, .value = colour});
     active = colour;
     return 0;
 }
 
 void BoardHeroes::castPassiveSkill(int colour) {
-    board_.hooks().call(fmt::format("actorCastPassiveSkill {}", colour));
+    board_.events().record({.kind = BoardEventKind::ActorCastPassiveSkill, .value = colour});
 }
 
 void BoardHeroes::collectEnergy(const eng::Vec2&, int colour, bool) {
-    board_.hooks().call(fmt::format("collectEnergy {}", colour));
+    board_.events().record({.kind = BoardEventKind::CollectEnergy, .value = colour});
 }
 
-void BoardHeroes::checkFreeze() { board_.hooks().call("checkFreeze"); }
+void BoardHeroes::checkFreeze() { board_.events().record({.kind = BoardEventKind::CheckFreeze}); }
 
-void BoardHeroes::unfreezeOneRound() { board_.hooks().call("unfreezeOneRound"); }
+void BoardHeroes::unfreezeOneRound() { board_.events().record({.kind = BoardEventKind::UnfreezeOneRound}); }
 
 }  // namespace larder
