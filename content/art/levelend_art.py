@@ -30,6 +30,7 @@ def all_pictures():
     out["ui/rank_up_band"] = doc(W, 320, f'<rect width="{W}" height="320" fill="#1a0a00"/>')
     out["ui/win_score_frame"] = doc(360, 90, '<rect x="3" y="3" width="354" height="84" rx="40" fill="#fff0c0" '
                                                 'stroke="#b06a20" stroke-width="5"/>')
+    out["ui/loading"] = P.ring("#ffb02e", 96)  # the payment spinner
     out["ui/digits_result"] = P.digits(36, 48, "#ff7a1a", "#6a2a00")
     return out
 
@@ -53,7 +54,7 @@ def lost_1():
 
 def lost_2():
     card = image("di", W / 2, H / 2, "end_card.png", children=[
-        text("biao_ti", 300, 700, "The dish did not work out", 40, BROWN),
+        text("biao_ti", 300, 700, "Not this time!", 44, BROWN),
         node("xiong_mao_wei_zhi", 300, 450),
         node("yuan_yin", 150, 240),
         button("Button_Again", 300, 90, "play_again.png", [300, 100]),
@@ -64,8 +65,11 @@ def lost_2():
 
 
 def win():
+    # The panda's tiles fly under the stars and the score.
     kids = [
         text("biao_ti", 310, 940, "Well cooked!", 46, BROWN),
+        node("cai_pos", 140, 470),
+        node("cai_pos2", 140, 470),
         node("guang_te_xiao_hou", 310, 800),
         node("guang_te_xiao_qian", 310, 800),
     ]
@@ -76,8 +80,6 @@ def win():
     kids += [
         image("fen_shu_di", 310, 660, "win_score_frame.png"),
         atlas("fen_shu", 310, 660, "0", "digits_result.png", 36, 48),
-        node("cai_pos", 140, 470),
-        node("cai_pos2", 140, 470),
         image("jin_bi", 330, 520, "icon_gold.png"),
         text("jin_bi_shu_liang", 380, 520, "0", 34, BROWN, anchor=[0, 0.5]),
         image("ti_li", 330, 450, "icon_ticket.png", children=[text("ti_li_shu", 70, 28, "+5", 34, BROWN,

@@ -12,6 +12,7 @@
 #include "../content/PackageMount.h"
 #include "../support/TempDir.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "host/desktop/DesktopHost.h"
@@ -61,6 +62,9 @@ protected:
         Payment::getInstance()->setAnswerTimeout(1.0f);
         Payment::setKeySource([] { return testKey(); });
         listenForWaiting();
+        // Panels that sell something live in a running scene.
+        eng::Director::getInstance()->runWithScene(eng::Scene::create());
+        step();
     }
     void TearDown() override {
         Payment::getInstance()->reset();

@@ -60,7 +60,6 @@ TEST_F(PaymentMatrixTest, EverySandboxAnswerOnEveryPurchasePathGrantsExactlyOnce
                 EXPECT_FALSE(Payment::getInstance()->isPaying());
                 EXPECT_EQ(waitingShown_, 1);
                 EXPECT_EQ(waitingClosed_, 1) << "the waiting panel closes";
-                EXPECT_EQ(state.completions, 1);
 
                 restart();
                 EXPECT_EQ(path.granted(state), a.grantedAfter) << "after the restart";

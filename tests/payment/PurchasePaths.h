@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "panels/AddStepPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
 #include "panels/Payment.h"
@@ -31,14 +34,11 @@ struct PurchasePath {
 
 inline std::vector<PurchasePath> purchasePaths() {
     return {
-        {"add steps",
+        {"the add-steps offer",
          [](PathState& s) {
-             events::send(events::kShowWaitMessage);
-             Payment::getInstance()->doPay(4, [&s](int, bool ok) {
-                 ++s.completions;
-                 if (ok) s.steps += 5;
-                 events::send(events::kCloseWaitMessage);
-             });
+             AddStepPanel* offer = AddStepPanel::create([&s] { s.steps += AddStepPanel::kSteps; }, [] {});
+             eng::Director::getInstance()->getRunningScene()->addChild(offer);
+             offer->buy();
          },
          [](const PathState& s) {
              return s.steps / 5 + UserData::getInstance()->getItemCount(items::kAddStep) - s.boosters;
