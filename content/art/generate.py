@@ -528,6 +528,7 @@ def build_skeletons():
     element_skeletons.build(out)
     map_art.build(out)
     levelend_art.build(out)
+    recipe_art.build(out)
     hero_skeletons.build(out)
     skill_skeletons.build(out)
     return out
