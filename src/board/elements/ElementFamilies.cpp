@@ -1,6 +1,7 @@
 // Every element family of the game, one line each. The order is the order in
 // which they read the map and are asked the board's questions.
 #include "board/elements/BarrierElement.h"
+#include "board/elements/ConveyorBeltElement.h"
 #include "board/elements/CrabElement.h"
 #include "board/elements/ElementList.h"
 #include "board/elements/FireElement.h"
@@ -23,6 +24,7 @@ void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<FireElement>(board);
     elements.add<BarrierElement>(board);
     elements.add<PortalElement>(board);
+    elements.add<ConveyorBeltElement>(board);
     elements.add<SoupElement>(board);
     elements.add<TofuElement>(board);
 }
