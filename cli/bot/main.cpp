@@ -112,6 +112,10 @@ int main(int argc, char** argv) {
     play->add_option("--rollout-moves", budget.rolloutMoves, "mcts: greedy moves each simulation ends with")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+    play->add_option("--lookahead-moves", budget.lookaheadMoves,
+                     "lookahead: moves played out, the greedy's best first (0: every move)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
     play->add_option("--games", games, "games to play")->check(CLI::Range(1, 1000000));
     play->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 64));
     play->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
@@ -141,7 +145,8 @@ int main(int argc, char** argv) {
     PlaytestPlan plan;
     CLI::App* report = app.add_subcommand(
         "report", "play levels with one or more policies and write the difficulty report (CSV, summary, plots)");
-    report->add_option("--levels", levelList, "levels, as 1-15 or 1,3,5-9")->capture_default_str();
+    report->add_option("--levels", levelList, "levels, as 1-15 or 1,3,5-9, or all: every level of the table with a map")
+        ->capture_default_str();
     report->add_flag("--sp", plan.sp, "levels of the special stage");
     report->add_option("--seeds", reportSeeds,
                        "games per level and policy, seeds 1..N (default: the targets file's seeds, or its gate-seeds "
@@ -162,6 +167,10 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 100000))
         ->capture_default_str();
     report->add_option("--rollout-moves", plan.budget.rolloutMoves, "mcts: greedy moves each simulation ends with")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    report->add_option("--lookahead-moves", plan.budget.lookaheadMoves,
+                       "lookahead: moves played out, the greedy's best first (0: every move)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
     report->add_flag("--gate", gate,
@@ -198,7 +207,8 @@ int main(int argc, char** argv) {
     if (*report || *merge) {
         std::string why;
         if (*report &&
-            (!parseLevelList(levelList, plan.levels, &why) || !parsePolicyList(policyList, plan.policies, &why) ||
+            ((levelList != "all" && !parseLevelList(levelList, plan.levels, &why)) ||
+             !parsePolicyList(policyList, plan.policies, &why) ||
              !parseShard(shardText, plan.shard, plan.shards, &why)))
             return larder::badArguments("larder-bot", why);
         if (std::string problem = larder::outputFolderProblem(outDir); !problem.empty())
@@ -259,6 +269,12 @@ int main(int argc, char** argv) {
     UserData::getInstance()->setPlaySFX(false);
 
     if (*report) {
+        if (levelList == "all") {
+            LevelRecord r;
+            for (int n = 1; levelRecordFromGameData(GameData::getRealLevelId(n, plan.sp), r, nullptr); ++n)
+                if (!r.mapFile.empty() && r.mapFile != "-") plan.levels.push_back(n);
+            if (plan.levels.empty()) return larder::badArguments("larder-bot", "the level table has no level with a map");
+        }
         ProgressBar progress(noProgress ? nullptr : stderr, shardGames(plan), "games");
         std::vector<GameRecord> games;
         if (!playPlaytest(plan, jobs, &progress, games, &error)) {

@@ -28,6 +28,9 @@ struct SearchBudget {
     int simulations = 48;
     // Greedy moves each simulation plays after the tree's own, before it is valued.
     int rolloutMoves = 2;
+    // Lookahead: the moves it plays out, the best by the greedy value first;
+    // 0 plays out every move.
+    int lookaheadMoves = 0;
 };
 
 struct BotMove {

@@ -114,9 +114,10 @@ std::string planText(const PlaytestPlan& plan) {
     std::string policies;
     for (BotPolicy p : plan.policies) policies += (policies.empty() ? "" : ",") + std::string(botPolicyName(p));
     return fmt::format(
-        "levels {}\nsp {}\npolicies {}\nseeds {}\nadd-steps {}\ndt {}\nsimulations {}\nrollout-moves {}\nshard {}/{}\n",
+        "levels {}\nsp {}\npolicies {}\nseeds {}\nadd-steps {}\ndt {}\nsimulations {}\nrollout-moves {}\n"
+        "lookahead-moves {}\nshard {}/{}\n",
         levelListText(plan.levels), plan.sp ? 1 : 0, policies, plan.seeds, plan.addSteps, plan.dt,
-        plan.budget.simulations, plan.budget.rolloutMoves, plan.shard, plan.shards);
+        plan.budget.simulations, plan.budget.rolloutMoves, plan.budget.lookaheadMoves, plan.shard, plan.shards);
 }
 
 bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* error) {
@@ -147,6 +148,7 @@ bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* erro
             }
         } else if (key == "simulations") ok = parseWhole(value, p.budget.simulations);
         else if (key == "rollout-moves") ok = parseWhole(value, p.budget.rolloutMoves);
+        else if (key == "lookahead-moves") ok = parseWhole(value, p.budget.lookaheadMoves);
         else if (key == "shard") ok = parseShard(value, p.shard, p.shards, &why);
         else {
             if (error) *error = fmt::format("unknown line \"{}\"", line);
@@ -158,7 +160,8 @@ bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* erro
         }
         keys.insert(key);
     }
-    for (const char* k : {"levels", "sp", "policies", "seeds", "add-steps", "dt", "simulations", "rollout-moves", "shard"})
+    for (const char* k : {"levels", "sp", "policies", "seeds", "add-steps", "dt", "simulations", "rollout-moves",
+                          "lookahead-moves", "shard"})
         if (!keys.count(k)) {
             if (error) *error = fmt::format("no \"{}\" line", k);
             return false;

@@ -1,5 +1,6 @@
 #include "tools/SearchPlayer.h"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -40,7 +41,13 @@ bool SearchPlayer::choose(const GameSession& session, BotMove& out) {
     return true;
 }
 
-BotMove SearchPlayer::lookahead(const std::vector<BotMove>& candidates, const BoardStanding& now) {
+BotMove SearchPlayer::lookahead(const std::vector<BotMove>& all, const BoardStanding& now) {
+    std::vector<BotMove> candidates = all;
+    if (budget_.lookaheadMoves > 0 && static_cast<int>(candidates.size()) > budget_.lookaheadMoves) {
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const BotMove& a, const BotMove& b) { return a.value > b.value; });
+        candidates.resize(static_cast<std::size_t>(budget_.lookaheadMoves));
+    }
     std::vector<BotMove> line = played_;
     line.push_back({});
     std::vector<std::size_t> best;

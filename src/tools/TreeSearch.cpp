@@ -29,6 +29,21 @@ struct TreeNode {
     double total = 0;
 };
 
+int bestUntried(const std::vector<BotMove>& moves, eng::RandomSource& rng) {
+    int best = moves.front().value, ties = 0;
+    for (const BotMove& m : moves) {
+        if (m.value > best) {
+            best = m.value;
+            ties = 0;
+        }
+        ties += m.value == best;
+    }
+    int pick = rng.randomInt(0, ties - 1);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (moves[i].value == best && pick-- == 0) return static_cast<int>(i);
+    return 0;
+}
+
 bool finished(const GameSession& s, const BoardStanding& root) {
     const BoardStanding now = standingOf(s);
     return now.complete || now.won || lostSince(root, now);
@@ -69,7 +84,9 @@ BotMove SearchPlayer::treeSearch(const std::vector<BotMove>& candidates, const B
             if (replayPosition(s, config_, line, frameBound_, &error)) {
                 settleBoard(s, frameBound_, true);
                 if (!nodes[n].untried.empty() && !finished(s, now)) {
-                    const int k = rng_.randomInt(0, static_cast<int>(nodes[n].untried.size()) - 1);
+                    // The untried move of the best greedy value first (a tie
+                    // drawn), so that a small budget still tries the likely ones.
+                    const int k = bestUntried(nodes[n].untried, rng_);
                     TreeNode child;
                     child.move = nodes[n].untried[static_cast<std::size_t>(k)];
                     child.parent = n;

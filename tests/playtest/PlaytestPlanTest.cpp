@@ -118,6 +118,7 @@ TEST(PlaytestPlan, RunFileRoundTripAndRefusals) {
     plan.dt = 0.05f;
     plan.budget.simulations = 9;
     plan.budget.rolloutMoves = 4;
+    plan.budget.lookaheadMoves = 3;
     plan.shard = 2;
     plan.shards = 5;
     const std::string text = planText(plan);
