@@ -16,7 +16,7 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
-#include "board/ScoreLabelManager.h"
+#include "board/view/ScoreLabelManager.h"
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
 #include "engine/media/Sprite.h"
@@ -101,7 +101,7 @@ BoardUIState::~BoardUIState() = default;
 // ---- binding the layouts ----
 
 void MatchThreeChessBoard::initUI() {
-    hooks_.call("initUI");
+    events_.record({.kind = BoardEventKind::InitUI});
     GameData* game = GameData::getInstance();
     // 1.
     setSceneId(static_cast<int>(record_.column(kSceneIdColumn)));
@@ -275,7 +275,7 @@ void MatchThreeChessBoard::setScoreLayerZOrder(int z) {
 // ---- goal presentation ----
 
 void MatchThreeChessBoard::showGameTarget() {
-    hooks_.call("showGameTarget");
+    events_.record({.kind = BoardEventKind::ShowGameTarget});
     const int n = static_cast<int>(ui_.goals.size());
     if (n == 0) return;
     eng::RefPtr<eng::Node> templ(eng::ui::LayoutReader::createNodeWithVisibleSize("ZDTK.csb"));
@@ -387,7 +387,7 @@ void MatchThreeChessBoard::shakeCloudAnimation(int index) {
 // ---- step counter ----
 
 void MatchThreeChessBoard::updateRoundLabel(int steps, bool animate) {
-    hooks_.call(fmt::format("updateRoundLabel {} {}", steps, animate ? 1 : 0));
+    events_.record({.kind = BoardEventKind::UpdateRoundLabel, .value = steps, .value2 = animate ? 1 : 0});
     showRoundLabel(steps, animate);
 }
 
@@ -435,7 +435,7 @@ void MatchThreeChessBoard::showRoundLabel(int steps, bool animate) {
 // ---- goal counters ----
 
 void MatchThreeChessBoard::updateTargetNumber(int kind) {
-    hooks_.call(fmt::format("updateTargetNumber {}", kind));
+    events_.record({.kind = BoardEventKind::UpdateTargetNumber, .value = kind});
     // The first slot of the kind that still shows something counts down,
     // as the rule counts down its first goal of the kind.
     for (std::size_t i = 0; i < ui_.goals.size(); ++i) {
@@ -449,7 +449,7 @@ void MatchThreeChessBoard::updateTargetNumber(int kind) {
                 BoardGoalSlot& done = ui_.goals[static_cast<std::size_t>(index)];
                 done.slot->setVisible(false);
                 const eng::Vec2 p = getTargetPosition(kind);
-                hooks_.call(fmt::format("addDish {} {},{}", index, static_cast<int>(p.x), static_cast<int>(p.y)));
+                events_.record({.kind = BoardEventKind::AddDish, .value = index, .value2 = static_cast<int>(p.x), .value3 = static_cast<int>(p.y)});
             });
         }
         return;
@@ -488,13 +488,13 @@ float MatchThreeChessBoard::scorePercent(std::int64_t value) const {
 }
 
 void MatchThreeChessBoard::showScore(int tileType, int colour, int score, const MapLocation& cell) {
-    hooks_.call(fmt::format("showScore {} {} {} {},{}", tileType, colour, score, cell.x, cell.y));
+    events_.record({.kind = BoardEventKind::ShowScore, .cell = cell, .value = tileType, .value2 = colour, .value3 = score});
     if (score < 1 || !ui_.scoreLabels) return;
     ui_.scoreLabels->showScore(tileType, colour, score, positionForMapLoction(cell) + eng::Vec2(0, 40));
 }
 
 void MatchThreeChessBoard::showBubble(const MapLocation& cell) {
-    hooks_.call(fmt::format("showBubble {},{}", cell.x, cell.y));
+    events_.record({.kind = BoardEventKind::ShowBubble, .cell = cell});
     showBubble(positionForMapLoction(cell));
 }
 
@@ -530,7 +530,7 @@ void MatchThreeChessBoard::showScoreEffect(const eng::Vec2& from, const eng::Vec
 }
 
 void MatchThreeChessBoard::updateScoreLabel() {
-    hooks_.call("updateScoreLabel");
+    events_.record({.kind = BoardEventKind::UpdateScoreLabel});
     const int score = rule_ ? rule_->getScore() : 0;
     // 1.
     if (ui_.scoreLabel) ui_.scoreLabel->setString(std::to_string(score));

@@ -49,7 +49,7 @@ eng::ParticleSystemQuad* MatchThreeChessBoard::showParticle(ParticlePool* pool, 
 }
 
 void MatchThreeChessBoard::playRemoveEffect(const MapLocation& cell) {
-    hooks_.call(fmt::format("playRemoveEffect {},{}", cell.x, cell.y));
+    events_.record({.kind = BoardEventKind::PlayRemoveEffect, .cell = cell});
     SkeletonPool* pool = fx_.passiveBalls;
     eng::SkeletonAnimation* mark = fx_.take(pool);
     if (!mark) return;
@@ -64,7 +64,7 @@ void MatchThreeChessBoard::playRemoveEffect(const MapLocation& cell) {
 }
 
 void MatchThreeChessBoard::playLinearEffect(const MapLocation& cell, bool horizontal) {
-    hooks_.call(fmt::format("playLinearEffect {},{} {}", cell.x, cell.y, horizontal ? "h" : "v"));
+    events_.record({.kind = BoardEventKind::PlayLinearEffect, .cell = cell, .value = horizontal ? 1 : 0});
     eng::SkeletonAnimation* sweep = fx_.take(fx_.sweeps);
     if (!sweep) return;
     sweep->setPosition(positionForMapLoction(cell));
@@ -77,7 +77,7 @@ void MatchThreeChessBoard::playLinearEffect(const MapLocation& cell, bool horizo
 }
 
 void MatchThreeChessBoard::playFullScreenLinearEffect() {
-    hooks_.call("playFullScreenLinearEffect");
+    events_.record({.kind = BoardEventKind::PlayFullScreenLinearEffect});
     for (int x = getMapMinX(); x <= getMapMaxX(); ++x) playLinearEffect({x, getMapCenterY()}, false);
     for (int y = getMapMinY(); y <= getMapMaxY(); ++y) playLinearEffect({getMapCenterX(), y}, true);
 }
@@ -146,7 +146,7 @@ void MatchThreeChessBoard::showConversion(const MatchThreeTile* tile) {
 void MatchThreeChessBoard::recycleLocationWithAnimation(const MapLocation& l, bool animate) {
     MatchThreeTile* t = tileAt(l);
     if (!t) return;
-    if (animate) hooks_.call(fmt::format("removeTile {},{}", l.x, l.y));
+    if (animate) events_.record({.kind = BoardEventKind::RemoveTile, .cell = l});
     // The cell is free at once; the tile only shows its leaving and goes
     // back to the pool when that is over.
     removeActionWithTile(t);
@@ -161,7 +161,7 @@ void MatchThreeChessBoard::recycleLocationWithAnimation(const MapLocation& l, bo
 }
 
 void MatchThreeChessBoard::funnyAnimation(const MapLocation& a, const MapLocation& b) {
-    hooks_.call(fmt::format("funnyAnimation {},{} {},{}", a.x, a.y, b.x, b.y));
+    events_.record({.kind = BoardEventKind::FunnyAnimation, .cell = a, .other = b});
     // The wiggle plays on the tile's own skeletons; a tile shown without
     // them has nothing to wiggle.
     auto skeleton = [](MatchThreeTile* t, int tag) -> eng::SkeletonAnimation* {

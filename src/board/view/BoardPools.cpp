@@ -1,4 +1,4 @@
-#include "board/BoardPools.h"
+#include "board/view/BoardPools.h"
 
 #include "board/MatchThreeTile.h"
 #include "engine/core/FileUtils.h"

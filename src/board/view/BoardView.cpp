@@ -62,7 +62,7 @@ void MatchThreeChessBoard::runCollectTargetTileAction(int kind, const eng::Vec2&
         --view_.flightsInAir;
         ++view_.flightsLanded;
         updateTargetNumber(kind);
-        hooks_.call(fmt::format("shakeCloudAnimation {}", index));
+        events_.record({.kind = BoardEventKind::ShakeCloudAnimation, .value = index});
         shakeCloudAnimation(index);
         playEffect(sound::kGoalCollected);
     };

@@ -49,7 +49,7 @@ bool isLeaving(eng::SkeletonAnimation* badge) {
 }  // namespace
 
 void MatchThreeChessBoard::initCombo() {
-    hooks_.call("initCombo");
+    events_.record({.kind = BoardEventKind::InitCombo});
     fx_.combo = 0;
     fx_.lastComboMs = 0;
     fx_.comboLabel = findNamed(ruleLayer_, "lian_ji_shu");
@@ -81,7 +81,7 @@ void MatchThreeChessBoard::initCombo() {
 }
 
 void MatchThreeChessBoard::showCombo(bool playAudio, int add) {
-    hooks_.call(fmt::format("showCombo {}", add));
+    events_.record({.kind = BoardEventKind::ShowCombo, .value = add});
     fx_.combo += add;
     if (playAudio) playComboAudio();
     if (fx_.combo < kComboShown || complete_) return;
@@ -117,7 +117,7 @@ void MatchThreeChessBoard::showComboLabel() {
 }
 
 void MatchThreeChessBoard::hideCombo() {
-    hooks_.call("hideCombo");
+    events_.record({.kind = BoardEventKind::HideCombo});
     showEncourage(fx_.combo);
     fx_.combo = 0;
     eng::SkeletonAnimation* badge = fx_.comboBadge;
@@ -181,7 +181,7 @@ void MatchThreeChessBoard::showEncourage(int count) {
     if (!getEncourageIndex(count, index, name)) return;
     eng::SkeletonAnimation* word = encourageSkeleton_;
     if (complete_ || (word && word->isVisible())) return;
-    hooks_.call(fmt::format("showEncourage {} {}", name, index));
+    events_.record({.kind = BoardEventKind::ShowEncourage, .value = index, .text = name});
     if (word) {
         word->setVisible(true);
         word->clearTracks();

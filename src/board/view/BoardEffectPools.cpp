@@ -1,5 +1,5 @@
 // The board's effect pools, made once when the level is set up.
-#include "board/BoardEffectPools.h"
+#include "board/view/BoardEffectPools.h"
 
 #include <string>
 
@@ -61,7 +61,7 @@ eng::SkeletonAnimation* BoardEffectPools::take(SkeletonPool* pool) const {
 }
 
 void MatchThreeChessBoard::createEffects() {
-    hooks_.call("createEffects");
+    events_.record({.kind = BoardEventKind::CreateEffects});
     fx_.fireBalls = particlePool<ParticlePool>(this, "huoqiu.plist", 15, 10);
     fx_.sparkles = particlePool<ParticlePool>(this, "xingxing.plist", 15, 10);
     fx_.merges = particlePool<ParticlePool>(this, "hecheng.plist", 5, 10);

@@ -1,4 +1,4 @@
-#include "board/MatchThreeStreakEffect.h"
+#include "board/view/MatchThreeStreakEffect.h"
 
 #include <array>
 #include <cstdint>

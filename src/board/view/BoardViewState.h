@@ -3,7 +3,7 @@
 // lattice, the judges and the goal flights under way.
 #include <vector>
 
-#include "board/BoardPools.h"
+#include "board/view/BoardPools.h"
 #include "board/MatchThreeJudger.h"
 #include "engine/core/Ref.h"
 

@@ -1,5 +1,5 @@
 // The board's sounds: played by number through the game's audio player and
-// recorded in the hooks, which are the board's trace.
+// recorded among the board's events.
 #include <fmt/format.h>
 
 #include "app/GameAudioPlayer.h"
@@ -11,7 +11,7 @@
 namespace larder {
 
 void MatchThreeChessBoard::playEffect(int id) {
-    hooks_.call(fmt::format("playEffect {}", id));
+    events_.record({.kind = BoardEventKind::PlayEffect, .value = id});
     // The audio player and engine serve the game's main thread; boards that
     // tools play on worker threads stay silent rather than share them.
     if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;

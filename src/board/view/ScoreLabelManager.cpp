@@ -1,4 +1,4 @@
-#include "board/ScoreLabelManager.h"
+#include "board/view/ScoreLabelManager.h"
 
 #include <string>
 
