@@ -254,7 +254,8 @@ std::string summaryText(const PlaytestPlan& plan, const std::vector<LevelStats>&
     std::string s = fmt::format(
         "Playtest of {}levels {}: {}, seeds 1-{} each, {} add-steps offer{} taken per game at most, dt {}\n"
         "Win rate in percent (won without extra steps) with its 95% interval; the target is the greedy\n"
-        "bot's, and a level is out of its band when its whole interval is more than {:.0f} points away.\n\n",
+        "bot's, and a level is out of its band when its whole interval is more than {:.0f} points away.\n"
+        "extra: the share won only after an add-steps offer; score50: the median score of the games won.\n\n",
         plan.sp ? "special " : "", levelListText(plan.levels), policies, plan.seeds, plan.addSteps,
         plan.addSteps == 1 ? "" : "s", plan.dt, targets.band);
     s += fmt::format("{:<6}{:>7}", "level", "target");
