@@ -12,7 +12,8 @@
 // random-play moves per second on shipped levels 1 and 13, greedy games per
 // second on levels 1 and 13 and on the fixture level with elements (ice,
 // wooden boxes, locks: tests/data/bot level 4), and the moves per second of
-// the searching policies on level 13.
+// the searching policies on level 13. Wall-clock rates: the searching
+// policies weigh their moves on a thread of their own.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -183,20 +184,20 @@ void playtestGames(benchmark::State& state, int level, bool fixture, BotPolicy p
 void BM_PlaytestRandom(benchmark::State& state) {
     playtestGames(state, static_cast<int>(state.range(0)), false, BotPolicy::Random);
 }
-BENCHMARK(BM_PlaytestRandom)->Arg(1)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaytestRandom)->Arg(1)->Arg(13)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaytestGreedy(benchmark::State& state) {
     playtestGames(state, static_cast<int>(state.range(0)), false, BotPolicy::Greedy);
 }
-BENCHMARK(BM_PlaytestGreedy)->Arg(1)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaytestGreedy)->Arg(1)->Arg(13)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaytestGreedyElements(benchmark::State& state) { playtestGames(state, 4, true, BotPolicy::Greedy); }
-BENCHMARK(BM_PlaytestGreedyElements)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaytestGreedyElements)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlaytestLookahead(benchmark::State& state) {
     playtestGames(state, 13, false, BotPolicy::Lookahead);
 }
-BENCHMARK(BM_PlaytestLookahead)->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_PlaytestLookahead)->Unit(benchmark::kMillisecond)->Iterations(8)->UseRealTime();
 
 // Argument: simulations per move.
 void BM_PlaytestTreeSearch(benchmark::State& state) {
@@ -204,6 +205,6 @@ void BM_PlaytestTreeSearch(benchmark::State& state) {
     budget.simulations = static_cast<int>(state.range(0));
     playtestGames(state, 13, false, BotPolicy::TreeSearch, budget);
 }
-BENCHMARK(BM_PlaytestTreeSearch)->Arg(16)->Arg(48)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_PlaytestTreeSearch)->Arg(16)->Arg(48)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 }  // namespace
