@@ -108,7 +108,7 @@ void BM_BusiestFrame(benchmark::State& state) {
             session.step();
             worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         }
-        if (!board->hooks().has("wan_neng")) {
+        if (!board->events().has(larder::BoardEventKind::AllTileAnimation)) {
             state.SkipWithError("the board was not cleared");
             return;
         }

@@ -164,12 +164,12 @@ void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, cons
     int strikes = 0;
     for (const MapLocation& target : targets) {
         if (!tileAt(target)) continue;
-        hooks_.call(fmt::format("getOneLighting {},{} {},{}", previous.x, previous.y, target.x, target.y));
+        events_.record({.kind = BoardEventKind::Lightning, .cell = previous, .other = target});
         // The bolt waits hidden in its pool's use list until its strike.
         eng::SkeletonAnimation* bolt = getOneLighting(positionForMapLoction(previous), positionForMapLoction(target));
         previous = target;
         auto strike = FunctionAction::create([this, target, affect, type, oily, bolt] {
-            hooks_.call("bolt animation");
+            events_.record({.kind = BoardEventKind::BoltAnimation});
             if (bolt) {
                 bolt->setVisible(true);
                 bolt->setAnimation(0, "animation", false);
@@ -248,7 +248,7 @@ void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, cons
         o->setLocalZOrder(1);
         o->active();
     }
-    hooks_.call(fmt::format("sweepGlow {},{}", origin.x, origin.y));
+    events_.record({.kind = BoardEventKind::SweepGlow, .cell = origin});
     float c = kPulse + 0.3f;
     float longest = 0;
     std::vector<MapLocation> recorded;
@@ -263,7 +263,7 @@ void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, cons
         // c is added once, below.
         const float flight = std::hypot(to.x - from.x, to.y - from.y) / kSweepSpeed;
         longest = std::max(longest, kPulse + flight);
-        hooks_.call(fmt::format("sweepFly {},{}", l.x, l.y));
+        events_.record({.kind = BoardEventKind::SweepFly, .cell = l});
         if (affect == Convert) c += 0.08f;
     }
     const float e = longest + (affect == Convert ? c : 0.5f);
@@ -278,7 +278,7 @@ void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, cons
     }
     if (affect == Convert && type == T::Tofu) {
         wrap->pushBack(FunctionAction::create([this, recorded] {
-            for (const MapLocation& l : recorded) hooks_.call(fmt::format("liang {},{}", l.x, l.y));
+            for (const MapLocation& l : recorded) events_.record({.kind = BoardEventKind::ConvertShine, .cell = l});
         }));
     } else {
         wrap->pushBack(FunctionAction::create([this, origin, targets] { recursiveEliminateTiles(origin, targets); }));
@@ -309,13 +309,13 @@ void MatchThreeChessBoard::elminateSameColorTile(const MapLocation& a, const Map
 
 void MatchThreeChessBoard::doAllTileEliminate() {
     WrapAction* wrap = WrapAction::create();
-    wrap->pushBack(FunctionAction::create([this] { hooks_.call("pulse all"); }));
+    wrap->pushBack(FunctionAction::create([this] { events_.record({.kind = BoardEventKind::PulseAll}); }));
     wrap->pushBack(WaitAction::create(kPulse));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(FunctionAction::create([this] {
-        hooks_.call("wan_neng animation");
+        events_.record({.kind = BoardEventKind::AllTileAnimation});
         playFullScreenLinearEffect();
-        hooks_.call("shrink non-special");
+        events_.record({.kind = BoardEventKind::ShrinkNonSpecial});
     }));
     wrap->pushBack(WaitAction::create(kShrink));
     wrap->pushBack(SyncAction::create());
@@ -436,7 +436,7 @@ void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type
     // The type changes at once; the conversion animation ("feng", then
     // "liang") only shows it.
     ++pendingConversions_;
-    hooks_.call(fmt::format("convert feng {},{}", location.x, location.y));
+    events_.record({.kind = BoardEventKind::ConvertGlow, .cell = location});
     showConversion(t);
     t->setTileType(type, t->getTileColor());
     t->changeType = true;

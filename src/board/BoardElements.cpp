@@ -1,80 +1,85 @@
-// The board's entry points into its elements. The element readers fill the
-// tables here; until a level has an element, the answers are "none".
-#include <fmt/format.h>
+// The board's entry points into its elements: each hands the question or the
+// hit to the processor of its family (board/elements/).
+#include <cstdlib>
 
 #include "board/MatchThreeChessBoard.h"
-#include "board/MatchThreeRule.h"
+#include "board/elements/BarrierElement.h"
+#include "board/elements/FireElement.h"
+#include "board/elements/IceElement.h"
+#include "board/elements/OilElement.h"
+#include "board/elements/PepperExitElement.h"
+#include "board/elements/SoupElement.h"
+#include "board/elements/TofuElement.h"
 
 namespace larder {
 
+namespace {
+// Every family is added when the board is made; a missing one is a fault of
+// the build, not of the level.
+template <class E>
+E& family(const ElementList& elements) {
+    E* e = elements.get<E>();
+    if (!e) std::abort();
+    return *e;
+}
+}  // namespace
+
 int MatchThreeChessBoard::getAroundBarriers(const MapLocation& l) const {
-    auto it = barriers_.find(l);
-    return it == barriers_.end() ? 0 : it->second;
+    return family<BarrierElement>(elements_).wallsAt(l);
 }
 
 void MatchThreeChessBoard::setAroundBarriers(const MapLocation& l, int bits) {
-    if (!isValid(l)) return;
-    if (bits == 0)
-        barriers_.erase(l);
-    else
-        barriers_[l] = bits & 0xF;
+    family<BarrierElement>(elements_).setWalls(l, bits);
 }
 
 const PortalObjectData* MatchThreeChessBoard::hasPortalAt(const MapLocation& l) const {
-    auto it = portals_.find(l);
-    return it == portals_.end() ? nullptr : &it->second;
+    return family<PortalElement>(elements_).portalAt(l);
 }
 
 void MatchThreeChessBoard::addPortal(const MapLocation& entrance, const MapLocation& exit) {
-    if (!isValid(entrance) || !isValid(exit) || entrance == exit) return;
-    PortalObjectData& in = portals_[entrance];
-    in.kind |= PortalObjectData::kEntrance;
-    in.target = exit;
-    PortalObjectData& out = portals_[exit];
-    out.kind |= PortalObjectData::kExit;
-    out.source = entrance;
+    family<PortalElement>(elements_).addPortal(entrance, exit);
 }
 
-int MatchThreeChessBoard::getIceLevel(const MapLocation& l) const {
-    auto it = ice_.find(l);
-    return it == ice_.end() ? 0 : it->second;
-}
+int MatchThreeChessBoard::getIceLevel(const MapLocation& l) const { return family<IceElement>(elements_).levelAt(l); }
 
 void MatchThreeChessBoard::setIceLevel(const MapLocation& l, int level) {
-    if (!isValid(l)) return;
-    if (level <= 0)
-        ice_.erase(l);
-    else
-        ice_[l] = level;
+    family<IceElement>(elements_).setLevel(l, level);
 }
 
 void MatchThreeChessBoard::demoteIce(const MapLocation& l) {
-    auto it = ice_.find(l);
-    if (it == ice_.end()) return;
-    if (--it->second > 0) return;
-    ice_.erase(it);
-    if (rule_ && rule_->decrease(ClearIce)) delayRunCollectTargetTileAction(ClearIce, positionForMapLoction(l));
+    family<IceElement>(elements_).takeHit(l, HitKind::Eliminated);
 }
 
-void MatchThreeChessBoard::collectOil(const MapLocation& l) {
-    if (oil_.erase(l) == 0) return;
-    if (rule_ && rule_->decrease(ClearOil)) delayRunCollectTargetTileAction(ClearOil, positionForMapLoction(l));
-}
+bool MatchThreeChessBoard::inOil(const MapLocation& l) const { return family<OilElement>(elements_).inOil(l); }
+void MatchThreeChessBoard::addOil(const MapLocation& l) { family<OilElement>(elements_).addOil(l); }
+bool MatchThreeChessBoard::hasOil() const { return !family<OilElement>(elements_).empty(); }
+void MatchThreeChessBoard::collectOil(const MapLocation& l) { family<OilElement>(elements_).collect(l); }
 
 void MatchThreeChessBoard::collectOils(const std::vector<MapLocation>& ls) {
-    for (const MapLocation& l : ls) collectOil(l);
+    OilElement& oil = family<OilElement>(elements_);
+    for (const MapLocation& l : ls) oil.collect(l);
 }
 
-void MatchThreeChessBoard::setFireAt(const MapLocation& l, bool on) {
-    if (!isValid(l)) return;
-    if (on)
-        fire_.insert(l);
-    else
-        fire_.erase(l);
+bool MatchThreeChessBoard::hasFireAt(const MapLocation& l) const {
+    return family<FireElement>(elements_).burnsAt(l);
 }
 
-void MatchThreeChessBoard::generateTofuTile(const std::vector<MapLocation>& group, const MapLocation&) {
-    if (!group.empty()) hooks_.call(fmt::format("generateTofuTile {},{}", group.front().x, group.front().y));
+void MatchThreeChessBoard::setFireAt(const MapLocation& l, bool on) { family<FireElement>(elements_).setFire(l, on); }
+
+int MatchThreeChessBoard::getSoupRows() const { return family<SoupElement>(elements_).rows(); }
+void MatchThreeChessBoard::setSoupRows(int rows) { family<SoupElement>(elements_).setRows(rows); }
+bool MatchThreeChessBoard::inSoup(const MapLocation& l) const { return family<SoupElement>(elements_).inSoup(l); }
+
+const std::vector<MapLocation>& MatchThreeChessBoard::getPepperExits() const {
+    return family<PepperExitElement>(elements_).exits();
+}
+
+bool MatchThreeChessBoard::isPepperExit(const MapLocation& l) const {
+    return family<PepperExitElement>(elements_).isExit(l);
+}
+
+void MatchThreeChessBoard::generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location) {
+    family<TofuElement>(elements_).groupRemoved(group, location);
 }
 
 }  // namespace larder

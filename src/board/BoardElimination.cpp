@@ -194,7 +194,7 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
     T* t = tileAt(location);
     const bool super = t && t->superSquare;
     const int radius = super ? 2 : 1;
-    hooks_.call(fmt::format("explosion {} {},{}", super ? "5x5" : "3x3", location.x, location.y));
+    events_.record({.kind = BoardEventKind::Explosion, .cell = location, .value = super ? 5 : 3});
     if (eng::SkeletonAnimation* blast = fx_.take(fx_.areas)) {
         blast->setPosition(positionForMapLoction(location));
         blast->setAnimation(0, super ? "5x5" : "3x3", false);
@@ -203,7 +203,7 @@ void MatchThreeChessBoard::doSquareEliminate(const MapLocation& location) {
     const std::vector<MapLocation> area = getSquareEliminateLocations(location, radius);
     recursiveEliminateTiles(location, area);
     for (const MapLocation& l : area)
-        if (isValidLocation(l)) hooks_.call(fmt::format("areaBase {},{}", l.x, l.y));
+        if (isValidLocation(l)) events_.record({.kind = BoardEventKind::AreaBase, .cell = l});
     if (!actionList_->isExist(kIdSquareWait)) {
         WaitAction* wait = WaitAction::create(0.2f);
         wait->setId(kIdSquareWait);

@@ -31,17 +31,10 @@ constexpr int kMaxFallSteps = 400;
 constexpr int kMaxWalk = 2 * 81;
 }  // namespace
 
-int MatchThreeChessBoard::getFallZoneBottom() const { return std::max(0, getMapMaxY() - soupRows_); }
-
-bool MatchThreeChessBoard::inSoup(const MapLocation& l) const {
-    if (soupRows_ <= 0) return false;
-    return l.y >= getMapMaxY() - soupRows_ + 1 && l.y <= getMapMaxY();
-}
+int MatchThreeChessBoard::getFallZoneBottom() const { return std::max(0, getMapMaxY() - getSoupRows()); }
 
 bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocation& b) const {
-    const int d = getDirectionByLocations(a, b);
-    if (d < 0) return false;
-    return (getAroundBarriers(a) & (1 << d)) != 0 || (getAroundBarriers(b) & (1 << getNegativeDirection(d))) != 0;
+    return elements_.blocksPassage(a, b);
 }
 
 bool MatchThreeChessBoard::isConnect(const MapLocation& a, const MapLocation& b) const {
@@ -152,7 +145,7 @@ bool MatchThreeChessBoard::fallPass(PathMap& paths, int step, std::set<T*>& move
 }
 
 bool MatchThreeChessBoard::risePass(PathMap& paths, int step, std::set<T*>& moved) {
-    if (soupRows_ <= 0) return false;
+    if (getSoupRows() <= 0) return false;
     bool any = false;
     const int top = getFallZoneBottom() + 1;
     const int bottom = getMapMaxY();
@@ -325,9 +318,9 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         seq.push_back(eng::CallFunc::create([this, landing, stockpot, end] {
             if (stockpot) {
                 landing->showStockpot();
-                hooks_.call(fmt::format("stockpotAppear {},{}", end.x, end.y));
+                events_.record({.kind = BoardEventKind::StockpotAppear, .cell = end});
             } else {
-                hooks_.call("bounce tan");
+                events_.record({.kind = BoardEventKind::Bounce});
                 playEffect(sound::kTileLands);
             }
         }));

@@ -5,6 +5,7 @@
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "board/elements/ElementMap.h"
 #include "data/GameData.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/SpriteBatchNode.h"
@@ -60,7 +61,7 @@ void MatchThreeChessBoard::initCaches() {
     view_.pools.create(this);
     tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
     addChild(tilePool_, 7);
-    hooks_.call("initCaches");
+    events_.record({.kind = BoardEventKind::InitCaches});
 }
 
 void MatchThreeChessBoard::createMap() {
@@ -81,14 +82,13 @@ void MatchThreeChessBoard::createMap() {
     // After setupTiles: normal spawn points of the "spawn" layer replace
     // custom ones on the same cell.
     loadWarnings_ = produce_->checkProduceLists(colors_);
-    hooks_.call("createFlameres");
+    events_.record({.kind = BoardEventKind::ReadElements, .text = "flamer"});
     view_.baseBatch = eng::SpriteBatchNode::create("bases.png", 81);
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
     createBase(view_.baseBatch);
-    hooks_.call("createBarriers");
-    hooks_.call("createPortals");
-    hooks_.call("createConveyorBelt");
-    hooks_.call("createSoup");
+    elements_.readMap(ElementMap(map, info));
+    events_.record({.kind = BoardEventKind::ReadElements, .text = "conveyor belt"});
+    complete_ = rule_->isComplete();
     initChessBoardTiles();
 }
 
@@ -100,9 +100,7 @@ void MatchThreeChessBoard::createCustomSpawnPoint(const eng::TMXMapInfo* mapInfo
 
 void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapInfo* mapInfo) {
     eng::TMXLayer* tileLayer = map ? map->getLayer("tile") : nullptr;
-    eng::TMXLayer* lockLayer = map ? map->getLayer("lock") : nullptr;
     eng::TMXLayer* spawnLayer = map ? map->getLayer("spawn") : nullptr;
-    eng::TMXLayer* iceLayer = map ? map->getLayer("ice") : nullptr;
     const int tiles2 = getFirstGid(mapInfo, "tiles_2");
     GameData::getInstance()->tilesFirstGid = tiles2;
     if (!iceLayer_) {
@@ -111,7 +109,6 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
         markerLayer_ = eng::Node::create();
         addChild(markerLayer_, 4);
     }
-    int iceCells = 0;
     for (int y = 0; y < kRows; ++y) {
         for (int x = 0; x < kColumns; ++x) {
             const MapLocation loc{x, y};
@@ -154,39 +151,14 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
                 tile->setPosition(positionForMapLoction(loc));
                 setTileAt(loc, tile);
             }
-            const int lock = lockLayer ? lockLayer->getTileGIDAt(x, y) : 0;
-            if (tile) {
-                if (lock == 12 || lock == 13) tile->setLockLevel(lock - 11);
-                if (lock == 49 || lock == 50) tile->setCrabLevel(lock - 48);
-            }
             const int spawn = spawnLayer ? spawnLayer->getTileGIDAt(x, y) : 0;
             if (spawn == 3) {
                 produce_->addNormalProduce(loc, record_);
-            } else if (spawn == 48) {
-                pepperExits_.push_back(loc);
-                hooks_.call(fmt::format("pepperExit {},{}", x, y));
-                // The exit's marker hangs half a tile below the cell centre.
-                if (eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("tile_9.png")) {
-                    marker->setPosition(positionForMapLoction(loc) - eng::Vec2{0, TileSizeHalf.y});
-                    markerLayer_->addChild(marker);
-                }
-            }
-            const int ice = iceLayer ? iceLayer->getTileGIDAt(x, y) : 0;
-            if (ice >= 1 && ice <= 51) {
-                if (ice - 8 > 0) {
-                    setIceLevel(loc, ice - 8);
-                    ++iceCells;
-                }
-            } else if (ice >= 52) {
-                addOil(loc);
-                if (view_.pools.oil) {
-                    if (eng::Sprite* sprite = view_.pools.oil->getNode())
-                        sprite->setPosition(positionForMapLoction(loc));
-                }
             }
         }
     }
-    rule_->setNumber(ClearIce, iceCells);
+    // The cells' elements (locks, ice, oil, pepper exits, ...) are read
+    // after the tiles by their processors (createMap).
     complete_ = rule_->isComplete();
     computeMapBounds();
 }
@@ -202,7 +174,7 @@ void MatchThreeChessBoard::createBase(eng::Node* node) {
                              (exists(px - 1, py - 1) ? 2 : 0) | (exists(px, py - 1) ? 1 : 0);
             codes += fmt::format("{}{}", codes.empty() ? "" : ",", code);
         }
-    hooks_.call("createBase " + codes);
+    events_.record({.kind = BoardEventKind::CreateBase, .text = codes});
     if (node) createBase(node, "base", kColumns, kRows, cellCodes_);
 }
 

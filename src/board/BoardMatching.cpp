@@ -124,8 +124,8 @@ ActionBase* MatchThreeChessBoard::generateSpecialTile(const std::vector<MapLocat
     const int colour = source ? source->getTileColor() : 0;
     const MapLocation at = location;
     return FunctionAction::create([this, at, type, colour] {
-        hooks_.call(fmt::format("birth Shengcheng {},{}", at.x, at.y));
-        hooks_.call(fmt::format("particles generate {},{}", at.x, at.y));
+        events_.record({.kind = BoardEventKind::SpecialBirth, .cell = at});
+        events_.record({.kind = BoardEventKind::SpecialBirthParticles, .cell = at});
         if (eng::SkeletonAnimation* birth = fx_.take(fx_.births)) {
             birth->setPosition(positionForMapLoction(at));
             birth->setAnimation(0, "Shengcheng", false);

@@ -16,7 +16,7 @@ constexpr double kPromptDelayMs = 6000;
 }  // namespace
 
 void MatchThreeChessBoard::searchPromptMatch() {
-    hooks_.call("searchPromptMatch");
+    events_.record({.kind = BoardEventKind::SearchPromptMatch});
     std::vector<PromptMatchData> matches, specials;
     Grid copy = grid_;
     forEachLegalSwap(copy, true, [&](const SwapCheck& c) {
@@ -64,7 +64,7 @@ void MatchThreeChessBoard::promptMatch() {
         pulse->setTag(kPromptActionTag);
         t->runAction(pulse);
     }
-    hooks_.call("promptMatch");
+    events_.record({.kind = BoardEventKind::PromptMatch});
 }
 
 void MatchThreeChessBoard::pausePromptMatch() {

@@ -44,7 +44,7 @@ bool MatchThreeChessBoard::shuffleTiles() {
     ++turn_.shuffles;
     WrapAction* wrap = WrapAction::create();
     moving_ = true;
-    hooks_.call("caption zimu");
+    events_.record({.kind = BoardEventKind::ShuffleCaption});
     showShuffleCaption();
     wrap->pushBack(moveTile(moves, getSwapDuration()));
     wrap->pushBack(SyncAction::create());

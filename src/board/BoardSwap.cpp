@@ -96,7 +96,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     const bool twoSpecial = check.kind == SwapKind::TwoSpecials || sameColour;
     std::vector<MapLocation> groupA = std::move(check.groupA), groupB = std::move(check.groupB);
     const bool legal = check.legal();
-    if (legal) hooks_.call("storageChessBoard");
+    if (legal) events_.record({.kind = BoardEventKind::StorageChessBoard});
     // 4.
     turn->pushBack(swapTileAction(duration, a, b));
     turn->pushBack(SyncAction::create());
@@ -108,28 +108,20 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
         return false;
     }
     // 6.
-    hooks_.call("stepOverGuide");
+    events_.record({.kind = BoardEventKind::StepOverGuide});
     guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
     ++round_;
-    hooks_.call("decFlamerColdDown");
+    events_.record({.kind = BoardEventKind::DecFlamerColdDown});
     if (turn_.frozenRounds > 0) {
         --turn_.frozenRounds;
-        hooks_.call("unfreezeOneRound");
+        heroes_.unfreezeOneRound();
     } else {
         --steps_;
         updateRoundLabel(steps_, true);
     }
     // 7.
-    int passive = 0;
-    if (colour != 0 && colour == turn_.activeColor) {
-        turn_.activeColor = 0;
-        passive = colour;
-    } else {
-        hooks_.call(fmt::format("nonactiveActor {}", turn_.activeColor));
-        hooks_.call(fmt::format("activeActor {}", colour));
-        turn_.activeColor = colour;
-    }
+    const int passive = heroes_.activate(colour);
     if (twoSpecial) {
         // 8.
         if (sameColour)
@@ -149,7 +141,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
         }
         if (pepper && isPepperExit(pepperCell)) {
             turn->pushBack(FunctionAction::create([this, pepperCell] {
-                hooks_.call(fmt::format("collectPepper {},{}", pepperCell.x, pepperCell.y));
+                events_.record({.kind = BoardEventKind::CollectPepper, .cell = pepperCell});
             }));
         }
         // 9.2 .. 9.6 run when reached, on the grid as the swap left it.

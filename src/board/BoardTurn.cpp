@@ -15,7 +15,7 @@
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
-#include "board/MatchThreeStreakEffect.h"
+#include "board/view/MatchThreeStreakEffect.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "data/TableId.h"
@@ -40,17 +40,33 @@ constexpr float kStepsDisplayY = 900;
 double nowMs() { return eng::Director::getInstance()->getTotalTime() * 1000.0; }
 }  // namespace
 
-void MatchThreeChessBoard::processConveyorBelt() { hooks_.call("processConveyorBelt"); }
-void MatchThreeChessBoard::processBambooRecover() { hooks_.call("processBambooRecover"); }
-void MatchThreeChessBoard::processCrabs() { hooks_.call("processCrabs"); }
-void MatchThreeChessBoard::processShrimp() { hooks_.call("processShrimp"); }
-void MatchThreeChessBoard::processWaterGroup() { hooks_.call("processWaterGroup"); }
-void MatchThreeChessBoard::processWaterJet() { hooks_.call("processWaterJet"); }
-void MatchThreeChessBoard::processFlamer() { hooks_.call("processFlamer"); }
-void MatchThreeChessBoard::processBurn() { hooks_.call("processBurn"); }
+void MatchThreeChessBoard::processConveyorBelt() {
+    if (!elements_.runStep(ElementStep::ConveyorBelt)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::ConveyorBelt)});
+}
+void MatchThreeChessBoard::processBambooRecover() {
+    if (!elements_.runStep(ElementStep::BambooRecover)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::BambooRecover)});
+}
+void MatchThreeChessBoard::processCrabs() {
+    if (!elements_.runStep(ElementStep::Crabs)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Crabs)});
+}
+void MatchThreeChessBoard::processShrimp() {
+    if (!elements_.runStep(ElementStep::Shrimp)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Shrimp)});
+}
+void MatchThreeChessBoard::processWaterGroup() {
+    if (!elements_.runStep(ElementStep::WaterGroup)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::WaterGroup)});
+}
+void MatchThreeChessBoard::processWaterJet() {
+    if (!elements_.runStep(ElementStep::WaterJet)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::WaterJet)});
+}
+void MatchThreeChessBoard::processFlamer() {
+    if (!elements_.runStep(ElementStep::Flamer)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Flamer)});
+}
+void MatchThreeChessBoard::processBurn() {
+    if (!elements_.runStep(ElementStep::Burn)) events_.record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Burn)});
+}
 
 void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to) {
-    hooks_.call("stepStreak");
+    events_.record({.kind = BoardEventKind::StepStreak});
     // The streak reads its pictures and skeleton as it flies; boards that
     // tools play on worker threads share those caches, so only the game's
     // main thread shows it.
@@ -103,7 +119,7 @@ void MatchThreeChessBoard::appendTurnCascade(WrapAction* turn, int passiveColor)
     sync();
     // 6.
     if (passiveColor != 0) {
-        fn([this, passiveColor] { hooks_.call(fmt::format("actorCastPassiveSkill {}", passiveColor)); });
+        fn([this, passiveColor] { heroes_.castPassiveSkill(passiveColor); });
         sync();
     }
     // 7.
@@ -142,7 +158,7 @@ void MatchThreeChessBoard::turnEnd() {
     // (The rule raises `complete` itself the moment the last goal is met.)
     if (turn_.victoryStarted || turn_.outcome.ended) return;
     // 1.
-    hooks_.call("stepGuide");
+    events_.record({.kind = BoardEventKind::StepGuide});
     cascadeWaves_ = 0;
     cleanTileFlag();
     resetPendingConversions();
@@ -154,13 +170,13 @@ void MatchThreeChessBoard::turnEnd() {
         turn_.stepAwardCount = 0;
         turn_.outcome.stepsLeft = steps_;
         ActionList& list = *actionList_;
-        list << FunctionAction::create([this] { hooks_.call("recordBeginScore"); })
-             << FunctionAction::create([this] { hooks_.call("showGameWinAnimation"); }) << SyncAction::create()
+        list << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::RecordBeginScore}); })
+             << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::ShowGameWinAnimation}); }) << SyncAction::create()
              << FunctionAction::create([this] { bonusRelease_ = true; })
              << FunctionAction::create([this] { clearAllSpecialTiles(); }) << SyncAction::create()
              << FunctionAction::create([this] { releaseSpecialTilesAsStep(); }) << SyncAction::create()
-             << FunctionAction::create([this] { hooks_.call("recordEndScore"); })
-             << FunctionAction::create([this] { hooks_.call("rankUp"); }) << SyncAction::create()
+             << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::RecordEndScore}); })
+             << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::RankUp}); }) << SyncAction::create()
              << FunctionAction::create([this] { showVictory(); });
     } else if (steps_ > 0) {
         // 3.
@@ -171,14 +187,14 @@ void MatchThreeChessBoard::turnEnd() {
         showAddStep5();
     }
     // 5.
-    hooks_.call("checkFreeze");
+    heroes_.checkFreeze();
 }
 
 void MatchThreeChessBoard::checkStep() {
     if (steps_ != 5 || turn_.fiveStepsShown || (rule_ && rule_->isComplete())) return;
     turn_.fiveStepsShown = true;
     // The panda's "tishi" belongs to the presentation; the board only asks.
-    hooks_.call("panda tishi");
+    events_.record({.kind = BoardEventKind::PandaHint});
     playEffect(sound::kPandaHint);
 }
 
@@ -207,7 +223,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
     if (steps_ <= 0) return;
     WrapAction* bonus = WrapAction::create();
     // 1. The mask over everything but the board's cells.
-    hooks_.call("mask in 180");
+    events_.record({.kind = BoardEventKind::MaskIn, .value = 180});
     bonus->pushBack(WaitAction::create(0.3f));
     // 2.
     std::vector<MapLocation> cells = getAllOrdinaryLocations();
@@ -245,7 +261,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
             ++turn_.stepAwardCount;
             if (rule_) rule_->addScore(getStepAward(turn_.stepAwardCount).first);
             updateScoreLabel();
-            hooks_.call(fmt::format("stepAward {}", turn_.stepAwardCount));
+            events_.record({.kind = BoardEventKind::StepAward, .value = turn_.stepAwardCount});
         });
         bonus->pushBack(ShellAction::create(
             carrier,
@@ -260,7 +276,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
     bonus->pushBack(SyncAction::create());
     bonus->pushBack(FunctionAction::create([this, carriers] {
         for (eng::Node* c : carriers) c->removeFromParent();
-        hooks_.call("mask out");
+        events_.record({.kind = BoardEventKind::MaskOut});
     }));
     bonus->pushBack(WaitAction::create(0.3f));
     bonus->pushBack(WaitAction::create(0.5f));
@@ -276,7 +292,7 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
 }
 
 void MatchThreeChessBoard::showAddStep5() {
-    hooks_.call(fmt::format("showAddStep5 {}", turn_.addStepOffers));
+    events_.record({.kind = BoardEventKind::ShowAddStep5, .value = turn_.addStepOffers});
     const int offers = turn_.addStepOffers++;
     const bool take = turn_.addStepAnswer && turn_.addStepAnswer(offers);
     if (take)
@@ -311,7 +327,7 @@ void MatchThreeChessBoard::showLose(int reason) {
     o.nextSceneTag = GameData::getInstance()->spMode ? kSceneStageSP : kSceneStageNormal;
     o.stageEnterMode = LevelEnd::kStageEnterLost;
     if (turn_.storeResult) o.saved = LevelEnd::storeDefeat(GameData::getInstance()->getRealLevelId());
-    hooks_.call(fmt::format("showLose {}", reason));
+    events_.record({.kind = BoardEventKind::ShowLose, .value = reason});
 }
 
 void MatchThreeChessBoard::showVictory() {
@@ -333,7 +349,7 @@ void MatchThreeChessBoard::showVictory() {
         o.coins = r.coins;
         o.saved = r.saved;
     }
-    hooks_.call("showVictory");
+    events_.record({.kind = BoardEventKind::ShowVictory});
 }
 
 }  // namespace larder

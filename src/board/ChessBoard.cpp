@@ -60,6 +60,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
                                 const LevelRecord* record, int seed) {
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
+    if (elements_.all().empty()) addBoardElements(elements_, *this);
     // 1. The generator, seeded from the caller, else the setting, else the clock.
     random_ = RandomFactory::create();
     addChild(random_);
@@ -79,7 +80,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     // pictures out (fixture levels and headless tools have none).
     for (const char* sheet : {"elements.plist", "bases.plist"}) {
         eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
-        hooks_.call(fmt::format("loadSpriteFrames {}", sheet));
+        events_.record({.kind = BoardEventKind::LoadSpriteFrames, .text = sheet});
     }
     // 4.
     setContentSize({TileSize.width * kColumns, TileSize.height * kRows});
@@ -88,15 +89,15 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     createMap();
     createEffects();
     initUI();
-    hooks_.call("initActor");
+    heroes_.initActors();
     initJudger();
     initCombo();
     // 6..8.
-    hooks_.call("setLastInputTime");
-    hooks_.call("listen ev_cancel_prompt");
-    hooks_.call("schedule updateCheckPrompt 0.5");
-    hooks_.call("stopAllAudio");
-    hooks_.call(GameData::getInstance()->spMode ? "playMusic special 0.5" : "playMusic normal 0.5");
+    events_.record({.kind = BoardEventKind::SetLastInputTime});
+    events_.record({.kind = BoardEventKind::Listen, .text = "ev_cancel_prompt"});
+    events_.record({.kind = BoardEventKind::Schedule, .value = 500, .text = "updateCheckPrompt"});
+    events_.record({.kind = BoardEventKind::StopAllAudio});
+    events_.record({.kind = BoardEventKind::PlayMusic, .value = 50, .text = GameData::getInstance()->spMode ? "special" : "normal"});
     playEffect(sound::kLevelStarts);
     // 9. No touch before the start sequence ends.
     moving_ = true;
@@ -109,27 +110,27 @@ void MatchThreeChessBoard::onEnterTransitionDidFinish() {
 }
 
 void MatchThreeChessBoard::onExit() {
-    hooks_.call("unlisten ev_cancel_prompt");
+    events_.record({.kind = BoardEventKind::Unlisten, .text = "ev_cancel_prompt"});
     eng::Node::onExit();
 }
 
 void MatchThreeChessBoard::startSequence() {
-    hooks_.call("showOpening");
+    events_.record({.kind = BoardEventKind::ShowOpening});
     playEffect(sound::kScrollOpens);
     ActionList& list = *actionList_;
     list << FunctionAction::create([this] { showGameTarget(); }) << WaitAction::create(1.5f)
          << FunctionAction::create([this] { judersPlayGameStart(); }) << WaitAction::create(0.4f)
          << FunctionAction::create([this] {
-                hooks_.call("startActors");
-                hooks_.call("recordStart");
+                heroes_.startActors();
+                events_.record({.kind = BoardEventKind::RecordStart});
                 pauseAllowed_ = true;
             });
     if (!GameData::getInstance()->selectedItems.empty()) {
-        list << WaitAction::create(0.8f) << FunctionAction::create([this] { hooks_.call("itemsShowAction"); })
+        list << WaitAction::create(0.8f) << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::ItemsShowAction}); })
              << SyncAction::create();
     }
     list << FunctionAction::create([this] {
-        hooks_.call("panda kaishi");
+        events_.record({.kind = BoardEventKind::PandaStart});
         // A board dealt without a possible move (an empty field under
         // spawn points, fixed tiles that leave none, a deal the fresh-board
         // loop could not mend) would wait for a touch for ever: it first
@@ -139,7 +140,7 @@ void MatchThreeChessBoard::startSequence() {
             openForInput();
             return;
         }
-        hooks_.call("startDeadLock");
+        events_.record({.kind = BoardEventKind::StartDeadLock});
         WrapAction* fill = WrapAction::create();
         fill->pushBack(getActionAdjustTiles());
         fill->pushBack(SyncAction::create());
@@ -166,7 +167,7 @@ void MatchThreeChessBoard::openForInput() {
     const bool guide = GameData::getInstance()->isGuideLevel();
     if (guide) {
         guideLock_ = true;
-        hooks_.call("startGuide");
+        events_.record({.kind = BoardEventKind::StartGuide});
     } else {
         moving_ = false;
     }
@@ -202,7 +203,7 @@ bool MatchThreeChessBoard::isMatchSameColorTile(const MapLocation& a, const MapL
 
 void MatchThreeChessBoard::playCanNotTouchTile(const MapLocation& l) {
     const MatchThreeTile* t = tileAt(l);
-    if (t && t->isShrimp()) hooks_.call(fmt::format("refuse {},{}", l.x, l.y));
+    if (t && t->isShrimp()) events_.record({.kind = BoardEventKind::Refuse, .cell = l});
 }
 
 eng::Vec2 MatchThreeChessBoard::positionForMapLoction(int column, int row) {
@@ -345,7 +346,7 @@ void MatchThreeChessBoard::initJudger() {
         eng::Node* anchor = baseLayer_ ? baseLayer_->findChildByName(place) : nullptr;
         if (judge && anchor) anchor->addChild(judge);
         view_.judges.emplace_back(judge);
-        hooks_.call(fmt::format("judge {} {}", MatchThreeJudger::skeletonFile(judgeIds_[k]), place));
+        events_.record({.kind = BoardEventKind::JudgePlace, .value = static_cast<int>(k), .text = MatchThreeJudger::skeletonFile(judgeIds_[k]), .detail = place});
     }
 }
 
@@ -357,7 +358,7 @@ MatchThreeJudger* MatchThreeChessBoard::getJudge(int goalIndex) const {
 void MatchThreeChessBoard::judersPlayGameStart() {
     for (std::size_t k = 0; k < view_.judges.size(); ++k) {
         if (view_.judges[k]) view_.judges[k]->playGameStart();
-        hooks_.call(fmt::format("judge {} ruchang", k));
+        events_.record({.kind = BoardEventKind::JudgeEnter, .value = static_cast<int>(k)});
     }
 }
 
@@ -365,7 +366,7 @@ void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
     MatchThreeJudger* judge = getJudge(goalIndex);
     if (!judge || !judge->playCollect(round_)) return;
     ++judgeReactions_[static_cast<std::size_t>(goalIndex)];
-    hooks_.call(fmt::format("judge {} manyi", goalIndex));
+    events_.record({.kind = BoardEventKind::JudgeSatisfied, .value = goalIndex});
 }
 
 int MatchThreeChessBoard::getStarBoxCount() const {
@@ -403,17 +404,19 @@ void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
 
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {
     // The flight starts 0.1 s after the tile went.
-    const std::string what = fmt::format("collect {} {},{}", kind, static_cast<int>(point.x), static_cast<int>(point.y));
     scheduleOnce(
-        [this, what, kind, point](float) {
-            hooks_.call(what);
+        [this, kind, point](float) {
+            events_.record({.kind = BoardEventKind::Collect,
+                            .value = kind,
+                            .value2 = static_cast<int>(point.x),
+                            .value3 = static_cast<int>(point.y)});
             runCollectTargetTileAction(kind, point);
         },
         0.1f, fmt::format("collect{}", ++flights_));
 }
 
-void MatchThreeChessBoard::collectEnergy(const eng::Vec2&, int colour, bool) {
-    hooks_.call(fmt::format("collectEnergy {}", colour));
+void MatchThreeChessBoard::collectEnergy(const eng::Vec2& point, int colour, bool force) {
+    heroes_.collectEnergy(point, colour, force);
 }
 
 }  // namespace larder

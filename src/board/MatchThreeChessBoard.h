@@ -8,10 +8,10 @@
 // (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
 // tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
 // refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), element entry points (BoardElements.cpp), the effect
-// pools, combos and sounds (BoardEffectPools.cpp, BoardEffectAnimations.cpp,
-// BoardCombo.cpp, BoardAudio.cpp) and the calls into presentation, heroes
-// and the guide (BoardHooks.cpp).
+// (BoardEffects.cpp), the turn (BoardSwap.cpp, BoardTurn.cpp), the element
+// entry points (BoardElements.cpp) over one processor per element family
+// (elements/), the heroes' entry points (heroes/), and what the board shows:
+// pools, lattice, effects, combos, sounds, score and goal display (view/).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -21,14 +21,17 @@
 #include <utility>
 #include <vector>
 
-#include "board/BoardEffectPools.h"
-#include "board/BoardHooks.h"
+#include "board/view/BoardEffectPools.h"
+#include "board/BoardEvent.h"
 #include "board/BoardTurnState.h"
-#include "board/BoardUIState.h"
-#include "board/BoardViewState.h"
+#include "board/view/BoardUIState.h"
+#include "board/view/BoardViewState.h"
 #include "board/LevelRecord.h"
 #include "board/MapLocation.h"
 #include "board/MatchThreeTile.h"
+#include "board/elements/ElementList.h"
+#include "board/elements/PortalElement.h"
+#include "board/heroes/BoardHeroes.h"
 #include "data/TableId.h"
 #include "engine/core/Node.h"
 #include "util/NodeFreeList.h"
@@ -53,14 +56,8 @@ class RandomFactory;
 class SeparateMoveBy;
 struct RuleInfo;
 
-// What the portals of a cell are (filled by the portal reader).
-struct PortalObjectData {
-    static constexpr int kExit = 1;
-    static constexpr int kEntrance = 2;
-    int kind = 0;
-    MapLocation source = MapLocation::NullLocation;  // an exit's entrance
-    MapLocation target = MapLocation::NullLocation;  // an entrance's exit
-};
+// A tile type and colour, as a spawn point makes them.
+using ProduceTypeKey = std::pair<int, int>;
 
 class MatchThreeChessBoard : public eng::Node {
 public:
@@ -185,8 +182,9 @@ public:
     CustomProduceManager* getProduceManager() const { return produce_; }
     RandomFactory* getRandom() const { return random_; }
     ActionList* getActionList() const { return actionList_; }
-    BoardHooks& hooks() { return hooks_; }
-    const BoardHooks& hooks() const { return hooks_; }
+    // What the board told the presentation, heroes, guide and audio, in order.
+    BoardEvents& events() { return events_; }
+    const BoardEvents& events() const { return events_; }
     // Why the map could not be read in full ("" when it was).
     const std::string& getMapError() const { return mapError_; }
     // What the load found doubtful but played on (custom spawn lists that
@@ -208,8 +206,8 @@ public:
     void initChessBoardTiles();
     // True when the board holds no group of 3 and is not dead-locked.
     bool isFreshBoard() const;
-    const std::vector<MapLocation>& getPepperExits() const { return pepperExits_; }
-    bool isPepperExit(const MapLocation& l) const { return inMapLocationList(pepperExits_, l); }
+    const std::vector<MapLocation>& getPepperExits() const;
+    bool isPepperExit(const MapLocation& l) const;
     // How many random recolourings the fresh-board loop needed; -1 when it
     // fell back to colouring cell by cell.
     int getFreshBoardAttempts() const { return freshAttempts_; }
@@ -342,7 +340,7 @@ public:
     // How many times each judge reacted, in goal order.
     const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
 
-    // ---- what the board shows (BoardPools.h, BoardView.cpp) ----
+    // ---- what the board shows (view/BoardPools.h, view/BoardView.cpp) ----
     BoardPools& pools() { return view_.pools; }
     const BoardPools& pools() const { return view_.pools; }
     // The lattice behind the cells: a corner piece "<baseName>_0_<code>.png"
@@ -356,7 +354,13 @@ public:
     int getFlightsInAir() const { return view_.flightsInAir; }
     int getFlightsLanded() const { return view_.flightsLanded; }
 
-    // ---- element entry points (filled by the element readers) ----
+    // ---- element entry points (board/elements/, one processor per family) ----
+    ElementList& elements() { return elements_; }
+    // The heroes' entry points (board/heroes/).
+    BoardHeroes& heroes() { return heroes_; }
+    const ElementList& elements() const { return elements_; }
+    // The layer the element markers hang in (null before the map is read).
+    eng::Node* getMarkerLayer() const { return markerLayer_; }
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
     int getAroundBarriers(const MapLocation& l) const;
     void setAroundBarriers(const MapLocation& l, int bits);
@@ -365,15 +369,15 @@ public:
     int getIceLevel(const MapLocation& l) const;
     void setIceLevel(const MapLocation& l, int level);
     void demoteIce(const MapLocation& l);
-    bool inOil(const MapLocation& l) const { return oil_.count(l) != 0; }
-    void addOil(const MapLocation& l) { oil_.insert(l); }
+    bool inOil(const MapLocation& l) const;
+    void addOil(const MapLocation& l);
     void collectOil(const MapLocation& l);
     void collectOils(const std::vector<MapLocation>& ls);
-    bool hasOil() const { return !oil_.empty(); }
-    bool hasFireAt(const MapLocation& l) const { return fire_.count(l) != 0; }
+    bool hasOil() const;
+    bool hasFireAt(const MapLocation& l) const;
     void setFireAt(const MapLocation& l, bool on);
-    int getSoupRows() const { return soupRows_; }
-    void setSoupRows(int rows) { soupRows_ = rows < 0 ? 0 : rows; }
+    int getSoupRows() const;
+    void setSoupRows(int rows);
     void generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
     void collectEnergy(const eng::Vec2& point, int colour, bool force);
 
@@ -436,7 +440,7 @@ public:
     void processBurn();
     void hideCombo();
 
-    // ---- the game screen: step counter, score, stars, goal slots (BoardUI.cpp) ----
+    // ---- the game screen: step counter, score, stars, goal slots (view/BoardUI.cpp) ----
     void initUI();
     void setSceneId(int id);
     void initRuleUI();
@@ -468,8 +472,8 @@ public:
     float scorePercent(std::int64_t value) const;
     const BoardUIState& uiState() const { return ui_; }
 
-    // ---- effects, combos and sounds (BoardEffectPools.cpp,
-    // BoardEffectAnimations.cpp, BoardCombo.cpp, BoardAudio.cpp) ----
+    // ---- effects, combos and sounds (view/BoardEffectPools.cpp,
+    // view/BoardEffectAnimations.cpp, view/BoardCombo.cpp, view/BoardAudio.cpp) ----
     void createEffects();
     // The conversion arrows of the same-colour conversion.
     void createChangeArrowList();
@@ -502,7 +506,7 @@ public:
     // The encouragement skeleton, made here when the screen did not make it.
     eng::SkeletonAnimation* getEncourageSkeleton();
     void playCollectAudio(int kind);
-    // Records the sound in the hooks and plays it.
+    // Records the sound among the events and plays it.
     void playEffect(int id);
     // The comet that carries a remaining step to its tile in the bonus.
     void showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to);
@@ -559,13 +563,8 @@ private:
     eng::Node* markerLayer_ = nullptr;
     NodeFreeList<MatchThreeTile>* tilePool_ = nullptr;
 
-    std::map<MapLocation, int> barriers_;
-    std::map<MapLocation, PortalObjectData> portals_;
-    std::map<MapLocation, int> ice_;
-    std::set<MapLocation> oil_;
-    std::set<MapLocation> fire_;
-    int soupRows_ = 0;
-    std::vector<MapLocation> pepperExits_;
+    ElementList elements_;
+    BoardHeroes heroes_{*this};
     std::vector<int> judgeIds_;
     std::vector<int> judgeReactions_;
 
@@ -576,7 +575,7 @@ private:
     PathMap lastPaths_;
     std::vector<MatchThreeTile*> leavingPeppers_;
 
-    BoardHooks hooks_;
+    BoardEvents events_;
     BoardTurnState turn_;
     BoardEffectPools fx_;
     BoardViewState view_;

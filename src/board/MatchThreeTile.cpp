@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "board/BoardPools.h"
+#include "board/view/BoardPools.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Renderer.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"

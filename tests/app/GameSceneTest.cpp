@@ -320,12 +320,12 @@ TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLe
     tap(board()->worldPositionForMapLoction(moves.front().from));
     EXPECT_EQ(game()->getController()->getSelected(), MapLocation::NullLocation);
     steps(10 * kFramesPerSecond);
-    EXPECT_EQ(board()->hooks().count("promptMatch"), 0) << "no hint while paused";
+    EXPECT_EQ(board()->events().count(larder::BoardEventKind::PromptMatch), 0) << "no hint while paused";
 
     tap(game()->getPausePanel()->getResumeButton()->getWorldCentre());
     EXPECT_EQ(game()->getPausePanel(), nullptr);
     steps(7 * kFramesPerSecond);
-    EXPECT_GT(board()->hooks().count("promptMatch"), 0) << "the level runs again";
+    EXPECT_GT(board()->events().count(larder::BoardEventKind::PromptMatch), 0) << "the level runs again";
     playOneMove();
 
     // Leaving from the pause screen: back to the map, nothing stored.

@@ -108,7 +108,7 @@ TEST_F(EffectsTest, AllTileClear) {
     EXPECT_EQ(count(), 79);
     settle();
     EXPECT_EQ(count(), 0);
-    EXPECT_TRUE(board->hooks().has("playEffect 66"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::PlayEffect, 66));
 }
 
 TEST_F(EffectsTest, LightningOnFifteen) {
@@ -119,7 +119,7 @@ TEST_F(EffectsTest, LightningOnFifteen) {
     EXPECT_EQ(count(), 80);  // a goes at once; the strikes follow 0.1 s apart
     settle();
     EXPECT_EQ(count(), 81 - 17);
-    EXPECT_EQ(board->hooks().count("playEffect 61"), 15);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PlayEffect, 61), 15);
 }
 
 TEST_F(EffectsTest, LightningTargetsSpreadOut) {
@@ -149,7 +149,7 @@ TEST_F(EffectsTest, LightningConversion) {
     put({4, 4}, T::Lightning, 2);
     board->doTwoSpecialTilesEliminate(9, {3, 4}, {4, 4}, 1);
     step(7);  // the strikes convert their targets; the release waits 1 s
-    EXPECT_EQ(board->hooks().count("convert feng"), 5);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::ConvertGlow), 5);
     int lines = 0;
     for (const MapLocation& l : board->getAllTileLocations()) {
         const int t = board->tileAt(l)->getTileType();
@@ -167,7 +167,7 @@ TEST_F(EffectsTest, SameColourConversionReleasesEveryConvertedTile) {
     const int yellow = static_cast<int>(board->getSameColorEliminateLocations({3, 4}, 2).size()) - 1;
     board->doTwoSpecialTilesEliminate(4, {3, 4}, {4, 4}, 2);
     settle();
-    EXPECT_EQ(board->hooks().count("convert feng"), yellow);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::ConvertGlow), yellow);
     for (const MapLocation& l : board->getAllTileLocations()) EXPECT_NE(board->tileAt(l)->getTileColor(), 2);
     EXPECT_EQ(board->tileAt({3, 4}), nullptr);
 }
@@ -262,7 +262,7 @@ TEST_F(EffectsTest, SameColourConversionCountsItsStartDelayOnce) {
     const float c = pulse + 0.3f + 0.08f * 15;
     board->doSameColorConvert(origin, targets, T::Horizontal);
     float t = 0;
-    while (t < 10 && board->hooks().count("convert feng") == 0) {
+    while (t < 10 && board->events().count(larder::BoardEventKind::ConvertGlow) == 0) {
         step();
         t += kDt;
     }

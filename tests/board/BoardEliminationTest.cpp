@@ -126,7 +126,7 @@ TEST_F(EliminationTest, GroupSparesUnlockedSpecialsAndHitsLocks) {
     EXPECT_EQ(board->tileAt({1, 0})->getLockLevel(), 0);
     EXPECT_EQ(board->getIceLevel({1, 0}), 2);  // the lock took the hit
     EXPECT_NE(board->tileAt({2, 0}), nullptr);
-    EXPECT_TRUE(board->hooks().has("showCombo"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::ShowCombo));
 }
 
 TEST_F(EliminationTest, LineClearsItsRowAndItsIceTwice) {

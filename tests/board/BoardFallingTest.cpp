@@ -213,11 +213,11 @@ TEST_F(FallingTest, TilesFallThroughAPortal) {
 
 TEST_F(FallingTest, AStepWithNothingToDoQueuesNothing) {
     load({});
-    board->hooks().clear();
+    board->events().clear();
     board->adjustTiles();
     const int frames = settle();
     EXPECT_LE(frames, 6);
-    EXPECT_FALSE(board->hooks().has("bounce"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::Bounce));
     EXPECT_TRUE(board->getLastPaths().empty());
 }
 
@@ -370,5 +370,5 @@ TEST_F(FallingTest, ProducedStockpotAppearsWhereItLands) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->animation, "tangguo_chuxian");
     EXPECT_EQ(a->then, "tangguo_daiji");
-    EXPECT_EQ(board->hooks().count("stockpotAppear"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::StockpotAppear), 1);
 }

@@ -357,22 +357,31 @@ TEST_F(LoadingTest, InitOrderAndStartSequence) {
     larder::LevelRecord r = record("level.tmx");
     r.set(30, 10);  // an open goal: a complete level may not pause
     makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, r, 3, false);
-    const std::vector<std::string>& calls = board->hooks().calls();
-    auto at = [&](const std::string& what) {
-        for (std::size_t i = 0; i < calls.size(); ++i)
-            if (calls[i].rfind(what, 0) == 0) return static_cast<int>(i);
+    using K = larder::BoardEventKind;
+    const larder::BoardEvents& events = board->events();
+    auto at = [&](K kind) { return events.indexOf(kind); };
+    // Where the reader of an element family ran.
+    auto reader = [&](const std::string& family) {
+        for (std::size_t i = 0; i < events.all().size(); ++i)
+            if (events.all()[i].kind == K::ReadElements && events.all()[i].text == family) return static_cast<int>(i);
         return -1;
     };
-    EXPECT_LT(at("initCaches"), at("createFlameres"));
-    EXPECT_LT(at("createFlameres"), at("createBase"));
-    EXPECT_LT(at("createBase"), at("createBarriers"));
-    EXPECT_LT(at("createSoup"), at("searchPromptMatch"));
-    EXPECT_LT(at("searchPromptMatch"), at("createEffects"));
-    EXPECT_LT(at("initActor"), at("playEffect 28"));
+    auto sound = [&](int id) {
+        for (std::size_t i = 0; i < events.all().size(); ++i)
+            if (events.all()[i].kind == K::PlayEffect && events.all()[i].value == id) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at(K::InitCaches), 0);
+    EXPECT_LT(at(K::InitCaches), reader("flamer"));
+    EXPECT_LT(reader("flamer"), at(K::CreateBase));
+    EXPECT_LT(at(K::CreateBase), reader("barrier"));
+    EXPECT_LT(reader("soup"), at(K::SearchPromptMatch));
+    EXPECT_LT(at(K::SearchPromptMatch), at(K::CreateEffects));
+    EXPECT_LT(at(K::InitActor), sound(28));
     EXPECT_TRUE(board->isMoving());
     EXPECT_FALSE(board->canPause());
     settle();
-    EXPECT_LT(at("showGameTarget"), at("startActors"));
+    EXPECT_LT(at(K::ShowGameTarget), at(K::StartActors));
     EXPECT_FALSE(board->isMoving());
     EXPECT_TRUE(board->canPause());
 }
@@ -382,8 +391,7 @@ TEST_F(LoadingTest, BackgroundCornerCodes) {
     tiles[0] = "1 0 0 0 0 0 0 0 0";
     makeBoard(tiles);
     std::string codes;
-    for (const std::string& c : board->hooks().calls())
-        if (c.rfind("createBase ", 0) == 0) codes = c.substr(11);
+    if (const larder::BoardEvent* e = board->events().first(larder::BoardEventKind::CreateBase)) codes = e->text;
     // Points (0,0) (1,0) of the first lattice row, then (0,1) (1,1).
     std::vector<int> values;
     std::istringstream in(codes);
@@ -404,8 +412,8 @@ TEST_F(LoadingTest, StartSequenceWithBoostersAndGuide) {
     larder::LevelRecord r = record("level.tmx");
     r.set(30, 10);
     makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, r);
-    EXPECT_TRUE(board->hooks().has("itemsShowAction"));
-    EXPECT_TRUE(board->hooks().has("startGuide"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::ItemsShowAction));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::StartGuide));
     EXPECT_TRUE(board->isMoving());   // the guide takes over
     EXPECT_FALSE(board->canPause());  // and locks pausing
     GameData::getInstance()->selectedItems.clear();

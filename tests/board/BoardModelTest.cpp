@@ -1,4 +1,6 @@
 // The cell type, directions and the tile's vocabulary.
+#include <set>
+
 #include "BoardTestSupport.h"
 
 using namespace board_test;
@@ -208,11 +210,53 @@ TEST_F(TileTest, GridGeometry) {
     EXPECT_EQ(MatchThreeChessBoard::mapLocationForPosition({719, 1}), (MapLocation{8, 8}));
 }
 
-TEST(BoardHooksTest, KeepsTheRecentCallsOnly) {
-    larder::BoardHooks hooks;
-    for (std::size_t i = 0; i < larder::BoardHooks::kKept + 10; ++i) hooks.call("c" + std::to_string(i));
-    EXPECT_LE(hooks.calls().size(), larder::BoardHooks::kKept);
-    EXPECT_EQ(hooks.calls().back(), "c" + std::to_string(larder::BoardHooks::kKept + 9));
-    EXPECT_EQ(hooks.count("c8201"), 1);
-    EXPECT_FALSE(hooks.has("c0"));
+TEST(BoardEventsTest, KeepsTheRecentEventsOnly) {
+    larder::BoardEvents events;
+    const int total = static_cast<int>(larder::BoardEvents::kKept) + 10;
+    for (int i = 0; i < total; ++i) events.record({.kind = larder::BoardEventKind::PlayEffect, .value = i});
+    EXPECT_LE(events.all().size(), larder::BoardEvents::kKept);
+    EXPECT_EQ(events.all().back().value, total - 1);
+    EXPECT_EQ(events.count(larder::BoardEventKind::PlayEffect, 8201), 1);
+    EXPECT_FALSE(events.has(larder::BoardEventKind::PlayEffect, 0));
+}
+
+TEST(BoardEventsTest, QueriesMatchKindAndFields) {
+    using K = larder::BoardEventKind;
+    larder::BoardEvents events;
+    events.record({.kind = K::ShowScore, .cell = {1, 1}, .value = 1, .value2 = 2, .value3 = 60});
+    events.record({.kind = K::ShowBubble, .cell = {1, 1}});
+    events.record({.kind = K::PlayEffect, .value = 61});
+    events.record({.kind = K::PlayEffect, .value = 3});
+    struct Case {
+        const char* what;
+        int got, want;
+    };
+    const Case cases[] = {
+        {"by kind", events.count(K::PlayEffect), 2},
+        {"by value", events.count(K::PlayEffect, 61), 1},
+        {"the value of another kind", events.count(K::ShowBubble, 61), 0},
+        {"at a cell", events.countAt(K::ShowBubble, {1, 1}), 1},
+        {"at another cell", events.countAt(K::ShowBubble, {1, 2}), 0},
+        {"by fields", events.countIf(K::ShowScore, [](const larder::BoardEvent& e) { return e.value3 == 60; }), 1},
+        {"a kind never recorded", events.count(K::ShowVictory), 0},
+        {"the place of the first", events.indexOf(K::PlayEffect), 2},
+        {"the place of none", events.indexOf(K::ShowVictory), -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    ASSERT_NE(events.first(K::PlayEffect), nullptr);
+    EXPECT_EQ(events.first(K::PlayEffect)->value, 61);
+    EXPECT_EQ(events.first(K::ShowScore)->toString(), "showScore 1,1 1 2 60");
+}
+
+TEST(BoardEventsTest, EveryKindHasItsOwnName) {
+    std::set<std::string> names;
+    int kinds = 0;
+    for (int k = 0; k < larder::kBoardEventKinds; ++k, ++kinds)
+        names.insert(larder::boardEventName(static_cast<larder::BoardEventKind>(k)));
+    EXPECT_EQ(static_cast<int>(names.size()), kinds) << "two kinds share a name";
+    EXPECT_EQ(names.count("?"), 0u);
+    // The heroes' entry points stand in for work not built; what the board
+    // draws and plays does its work.
+    EXPECT_TRUE(larder::isStandIn(larder::BoardEventKind::ActiveActor));
+    EXPECT_FALSE(larder::isStandIn(larder::BoardEventKind::PlayEffect));
 }

@@ -65,21 +65,21 @@ TEST_F(RuleTest, FlightsLandWithoutThePackage) {
     EXPECT_EQ(blue->getChildrenCount(), 0u);
     // Without a goal slot the item flies to the middle of the board's top edge.
     const float way = MatchThreeChessBoard::positionForMapLoction({0, 8}).distance({360, 720}) / 960;
-    board->hooks().clear();
+    board->events().clear();
     board->eliminateTile({0, 8}, false, true, false);
     float t = 0;
     while (board->getFlightsLanded() == 0 && t < 5) {
         step();
         t += kDt;
         if (board->getFlightsLanded() == 0) {
-            EXPECT_EQ(board->hooks().count("updateTargetNumber"), 0);
+            EXPECT_EQ(board->events().count(larder::BoardEventKind::UpdateTargetNumber), 0);
         }
     }
     EXPECT_EQ(board->getFlightsLanded(), 1);
     EXPECT_GE(t, 0.1f + way);
     EXPECT_LT(t, 0.1f + way + 2 * kDt);
-    EXPECT_EQ(board->hooks().count("updateTargetNumber 12"), 1);
-    EXPECT_EQ(board->hooks().count("shakeCloudAnimation 0"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::UpdateTargetNumber, 12), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::ShakeCloudAnimation, 0), 1);
     EXPECT_EQ(board->getFlightsInAir(), 0);
 }
 
@@ -91,15 +91,15 @@ TEST_F(RuleTest, ColourGoalsCountOnlyTheirColour) {
     board->eliminateTile({0, 0}, false, true, false);
     step();
     EXPECT_EQ(board->getRule()->getNumber(12), 2);
-    EXPECT_FALSE(board->hooks().has("collect 1"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::Collect));
     for (int i = 0; i < 3; ++i) {
         put({0, 0}, T::Ordinary, 1);
         board->eliminateTile({0, 0}, false, true, false);
     }
     EXPECT_EQ(board->getRule()->getNumber(12), 0);
-    EXPECT_EQ(board->hooks().count("collect 12"), 0);  // the flights start 0.1 s later
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::Collect, 12), 0);  // the flights start 0.1 s later
     step();
-    EXPECT_EQ(board->hooks().count("collect 12"), 2);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::Collect, 12), 2);
     EXPECT_TRUE(board->isComplete());
 }
 
@@ -199,7 +199,7 @@ TEST_F(RuleTest, JudgesReactOncePerRound) {
     r.set(43, 2);
     load(r);
     EXPECT_EQ(board->getJudgeIds(), (std::vector<int>{6, 2}));
-    EXPECT_TRUE(board->hooks().has("judge pw_4.skel cai_pan_wei_zhi_2_1"));
+    EXPECT_TRUE(board->events().countIf(larder::BoardEventKind::JudgePlace, [](const larder::BoardEvent& e) { return e.text == "pw_4.skel" && e.detail == "cai_pan_wei_zhi_2_1"; }) > 0);
     board->setRound(1);
     board->getRule()->decrease(12);
     board->getRule()->decrease(12);

@@ -92,7 +92,7 @@ TEST_F(ControllerTouchTest, IllegalSwapPlaysBackAndSpendsNothing) {
     ASSERT_NE(makeController(with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1')), nullptr);
     const std::string before = grid();
     const int steps = board->getSteps(), round = board->getRound();
-    const int ends = board->hooks().count("stepGuide");
+    const int ends = board->events().count(larder::BoardEventKind::StepGuide);
     swap({0, 0}, {1, 0});
     EXPECT_TRUE(board->isMoving());
     waitIdle();
@@ -100,7 +100,7 @@ TEST_F(ControllerTouchTest, IllegalSwapPlaysBackAndSpendsNothing) {
     EXPECT_EQ(grid(), before);
     EXPECT_EQ(board->getSteps(), steps);
     EXPECT_EQ(board->getRound(), round);
-    EXPECT_EQ(board->hooks().count("stepGuide"), ends + 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::StepGuide), ends + 1);
 }
 
 TEST_F(ControllerTouchTest, WhichPairsAreMoves) {
@@ -139,7 +139,7 @@ TEST_F(ControllerTouchTest, BarrierOnTheSharedEdgeOnlyWiggles) {
     swap(kCentre, {5, 4});
     EXPECT_FALSE(board->isMoving());
     EXPECT_EQ(board->getSteps(), steps);
-    EXPECT_EQ(board->hooks().count("funnyAnimation 4,4 5,4"), 1);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::FunnyAnimation, [](const larder::BoardEvent& e) { return e.cell == MapLocation{4, 4} && e.other == MapLocation{5, 4}; }), 1);
     // The other edges stay open.
     swap(kCentre, {3, 4});
     EXPECT_EQ(board->getSteps(), steps - 1);
@@ -172,7 +172,7 @@ TEST_F(ControllerTouchTest, FrozenBoardSpendsNoStep) {
     ASSERT_TRUE(board->isMoving());
     EXPECT_EQ(board->getSteps(), steps);
     EXPECT_EQ(board->getRound(), 1);
-    EXPECT_EQ(board->hooks().count("unfreezeOneRound"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::UnfreezeOneRound), 1);
 }
 
 TEST_F(ControllerTouchTest, UntouchableTileIsRefusedAndEmptyCellClearsSelection) {
@@ -207,7 +207,7 @@ TEST_F(ControllerTouchTest, ResetRebuildsTheBoard) {
     EXPECT_EQ(old->getParent(), nullptr);
     EXPECT_FALSE(old->isRunning());
     EXPECT_EQ(events->getListenerCount(), listeners);
-    const std::size_t oldCalls = old->hooks().calls().size();
+    const std::size_t oldCalls = old->events().all().size();
     const double oldInput = old->turnState().lastInputMs;
     step(20);
     events->dispatchCustomEvent("ev_cancel_prompt");
@@ -218,7 +218,7 @@ TEST_F(ControllerTouchTest, ResetRebuildsTheBoard) {
     swap(kCentre, {5, 4});
     EXPECT_TRUE(board->isMoving());
     EXPECT_EQ(old->getSteps(), board->getSteps() + 1);
-    EXPECT_EQ(old->hooks().calls().size(), oldCalls) << "the old board took no event, touch or frame";
+    EXPECT_EQ(old->events().all().size(), oldCalls) << "the old board took no event, touch or frame";
 }
 
 }  // namespace

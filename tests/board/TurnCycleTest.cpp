@@ -23,14 +23,14 @@ TEST_F(TurnCycleTest, FiveStepsWarningShowsOnce) {
     swap(kCentre, {5, 4});
     waitIdle();
     ASSERT_EQ(board->getSteps(), 5);
-    EXPECT_EQ(board->hooks().count("panda tishi"), 1);
-    EXPECT_EQ(board->hooks().count("playEffect 77"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PandaHint), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PlayEffect, 77), 1);
     // Back at 6 (as after taking extra steps) and down to 5 again: no second warning.
     board->setSteps(6);
     swap({1, 1}, {2, 1});
     waitIdle();
     ASSERT_EQ(board->getSteps(), 5);
-    EXPECT_EQ(board->hooks().count("panda tishi"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PandaHint), 1);
 }
 
 TEST_F(TurnCycleTest, PromptAfterSixSecondsOfNoInputAndNeverDuringAGuideStep) {
@@ -43,11 +43,11 @@ TEST_F(TurnCycleTest, PromptAfterSixSecondsOfNoInputAndNeverDuringAGuideStep) {
         const double last = board->turnState().lastInputMs;
         ASSERT_NEAR(last, nowMs(), 200.0);
         ASSERT_FALSE(board->getPrompt().empty());
-        const int before = board->hooks().count("promptMatch");
+        const int before = board->events().count(larder::BoardEventKind::PromptMatch);
         while (nowMs() - last < 5500) step();
-        EXPECT_EQ(board->hooks().count("promptMatch"), before);
+        EXPECT_EQ(board->events().count(larder::BoardEventKind::PromptMatch), before);
         while (nowMs() - last < 6600) step();
-        EXPECT_EQ(board->hooks().count("promptMatch"), guide ? before : before + 1);
+        EXPECT_EQ(board->events().count(larder::BoardEventKind::PromptMatch), guide ? before : before + 1);
         if (!guide) {
             const T* t = board->tileAt(board->getPrompt().front());
             ASSERT_NE(t, nullptr);
@@ -117,7 +117,7 @@ TEST_F(TurnCycleTest, DeadLockIsShuffledIntoABoardWithAMove) {
     EXPECT_FALSE(board->isMoving());
     // The turn ended once: the check that found the dead lock gave way to
     // the one the shuffle queued.
-    EXPECT_EQ(board->hooks().count("stepGuide"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::StepGuide), 1);
 }
 
 TEST_F(TurnCycleTest, BoardThatCannotBeShuffledIsLostWithReasonOne) {
@@ -145,7 +145,7 @@ TEST_F(TurnCycleTest, BoardThatCannotBeShuffledIsLostWithReasonOne) {
         EXPECT_FALSE(o.won);
         EXPECT_EQ(o.reason, 1);
         EXPECT_TRUE(board->isMoving()) << "no input after the level is lost";
-        EXPECT_EQ(board->hooks().count("stepGuide"), 0);
+        EXPECT_EQ(board->events().count(larder::BoardEventKind::StepGuide), 0);
         scene->removeAllChildren();
     }
 }
@@ -158,7 +158,7 @@ TEST_F(TurnCycleTest, BoardDealtWithoutAMoveIsShuffledAtTheStartOrLost) {
     rows.push_back("123123123");
     rows.push_back("231231231");
     ASSERT_NE(makeController(rows), nullptr);
-    EXPECT_EQ(board->hooks().count("startDeadLock"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::StartDeadLock), 1);
     EXPECT_EQ(board->turnState().shuffles, 1);
     EXPECT_FALSE(board->isDeadLock());
     EXPECT_FALSE(board->isMoving()) << "input is taken after the shuffle";
@@ -215,7 +215,7 @@ TEST_F(TurnCycleTest, AMoveThatMeetsTheGoalsButLeavesNoMoveWinsTheLevel) {
     ASSERT_TRUE(o.ended);
     EXPECT_TRUE(o.won);
     EXPECT_EQ(o.reason, -1);
-    EXPECT_EQ(board->hooks().count("showLose"), 0);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::ShowLose), 0);
     EXPECT_TRUE(o.saved) << "the win is written into the profile";
 }
 
@@ -259,13 +259,12 @@ TEST_F(TurnCycleTest, BonusConvertsTheRemainingStepsAndTheWinIsStored) {
     EXPECT_EQ(o.stepsLeft, 3);
     EXPECT_EQ(board->getSteps(), 0);
     EXPECT_EQ(board->turnState().stepAwardCount, 3);
-    EXPECT_EQ(board->hooks().count("convert feng"), 3);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::ConvertGlow), 3);
     // The steps display counts down to 0, one flight at a time.
-    const auto& calls = board->hooks().calls();
-    std::vector<std::string> labels;
-    for (const std::string& c : calls)
-        if (c.rfind("updateRoundLabel", 0) == 0 && c.size() > 2 && c.substr(c.size() - 2) == " 0") labels.push_back(c);
-    EXPECT_EQ(labels, (std::vector<std::string>{"updateRoundLabel 2 0", "updateRoundLabel 1 0", "updateRoundLabel 0 0"}));
+    std::vector<int> labels;
+    for (const larder::BoardEvent& e : board->events().all())
+        if (e.kind == larder::BoardEventKind::UpdateRoundLabel && e.value2 == 0) labels.push_back(e.value);
+    EXPECT_EQ(labels, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(larder::UserData::getInstance()->getScore(42, false), o.score);
     EXPECT_EQ(larder::UserData::getInstance()->getStar(42, false), o.stars);
     EXPECT_EQ(o.nextSceneTag, 4);
@@ -279,11 +278,11 @@ TEST_F(TurnCycleTest, BonusFlightsLeaveThreeTenthsOfASecondApart) {
     int seen = 0;
     for (int f = 0; f < 4000 && !board->getOutcome().ended; ++f) {
         step();
-        const int n = board->hooks().count("playEffect 23");
+        const int n = board->events().count(larder::BoardEventKind::PlayEffect, 23);
         for (; seen < n; ++seen) starts.push_back(nowMs());
     }
     ASSERT_EQ(starts.size(), 3u);
-    EXPECT_EQ(board->hooks().count("stepStreak"), 3) << "each flight has its streak";
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::StepStreak), 3) << "each flight has its streak";
     // dt 0.125: each flight starts in the frame that crosses its 0.3 s mark.
     for (std::size_t i = 1; i < starts.size(); ++i) {
         EXPECT_GE(starts[i] - starts[i - 1], 125.0);

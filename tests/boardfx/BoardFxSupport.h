@@ -151,7 +151,7 @@ protected:
         if (!board) return nullptr;
         scene->addChild(board);
         settle();
-        board->hooks().clear();
+        board->events().clear();
         eng::SimpleAudioEngine::getInstance()->clearRequests();
         return board;
     }
@@ -159,8 +159,8 @@ protected:
     // The sound effects asked for since the last clear, by id.
     std::vector<int> soundsPlayed() const {
         std::vector<int> ids;
-        for (const std::string& c : board->hooks().calls())
-            if (c.rfind("playEffect ", 0) == 0) ids.push_back(std::stoi(c.substr(11)));
+        for (const larder::BoardEvent& e : board->events().all())
+            if (e.kind == larder::BoardEventKind::PlayEffect) ids.push_back(e.value);
         return ids;
     }
     // The files the audio engine was asked to play.

@@ -36,7 +36,7 @@ TEST_F(ComboTest, LadderOfSoundsBadgeAndNumber) {
     int n = 0;
     for (const Expect& e : ladder) {
         ++n;
-        board->hooks().clear();
+        board->events().clear();
         group();
         EXPECT_EQ(soundsPlayed(), std::vector<int>{e.sound}) << "group " << n;
         EXPECT_EQ(badge->isVisible(), e.badge) << "group " << n;
@@ -111,16 +111,16 @@ TEST_F(ComboTest, CompleteLevelShowsNoBadgeAndNoWord) {
     for (int i = 0; i < 4; ++i) group();
     EXPECT_FALSE(badge->isVisible());
     EXPECT_EQ(soundsPlayed(), (std::vector<int>{36, 37, 38, 39}));
-    board->hooks().clear();
+    board->events().clear();
     board->hideCombo();
-    EXPECT_FALSE(board->hooks().has("showEncourage"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::ShowEncourage));
     EXPECT_TRUE(soundsPlayed().empty());
     EXPECT_EQ(board->effects().combo, 0);
 }
 
 TEST_F(ComboTest, EncouragementWordAfterTheTurn) {
     for (int i = 0; i < 5; ++i) group();
-    board->hooks().clear();
+    board->events().clear();
     board->hideCombo();
     eng::SkeletonAnimation* word = board->getEncourageSkeleton();
     ASSERT_NE(word, nullptr);
@@ -130,7 +130,7 @@ TEST_F(ComboTest, EncouragementWordAfterTheTurn) {
     EXPECT_EQ(soundsPlayed(), std::vector<int>{73});
     // While it shows, the next turn's word waits its turn.
     for (int i = 0; i < 3; ++i) group();
-    board->hooks().clear();
+    board->events().clear();
     board->hideCombo();
     EXPECT_TRUE(soundsPlayed().empty());
     step(8);
@@ -144,7 +144,7 @@ TEST_F(ComboTest, NoWordBelowThree) {
     eng::SkeletonAnimation* word = board->getEncourageSkeleton();
     ASSERT_NE(word, nullptr);
     EXPECT_FALSE(word->isVisible());
-    EXPECT_FALSE(board->hooks().has("showEncourage"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::ShowEncourage));
 }
 
 // Bounds compared as signed 64-bit values: lower inclusive, upper exclusive.

@@ -78,9 +78,9 @@ TEST_F(EffectPoolsTest, SweepScaleGrowsTowardsTheBorder) {
 TEST_F(EffectPoolsTest, FullScreenSweepCoversTheMap) {
     board->playFullScreenLinearEffect();
     // A full 9 x 9 map: nine vertical sweeps in row 4, nine horizontal in column 4.
-    EXPECT_EQ(board->hooks().count("playLinearEffect"), 18);
-    EXPECT_EQ(board->hooks().count("playLinearEffect 0,4 v"), 1);
-    EXPECT_EQ(board->hooks().count("playLinearEffect 4,8 h"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PlayLinearEffect), 18);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::PlayLinearEffect, [](const larder::BoardEvent& e) { return e.cell == MapLocation{0, 4} && e.value == 0; }), 1);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::PlayLinearEffect, [](const larder::BoardEvent& e) { return e.cell == MapLocation{4, 8} && e.value == 1; }), 1);
     EXPECT_EQ(fx().sweeps->getUsedNodes().size(), 18u) << "the pool makes more when it runs dry";
 }
 
@@ -140,7 +140,7 @@ TEST_F(EffectPoolsTest, ARemovalMarkStaysInFrontOfItsSiblings) {
     ASSERT_EQ(used.size(), 1u);
     EXPECT_EQ(used.front()->getLocalZOrder(), 15);
     EXPECT_EQ(currentAnimation(used.front()), "zi_beidong");
-    EXPECT_TRUE(board->hooks().has("playRemoveEffect 5,5"));
+    EXPECT_TRUE(board->events().countAt(larder::BoardEventKind::PlayRemoveEffect, {5, 5}) > 0);
 }
 
 TEST_F(EffectPoolsTest, EnergyBallsByHero) {
@@ -254,7 +254,7 @@ TEST_F(EffectPoolsTest, RefusalWiggleTowardsTheOtherTile) {
     EXPECT_TRUE(shrimp->getCurrent(0)->getNext()->getLoop());
     board->funnyAnimation({4, 5}, {4, 4});
     EXPECT_EQ(currentAnimation(box), "") << "a wooden box has no wiggle";
-    EXPECT_EQ(board->hooks().count("funnyAnimation"), 2);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::FunnyAnimation), 2);
 }
 
 TEST_F(EffectPoolsTest, GoalSoundsByKind) {
@@ -268,7 +268,7 @@ TEST_F(EffectPoolsTest, GoalSoundsByKind) {
         {larder::CollectPepper, 0}, {-1, 0},                   {18, 0},
     };
     for (const Case& c : cases) {
-        board->hooks().clear();
+        board->events().clear();
         board->playCollectAudio(c.kind);
         EXPECT_EQ(soundsPlayed(), c.sound ? std::vector<int>{c.sound} : std::vector<int>{}) << c.kind;
     }
@@ -284,7 +284,7 @@ TEST_F(EffectPoolsTest, FireGoalColoursSoundTheirOwn) {
 
 TEST_F(EffectPoolsTest, BoardSoundsPlayThroughTheAudioPlayer) {
     board->playEffect(61);
-    EXPECT_TRUE(board->hooks().has("playEffect 61"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::PlayEffect, 61));
     EXPECT_EQ(filesPlayed(), std::vector<std::string>{"sfx_61.wav"});
 }
 
@@ -314,7 +314,7 @@ TEST_F(MissingEffectsTest, EffectsAreSkipped) {
     board->playRemoveEffect({1, 1});
     for (int i = 0; i < 4; ++i) board->showCombo(true, 1);
     board->hideCombo();
-    EXPECT_EQ(board->hooks().count("playEffect 3"), 4) << "the combo sounds still play";
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::PlayEffect, [](const larder::BoardEvent& e) { return e.value > larder::sound::kTileLands && e.value < larder::sound::kComboMany; }), 4) << "the combo sounds still play";
     T* tile = put({2, 2}, T::Ordinary, 1);
     board->recycleLocationWithAnimation({2, 2}, true);
     step(2);

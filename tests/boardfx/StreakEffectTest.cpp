@@ -1,7 +1,7 @@
 // The flying streak of the end-of-level bonus.
 #include "BoardFxSupport.h"
 
-#include "board/MatchThreeStreakEffect.h"
+#include "board/view/MatchThreeStreakEffect.h"
 #include "util/GameUtils.h"
 
 using namespace boardfx;

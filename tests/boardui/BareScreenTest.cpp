@@ -14,8 +14,8 @@ class BareScreenTest : public ControllerFixture {};
 TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
     // One move: a board without any is shuffled at the start.
     ASSERT_NE(makeBoard(colours(with(pattern(), {{4, 4}, {6, 4}, {7, 4}}, '1'))), nullptr);
-    EXPECT_TRUE(board->hooks().has("initUI"));
-    EXPECT_TRUE(board->hooks().has("showGameTarget"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::InitUI));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::ShowGameTarget));
     EXPECT_TRUE(board->uiState().goals.empty());
     EXPECT_TRUE(board->uiState().stars.empty());
     EXPECT_EQ(board->uiState().scoreRing, nullptr);
@@ -31,11 +31,11 @@ TEST_F(BareScreenTest, ABoardWithoutLayoutsTakesEveryScreenCall) {
     board->setScoreLayerZOrder(1);
     board->updateUI();
     step(20);
-    EXPECT_EQ(board->hooks().count("updateRoundLabel 3 1"), 1);
-    EXPECT_EQ(board->hooks().count("updateRoundLabel 0 0"), 1);
-    EXPECT_TRUE(board->hooks().has("showScore 1 2 60 1,1"));
-    EXPECT_TRUE(board->hooks().has("showBubble 1,1"));
-    EXPECT_FALSE(board->hooks().has("addDish"));
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::UpdateRoundLabel, [](const larder::BoardEvent& e) { return e.value == 3 && e.value2 == 1; }), 1);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::UpdateRoundLabel, [](const larder::BoardEvent& e) { return e.value == 0 && e.value2 == 0; }), 1);
+    EXPECT_TRUE(board->events().countIf(larder::BoardEventKind::ShowScore, [](const larder::BoardEvent& e) { return e.value == 1 && e.value2 == 2 && e.value3 == 60 && e.cell == MapLocation{1, 1}; }) > 0);
+    EXPECT_TRUE(board->events().countAt(larder::BoardEventKind::ShowBubble, {1, 1}) > 0);
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::AddDish));
     // Nothing to fly to: no bubbles were made.
     for (auto* pool : board->uiState().bubblePools) EXPECT_TRUE(!pool || pool->getUsedNodes().empty());
     const eng::Vec2 top = board->convertToWorldSpace({board->getContentSize().width / 2, board->getContentSize().height});
@@ -59,7 +59,7 @@ TEST_F(BareScreenTest, TheBareControllerStillPausesThroughItsButton) {
     finger(eng::EventTouch::Code::Began, p);
     finger(eng::EventTouch::Code::Ended, p);
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(board->hooks().count("playEffect 31"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PlayEffect, 31), 1);
     eng::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 

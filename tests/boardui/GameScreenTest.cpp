@@ -9,7 +9,7 @@
 
 #include <fmt/format.h>
 
-#include "board/ScoreLabelManager.h"
+#include "board/view/ScoreLabelManager.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
@@ -67,7 +67,7 @@ TEST_F(GameScreenTest, TheControllerLoadsTheThreeLayoutsUnderTheirNames) {
     // The scene pictures of the level's scene id.
     EXPECT_EQ(base("bei_jing")->getChildrenCount(), 1u);
     EXPECT_EQ(base("di_ceng")->getChildrenCount(), 1u);
-    EXPECT_TRUE(board->hooks().has("initUI"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::InitUI));
 }
 
 TEST_F(GameScreenTest, ThePauseButtonOfTheLayoutPausesWhenTheBoardAllowsIt) {
@@ -88,7 +88,7 @@ TEST_F(GameScreenTest, ThePauseButtonOfTheLayoutPausesWhenTheBoardAllowsIt) {
     ASSERT_TRUE(board->canPause());
     press();
     EXPECT_EQ(pauses, 1);
-    EXPECT_EQ(board->hooks().count("playEffect 31"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::PlayEffect, 31), 1);
     board->setComplete(true);
     press();
     EXPECT_EQ(pauses, 1);
@@ -183,7 +183,7 @@ TEST_F(GameScreenTest, AFourthGoalGetsNoSlotAndUnknownKindsAreSafe) {
         board->shakeCloudAnimation(kind);
     }
     seconds(1.5f);
-    EXPECT_FALSE(board->hooks().has("addDish"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::AddDish));
     for (const auto& g : goals) EXPECT_EQ(g.shown, 5);
 }
 
@@ -243,7 +243,7 @@ TEST_F(GameScreenTest, TheStepCounterGivesWayToTheWarningBadgeAtFiveSteps) {
         EXPECT_EQ(getCurrentAnimationName(badge), c.animation);
         EXPECT_EQ(badge->getCurrent(0)->getLoop(), c.loop);
     }
-    EXPECT_EQ(board->hooks().count("updateRoundLabel 5 0"), 2);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::UpdateRoundLabel, [](const larder::BoardEvent& e) { return e.value == 5 && e.value2 == 0; }), 2);
 }
 
 TEST_F(GameScreenTest, AMoveShowsTheNewStepCountAtTheHeightOfItsPulse) {
@@ -458,17 +458,17 @@ TEST_F(GameScreenTest, AGoalCounterHidesItsSlotASecondAfterTheLastItemAndServesI
     EXPECT_EQ(goals[0].counter->getString(), "0");
     seconds(0.9f);
     EXPECT_TRUE(goals[0].slot->isVisible());
-    EXPECT_FALSE(board->hooks().has("addDish"));
+    EXPECT_FALSE(board->events().has(larder::BoardEventKind::AddDish));
     seconds(0.2f);
     EXPECT_FALSE(goals[0].slot->isVisible());
     const eng::Vec2 p = board->getTargetPosition(larder::CollectBlue);
-    EXPECT_EQ(board->hooks().count("addDish"), 1);
-    EXPECT_TRUE(board->hooks().has(fmt::format("addDish 0 {},{}", static_cast<int>(p.x), static_cast<int>(p.y))));
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::AddDish), 1);
+    EXPECT_TRUE(board->events().countIf(larder::BoardEventKind::AddDish, [&](const larder::BoardEvent& e) { return e.value == 0 && e.value2 == static_cast<int>(p.x) && e.value3 == static_cast<int>(p.y); }) > 0);
     // More items than shown do not count below 0 or serve twice.
     board->updateTargetNumber(larder::CollectBlue);
     seconds(1.2f);
     EXPECT_EQ(goals[0].counter->getString(), "0");
-    EXPECT_EQ(board->hooks().count("addDish"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::AddDish), 1);
     // Two goals of one kind: an item counts for the first still showing
     // something, as the rule counts it, not for both.
     board->updateTargetNumber(larder::CollectRed);
@@ -477,8 +477,8 @@ TEST_F(GameScreenTest, AGoalCounterHidesItsSlotASecondAfterTheLastItemAndServesI
     board->updateTargetNumber(larder::CollectRed);
     EXPECT_EQ(goals[2].counter->getString(), "0");
     seconds(1.2f);
-    EXPECT_TRUE(board->hooks().has("addDish 1 "));
-    EXPECT_TRUE(board->hooks().has("addDish 2 "));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::AddDish, 1));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::AddDish, 2));
 }
 
 TEST_F(GameScreenTest, AShuffleShowsItsCaptionUntilTheCaptionEnds) {
@@ -524,7 +524,7 @@ TEST_F(GameScreenTest, AMoveOnAShippedLevelCountsItsStepAndShowsItsScore) {
     waitIdle();
     seconds(2);  // the ring grows a percent a frame
     const int steps = static_cast<int>(r.column(LevelRecord::kStepColumn)) - 1;
-    EXPECT_EQ(board->hooks().count(fmt::format("updateRoundLabel {} 1", steps)), 1);
+    EXPECT_EQ(board->events().countIf(larder::BoardEventKind::UpdateRoundLabel, [&](const larder::BoardEvent& e) { return e.value == steps && e.value2 == 1; }), 1);
     EXPECT_EQ(dynamic_cast<eng::ui::TextAtlas*>(base("bu_shu"))->getString(), std::to_string(steps));
     const int score = board->getRule()->getScore();
     ASSERT_GT(score, 0);

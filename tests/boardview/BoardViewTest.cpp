@@ -371,10 +371,10 @@ TEST_F(BoardViewTest, GoalItemFliesToItsSlotAndComesBack) {
     EXPECT_NEAR(frames * kDt, openingTime + flight, 3 * kDt);
     EXPECT_NEAR(item->getPosition().x, target.x, 0.5f);
     EXPECT_NEAR(item->getPosition().y, target.y, 0.5f);
-    EXPECT_EQ(board->hooks().count("updateTargetNumber 14"), 1);
+    EXPECT_EQ(board->events().count(larder::BoardEventKind::UpdateTargetNumber, 14), 1);
     EXPECT_TRUE(trails->getUseNodes().empty());
     EXPECT_EQ(trail->getParent(), trails);
-    EXPECT_TRUE(board->hooks().has("playEffect 29"));
+    EXPECT_TRUE(board->events().has(larder::BoardEventKind::PlayEffect, 29));
     step(2);
     EXPECT_TRUE(collect->getUsedNodes().empty());
     EXPECT_EQ(collect->getFreeNodes().size(), waiting);

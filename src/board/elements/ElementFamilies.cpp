@@ -1,0 +1,30 @@
+// Every element family of the game, one line each. The order is the order in
+// which they read the map and are asked the board's questions.
+#include "board/elements/BarrierElement.h"
+#include "board/elements/CrabElement.h"
+#include "board/elements/ElementList.h"
+#include "board/elements/FireElement.h"
+#include "board/elements/IceElement.h"
+#include "board/elements/LockElement.h"
+#include "board/elements/OilElement.h"
+#include "board/elements/PepperExitElement.h"
+#include "board/elements/PortalElement.h"
+#include "board/elements/SoupElement.h"
+#include "board/elements/TofuElement.h"
+
+namespace larder {
+
+void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
+    elements.add<LockElement>(board);
+    elements.add<CrabElement>(board);
+    elements.add<PepperExitElement>(board);
+    elements.add<IceElement>(board);
+    elements.add<OilElement>(board);
+    elements.add<FireElement>(board);
+    elements.add<BarrierElement>(board);
+    elements.add<PortalElement>(board);
+    elements.add<SoupElement>(board);
+    elements.add<TofuElement>(board);
+}
+
+}  // namespace larder
