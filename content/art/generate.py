@@ -528,6 +528,7 @@ def build_skeletons():
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
     element_skeletons.build(out)
     map_art.build(out)
+    recipe_art.build(out)
     store_art.build(out)
     hero_skeletons.build(out)
     skill_skeletons.build(out)

@@ -170,3 +170,22 @@ def cai_pu():
 
 def all_layouts():
     return {"ui/Cai_Pu.json": cai_pu()}
+
+
+# ---- skeletons -----------------------------------------------------------------
+
+def build(out):
+    """Adds the book's skeletons to generate.py's table of skeletons: the glow
+    behind the carousel's middle card for a completed recipe ("caipu"), and
+    the sparkle of a part being collected, one animation per cell ("Suipian")."""
+    import skeletons as K
+    from svgkit import regions_of
+    glow = {"shine": P.glow("#fff6a0", 260)}
+    s = K.Skel(regions_of(glow), [("shine", (0, 130), "shine")], (260, 260))
+    s.anim("caipinzhanshi", [("shine", K.pulse(1.2, 0.15), "shine")])
+    out[("recipe/caipu", "recipe/caipu")] = (s.to_json(), glow)
+    sparkle = {"star": P.star(90), "halo": P.glow("#ffe94d", 180)}
+    s = K.Skel(regions_of(sparkle), [("halo", (0, 0), "halo"), ("star", (0, 0), "star")], (180, 180))
+    for cell in range(1, 7):
+        s.anim(str(cell), [("halo", K.burst(0.5, 0.4, 1.6), "halo"), ("star", K.burst(0.5, 0.6, 1.4), "star")])
+    out[("recipe/Suipian", "recipe/Suipian")] = (s.to_json(), sparkle)

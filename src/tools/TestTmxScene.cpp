@@ -12,6 +12,7 @@
 #include "engine/media/ui/Button.h"
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/ScrollView.h"
+#include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/StartPanel.h"
 #include "profile/UserData.h"
@@ -97,6 +98,8 @@ bool TestTmxScene::init() {
     // The panel starts the level without the map's top bar: no tickets fly.
     startPanel_ = StartPanel::create(this);
     if (startPanel_ != nullptr) addChild(startPanel_, 1);
+    laterPanel_ = ComingLaterPanel::create();
+    if (laterPanel_ != nullptr) addChild(laterPanel_, 2);
 
     const DBC* levels = DBCManage::getInstance()->getDataBase(table::kLevels);
     if (levels == nullptr) return true;  // an empty grid: nothing to pick

@@ -115,16 +115,16 @@ TEST_F(RecipeRenderTest, TheBookUncoversCollectedPartsAndMarksTheCollectableOne)
     frame(1);
     save("recipe_book.png");
 
-    // Part 1 is collected: the white plate of the dish shows through where its piece was.
+    // The first part is collected: the white plate of the dish shows through where its piece was.
     const eng::Vec2 first = book->getWidget("Pin_Tu_1")->getWorldPosition();
     const eng::Vec2 fourth = book->getWidget("Pin_Tu_4")->getWorldPosition();
     EXPECT_FALSE(book->getLevelCell(0)->isVisible());
-    EXPECT_LT(count(first.x - 60, first.y - 70, first.x + 60, first.y + 70, tan), 200) << "no piece over part 1";
-    // Part 4 (level 4, not starred) is still covered by its piece.
-    EXPECT_GT(count(fourth.x - 60, fourth.y - 70, fourth.x + 60, fourth.y + 70, tan), 1000) << "the piece of part 4";
-    // Part 3 is ready: its green mark.
+    EXPECT_LT(count(first.x - 60, first.y - 70, first.x + 60, first.y + 70, tan), 200) << "no piece over the first part";
+    // The fourth part (level 4, not starred) is still covered by its piece.
+    EXPECT_GT(count(fourth.x - 60, fourth.y - 70, fourth.x + 60, fourth.y + 70, tan), 1000) << "the piece of the fourth part";
+    // The third part is ready: its green mark.
     const eng::Vec2 third = book->getLevelCell(2)->getWorldPosition();
-    EXPECT_GT(count(third.x - 60, third.y - 40, third.x + 60, third.y + 40, green), 150) << "part 3's mark";
+    EXPECT_GT(count(third.x - 60, third.y - 40, third.x + 60, third.y + 40, green), 150) << "the third part's mark";
     // The middle card of the carousel is the first recipe's.
     eng::Node* card = book->getCoverFlow()->getCardByIndex(0);
     EXPECT_FLOAT_EQ(card->getScale(), 1);

@@ -9,7 +9,9 @@
 #include "data/TableId.h"
 #include "engine/core/RandomSource.h"
 #include "engine/media/ui/Button.h"
+#include "panels/ComingLaterPanel.h"
 #include "profile/TicketRecoverManager.h"
+#include "tools/DetectionTmxScene.h"
 #include "scenes/LoadingScene.h"
 #include "tools/DeveloperScenes.h"
 #include "tools/TestTmxScene.h"
@@ -137,6 +139,46 @@ TEST_F(PickerSceneTest, ATappedLevelStartsFromItsPanelWithoutTheMapsTicketIcon) 
     ASSERT_GT(stepUntil([&] { return running<LoadingScene>() != nullptr; }, 4 * kFramesPerSecond), 0);
     EXPECT_EQ(UserData::getInstance()->getTicket(), 5);
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
+}
+
+TEST_F(PickerSceneTest, TooFewTicketsAreSaidAndNothingStarts) {
+    openPicker();
+    TicketRecoverManager::getInstance()->change(3);
+    TestTmxScene::pickLevel(2);
+    StartPanel* panel = picker()->getStartPanel();
+    ASSERT_GT(stepUntil([&] { return panel->isOpen() && panel->getContent() != nullptr &&
+                                     panel->getContent()->getNumberOfRunningActions() == 0; }),
+              0);
+    tap(centreOf(panel->getWidget("start")));
+    steps(8);
+    ASSERT_NE(picker(), nullptr) << "still in the picker";
+    EXPECT_TRUE(picker()->getLaterPanel()->isOpen());
+    EXPECT_EQ(picker()->getLaterPanel()->getLastEvent(), "ev_show_ticket");
+    EXPECT_EQ(UserData::getInstance()->getTicket(), 3);
+}
+
+// The keys a developer host adds: F9 the validator, F10 the picker, the back
+// key from either to the map; in a level or on the map the back key stays theirs.
+TEST_F(PickerSceneTest, FunctionKeysOpenTheDeveloperScenesAndBackLeadsToTheMap) {
+    openPicker();
+    addDeveloperSceneKeys();
+    eng::EventDispatcher* keys = director()->getEventDispatcher();
+    auto press = [&](eng::KeyCode k) {
+        keys->dispatchKey(k, true);
+        keys->dispatchKey(k, false);
+    };
+    press(eng::KeyCode::F9);
+    ASSERT_GT(stepUntil([&] { return running<DetectionTmxScene>() != nullptr; }), 0);
+    EXPECT_EQ(tag(), DetectionTmx);
+    press(eng::KeyCode::F10);
+    ASSERT_GT(stepUntil([&] { return picker() != nullptr; }), 0);
+    press(eng::KeyCode::Back);
+    ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
+    EXPECT_EQ(tag(), StageNormal);
+    // On the map the back key asks about leaving, as it always does; it does not switch screens.
+    press(eng::KeyCode::Back);
+    steps(30);
+    EXPECT_EQ(tag(), StageNormal);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "../content/PackageMount.h"
+#include "data/DBCManage.h"
 #include "data/GameData.h"
 #include "data/RecipeInfo.h"
 #include "engine/core/Director.h"
@@ -200,6 +201,19 @@ TEST_F(RecipeRulesTest, ATapLeadsWhereTheLevelStands) {
         EXPECT_EQ(play->stageEnterMode, c.enterMode) << c.what;
         EXPECT_FALSE(profile->isUnlockRecipeLevel(c.level)) << c.what;
     }
+}
+
+TEST_F(RecipeRulesTest, WithoutTheRecipeTableTheBookIsEmptyAndAsksAgainLater) {
+    DBCManage::release();
+    RecipeInfo::reset();
+    EXPECT_TRUE(RecipeInfo::getInstance()->getRecipeIds().empty());
+    EXPECT_TRUE(RecipeInfo::getInstance()->getRecipeConditionLevels(0).empty());
+    EXPECT_FALSE(RecipeBook::canCollectRecipe());
+    EXPECT_TRUE(RecipeBook::payCompleteRecipes().empty());
+    EXPECT_TRUE(RecipeBook::getRecipeReward(0).empty());
+    // The tables come later (a package mounted after the first question): they are read then.
+    DBCManage::getInstance()->openAllDBC("all.dbc");
+    EXPECT_EQ(RecipeInfo::getInstance()->getRecipeConditionLevels(0), kSoup);
 }
 
 // --- the carousel ---------------------------------------------------------------
