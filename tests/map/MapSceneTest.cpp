@@ -5,6 +5,7 @@
 #include "../app/FlowTestSupport.h"
 #include "actions/ActionList.h"
 #include "app/GameAudioPlayer.h"
+#include "data/GameText.h"
 #include "data/DBCManage.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/media/Sprite.h"
@@ -207,7 +208,7 @@ TEST_F(MapSceneTest, TheStageSwitchRefusesWhileTheSpecialStageIsLockedAndStaysUs
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal) << "no scene change";
     EXPECT_TRUE(later()->isOpen());
-    EXPECT_EQ(later()->getText(), ComingLaterPanel::kSpecialLocked);
+    EXPECT_EQ(later()->getText(), getGameText(ComingLaterPanel::kSpecialLockedText));
     EXPECT_TRUE(button->isTouchEnabled()) << "the refused switch still works";
 
     // Unlocked: the special map, whose first visit shows itself before the
