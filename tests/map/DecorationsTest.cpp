@@ -10,6 +10,7 @@
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/ScrollView.h"
 #include "map/StageDecorationBehaviours.h"
+#include "map/StageSceneSP.h"
 #include "profile/SaveManager.h"
 #include "scenes/CoverScene2.h"
 #include "util/SpineDataCache.h"
@@ -150,6 +151,27 @@ TEST_F(DecorationsTest, TheFishingPandaNowAndThenCatchesATicketThatFliesIntoTheB
     ASSERT_GT(stepUntil([&] { return !ticket->isVisible(); }, 3 * kFramesPerSecond), 0);
     ASSERT_NE(map()->getBagAnimation(), nullptr);
     EXPECT_EQ(playing(map()->getBagAnimation()), "beibao2");
+}
+
+TEST_F(DecorationsTest, TheSpecialStageIntroductionsCrabWavesThriceAndItsLanternsIdle) {
+    UserData::getInstance()->unlockSPLevel();
+    toMap();
+    tap(centreOf(map()->getHomeWidget("tiao_zhan")));
+    ASSERT_GT(stepUntil([&] { return running<StageSceneSP>() != nullptr; }, 5 * kFramesPerSecond), 0);
+    eng::SkeletonAnimation* crab = decoration("xie");
+    eng::SkeletonAnimation* lantern = decoration("denglong");
+    eng::SkeletonAnimation* sign = decoration("zhaopai");
+    ASSERT_NE(crab, nullptr);
+    ASSERT_NE(lantern, nullptr);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(playing(lantern), "denglong_jingzhi");
+    EXPECT_EQ(playing(sign), "zhaopai_jingzhi");
+    EXPECT_EQ(playing(crab), "xie");
+    const float wave = crab->findAnimation("xie2")->getDuration();
+    ASSERT_GT(stepUntil([&] { return playing(crab) == "xie2"; }, 2 * kFramesPerSecond), 0) << "at 1.5 s";
+    int frames = stepUntil([&] { return playing(crab) == "xie"; }, 5 * kFramesPerSecond);
+    ASSERT_GT(frames, 0);
+    EXPECT_NEAR(static_cast<float>(frames) / kFramesPerSecond, 3 * wave, 0.1f) << "three waves";
 }
 
 }  // namespace

@@ -377,9 +377,9 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
 }
 
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
-    player(15, {}, 2);  // chapter 2 open, newest 16: a level without a board
+    player(30, {}, 3);  // chapter 3 open, newest 31: a level without a board
     toMap();
-    ASSERT_EQ(GameData::getInstance()->currentLevelId, 16);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 31);
     tapStart();
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal);
