@@ -93,6 +93,10 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     // 5.
     initRule();
     createMap();
+    if (std::string why = elements_.refusal(); !why.empty()) {
+        lastError() = fmt::format("level {}: map \"{}\" refused: {}", record_.id, mapFileName_, why);
+        return false;
+    }
     createEffects();
     initUI();
     heroes_.initActors();

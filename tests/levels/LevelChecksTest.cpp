@@ -165,27 +165,47 @@ TEST_F(LevelChecks, BeltOnALockOrWoodenTile) {
               (std::vector<std::string>{"err lock at x = 1, y = 4", "err wooden at x = 2, y = 4"}));
 }
 
-// Portal objects: gid from 90.
+// Portal objects: gid from 90; local id 0 (gid 90) is an exit, any other an
+// entrance. Objects stand on row 2 from column 0 unless a case places them.
 TEST_F(LevelChecks, Portals) {
+    struct End {
+        const char* name;
+        int gid;
+        int x = -1, y = 2;
+    };
     struct Case {
         const char* what;
-        std::vector<const char*> names;
+        std::vector<End> ends;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"two pairs", {"1", "1", "2", "2"}, {}},
-        {"three and one", {"1", "1", "1", "2"}, {"err matchId at 1", "err matchId at 2"}},
-        {"unnamed", {"1", "", "1"}, {"err no matchId at x = 1, y = 2"}},
+        {"two pairs", {{"1", 90}, {"1", 91}, {"2", 90}, {"2", 91}}, {}},
+        {"three and one",
+         {{"1", 90}, {"1", 91}, {"1", 91}, {"2", 91}},
+         {"err second entrance at x = 2, y = 2 matchId = 1", "err matchId at 1", "err matchId at 2"}},
+        {"unnamed", {{"1", 90}, {"", 91}, {"1", 91}}, {"err no matchId at x = 1, y = 2"}},
         // Groups are numbered as the designer likes, not 1..n/2.
-        {"a lone portal numbered past the count", {"1", "1", "5"}, {"err matchId at 5"}},
-        {"pairs numbered 3 and 5", {"3", "3", "5", "5"}, {}},
-        {"one pair numbered 7", {"7", "7"}, {}},
-        {"four of one number", {"1", "1", "1", "1"}, {"err matchId at 1"}},
+        {"a lone portal numbered past the count", {{"1", 90}, {"1", 91}, {"5", 91}}, {"err matchId at 5"}},
+        {"pairs numbered 3 and 5", {{"3", 91}, {"3", 90}, {"5", 90}, {"5", 91}}, {}},
+        {"one pair numbered 7", {{"7", 90}, {"7", 91}}, {}},
+        {"two exits of one number", {{"4", 90}, {"4", 90}}, {"err second exit at x = 1, y = 2 matchId = 4"}},
+        {"four of one number",
+         {{"1", 90}, {"1", 91}, {"1", 90}, {"1", 91}},
+         {"err second exit at x = 2, y = 2 matchId = 1", "err second entrance at x = 3, y = 2 matchId = 1",
+          "err matchId at 1"}},
+        {"an exit above its own entrance",
+         {{"2", 91, 3, 5}, {"2", 90, 3, 1}},
+         {"err exit above its entrance at x = 3, y = 1 matchId = 2"}},
+        {"an exit above and aside", {{"1", 91, 2, 3}, {"1", 90, 6, 0}}, {}},
+        {"an exit below its entrance", {{"1", 91, 4, 3}, {"1", 90, 4, 5}}, {}},
     };
     for (const Case& c : cases) {
         MapSpec m = goodMap();
         Group g{"portal", {}};
-        for (std::size_t i = 0; i < c.names.size(); ++i) g.objects.push_back({c.names[i], 91, static_cast<int>(i), 2});
+        for (std::size_t i = 0; i < c.ends.size(); ++i) {
+            const End& e = c.ends[i];
+            g.objects.push_back({e.name, e.gid, e.x < 0 ? static_cast<int>(i) : e.x, e.y});
+        }
         m.groups = {g};
         LevelErrors errors = check(m);
         EXPECT_EQ(errors.count("portal") ? errors["portal"] : std::vector<std::string>{}, c.messages) << c.what;
