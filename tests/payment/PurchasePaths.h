@@ -2,10 +2,10 @@
 // The ways the game sells something for real money, as a player meets
 // them, each with what it grants: the add-steps offer when a level runs out
 // of steps (five steps on the board; once the level is gone, the
-// five-more-steps booster), the ticket panel's ticket pack (one ticket
-// item), and the store's: a diamond pack, the item page's special offer, the
-// gift bag page's ticket pack, and a gift bag of each kind (the daily-limited
-// bag 1, bag 2, a super-value bag).
+// five-more-steps booster), the ticket panel's single ticket (one ticket
+// item, pay table goods 5), and the store's: a diamond pack, the item page's
+// special offer, the gift bag page's ticket pack, and a gift bag of each kind
+// (the daily-limited bag 1, bag 2, a super-value bag).
 #include <functional>
 #include <vector>
 
@@ -15,6 +15,7 @@
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
 #include "panels/Payment.h"
+#include "panels/TicketPanel.h"
 #include "panels/StorePurchases.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
@@ -51,14 +52,12 @@ inline std::vector<PurchasePath> purchasePaths() {
          [](const PathState& s) {
              return s.steps / 5 + UserData::getInstance()->getItemCount(items::kAddStep) - s.boosters;
          }},
-        {"ticket pack",
-         [](PathState& s) {
-             events::send(events::kShowWaitMessage);
-             Payment::getInstance()->doPay(5, [&s](int, bool ok) {
-                 ++s.completions;
-                 if (ok) UserData::getInstance()->addItem(items::kTicket1, 1);
-                 events::send(events::kCloseWaitMessage);
-             });
+        {"the ticket panel's single ticket",
+         [](PathState&) {
+             TicketPanel* panel = TicketPanel::create();
+             eng::Director::getInstance()->getRunningScene()->addChild(panel);
+             events::send(events::kShowTicket);
+             panel->buyTicket(0);  // the single ticket's slot, bought
          },
          [](const PathState& s) { return UserData::getInstance()->getItemCount(items::kTicket1) - s.tickets; }},
         {"diamond pack 4",
