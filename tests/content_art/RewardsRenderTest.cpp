@@ -18,6 +18,7 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/media/layout/LayoutReader.h"
+#include "engine/media/ui/Button.h"
 #include "engine/media/ui/Helper.h"
 #include "map/StageBase.h"
 #include "panels/CheckInPanel.h"
