@@ -101,7 +101,6 @@ TEST_F(RewardsRenderTest, TheCheckInMissionsAndStorePanelsDrawTheirCardsOverTheM
     profile->setLevelResult(2, false, 2, 95000);
     profile->setNewestLevelId(false, 3);
     profile->setCheckinDay(4);
-    profile->missionCompleteList_ = {1, 1, 0, 0, 0, 0, 0, 1, 0};
     larder::StartOptions options;
     options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
     options.writableDir = home.string();
@@ -134,7 +133,10 @@ TEST_F(RewardsRenderTest, TheCheckInMissionsAndStorePanelsDrawTheirCardsOverTheM
     checkin->closePanel(false, {});
     steps(4);
 
-    // Missions: the rows and a green claim button on the complete one.
+    // Missions: the rows and a green claim button on the complete one. The
+    // progress belongs to today's play day, or the panel starts the day afresh.
+    profile->missionCompleteList_ = {1, 1, 0, 0, 0, 0, 0, 1, 0};
+    profile->missionLastDay_ = profile->getPlayDay();
     events::send(events::kShowMissionPanel);
     steps(32);
     auto* missions = panel<MissionPanel>();

@@ -28,8 +28,9 @@ class StoreTest : public PaymentFixture {
 protected:
     void SetUp() override {
         PaymentFixture::SetUp();
-        scene = eng::Scene::create();
-        eng::Director::getInstance()->runWithScene(scene);
+        // The fixture's scene runs already: the panels live in it.
+        scene = eng::Director::getInstance()->getRunningScene();
+        ASSERT_NE(scene, nullptr);
         store = StorePanel::create();
         buy = BuyPanel::create();
         bag = GiftBagPanel::create([this](int id) { removed.push_back(id); });
