@@ -1,6 +1,7 @@
 #include "board/BoardMatching.h"
 
 #include <algorithm>
+#include <array>
 
 #include "board/BoardTurnState.h"
 #include "board/MatchThreeChessBoard.h"
@@ -149,23 +150,60 @@ SwapCheck BoardMatching::checkSwap(Grid& grid, const MapLocation& a, const MapLo
 
 bool BoardMatching::forEachLegalSwap(Grid& grid, bool bothWays,
                                      const std::function<bool(const SwapCheck&)>& visit) const {
+    if (bothWays) return forEachLegalSwapBothWays(grid, visit);
     for (int x = 0; x < BoardGrid::kColumns; ++x)
         for (int y = 0; y < BoardGrid::kRows; ++y) {
             const MapLocation a{x, y};
             if (!BoardGrid::canTouchTile(grid, a)) continue;
-            MapLocation neighbours[4];
-            int count = 0;
-            if (bothWays) {
-                for (int d = 0; d < 4; ++d) neighbours[count++] = getNeighbouringLocation(a, d);
-            } else {
-                neighbours[count++] = MapLocation{x + 1, y};
-                neighbours[count++] = MapLocation{x, y + 1};
-            }
-            for (int i = 0; i < count; ++i) {
-                const MapLocation& b = neighbours[i];
+            for (const MapLocation& b : {MapLocation{x + 1, y}, MapLocation{x, y + 1}}) {
                 if (!BoardGrid::isValid(b) || !BoardGrid::canTouchTile(grid, b) || !board_.isConnect(a, b)) continue;
                 const SwapCheck check = checkSwap(grid, a, b);
                 if (check.legal() && !visit(check)) return true;
+            }
+        }
+    return false;
+}
+
+// Both ways round, every pair is met twice: its swap is checked once, from
+// its left or upper cell, and met from the other cell with the roles
+// turned round (what a swap does does not depend on which tile moves).
+bool BoardMatching::forEachLegalSwapBothWays(Grid& grid, const std::function<bool(const SwapCheck&)>& visit) const {
+    struct Known {
+        bool checked = false;
+        SwapCheck check;
+    };
+    // [column][row][0: with the right neighbour, 1: with the lower one]
+    std::array<std::array<std::array<Known, 2>, BoardGrid::kRows>, BoardGrid::kColumns> known;
+    auto checkOf = [&](const MapLocation& first, int side) -> const SwapCheck& {
+        Known& k = known[static_cast<std::size_t>(first.x)][static_cast<std::size_t>(first.y)][static_cast<std::size_t>(side)];
+        if (!k.checked) {
+            const MapLocation second = side == 0 ? MapLocation{first.x + 1, first.y} : MapLocation{first.x, first.y + 1};
+            k.check = checkSwap(grid, first, second);
+            k.checked = true;
+        }
+        return k.check;
+    };
+    for (int x = 0; x < BoardGrid::kColumns; ++x)
+        for (int y = 0; y < BoardGrid::kRows; ++y) {
+            const MapLocation a{x, y};
+            if (!BoardGrid::canTouchTile(grid, a)) continue;
+            for (int d = 0; d < 4; ++d) {
+                const MapLocation b = getNeighbouringLocation(a, d);
+                if (!BoardGrid::isValid(b) || !BoardGrid::canTouchTile(grid, b) || !board_.isConnect(a, b)) continue;
+                const bool turned = d == DirUp || d == DirLeft;
+                const SwapCheck& known = checkOf(turned ? b : a, d == DirUp || d == DirDown ? 1 : 0);
+                if (!known.legal()) continue;
+                if (!turned) {
+                    if (!visit(known)) return true;
+                    continue;
+                }
+                SwapCheck check;
+                check.a = a;
+                check.b = b;
+                check.kind = known.kind;
+                check.groupA = known.groupB;
+                check.groupB = known.groupA;
+                if (!visit(check)) return true;
             }
         }
     return false;

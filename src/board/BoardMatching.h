@@ -60,6 +60,8 @@ public:
     std::vector<MapLocation> searchPrompt(Grid& grid, const std::function<int(int)>& pick) const;
 
 private:
+    bool forEachLegalSwapBothWays(Grid& grid, const std::function<bool(const SwapCheck&)>& visit) const;
+
     const MatchThreeChessBoard& board_;
 };
 

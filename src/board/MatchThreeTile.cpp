@@ -163,17 +163,6 @@ void MatchThreeTile::cloneFrom(const MatchThreeTile& other) {
     if (other.isWater()) attachAttachment("shui", 1, TagWater, false);
 }
 
-bool MatchThreeTile::canFallDown() const {
-    switch (type_) {
-        case None: case Wooden: case ShrimpInjector: case WaterJet: case Flamer: case Bamboo: case Water:
-        case Stockpot:
-            return false;
-        default:
-            // A crab holds its tile as a lock does.
-            return !isLocked();
-    }
-}
-
 bool MatchThreeTile::canBeLightingEliminate() const {
     return (type_ >= Ordinary && type_ <= Lightning) || type_ == Tofu || type_ == Soybean || type_ == Shrimp ||
            type_ == Stockpot;
@@ -198,13 +187,6 @@ bool MatchThreeTile::isBlockedFlamer() const {
 
 bool MatchThreeTile::haveFunnyAnimation() const {
     return (type_ >= Ordinary && type_ <= Lightning) || type_ == Tofu || type_ == Soybean || type_ == Shrimp;
-}
-
-bool MatchThreeTile::isMatch(const MatchThreeTile* other) const {
-    if (!other || hasCrab() || isWater()) return false;
-    if (color_ != ColorNone && color_ == other->color_) return true;
-    if (type_ == Tofu && other->type_ == Tofu) return true;
-    return type_ == Soybean && other->type_ == Soybean;
 }
 
 void MatchThreeTile::chargeInjector() {

@@ -144,7 +144,17 @@ public:
     bool isSpecialTile() const { return type_ >= Horizontal && type_ <= Lightning; }
     bool isOrdinaryTileBase() const { return type_ == Ordinary && !isLocked(); }
     bool isOrdinaryTileSpecial() const { return isSpecialTile() && !isLocked(); }
-    bool canFallDown() const;
+    // Inline: the fall passes and the match searches ask them of every cell.
+    bool canFallDown() const {
+        switch (type_) {
+            case None: case Wooden: case ShrimpInjector: case WaterJet: case Flamer: case Bamboo: case Water:
+            case Stockpot:
+                return false;
+            default:
+                // A crab holds its tile as a lock does.
+                return !isLocked();
+        }
+    }
     bool canTouch() const { return canFallDown() && !hasCrab() && type_ != Shrimp; }
     bool canShuffle() const { return type_ != Pepper && canTouch(); }
     bool canConvert() const { return color_ != ColorNone && !hasCrab() && !isWater(); }
@@ -156,7 +166,12 @@ public:
     bool isBlockedFlamer() const;
     bool haveFunnyAnimation() const;
     bool isLocked() const { return lockLevel_ > 0 || hasCrab(); }
-    bool isMatch(const MatchThreeTile* other) const;
+    bool isMatch(const MatchThreeTile* other) const {
+        if (!other || hasCrab() || isWater()) return false;
+        if (color_ != ColorNone && color_ == other->color_) return true;
+        if (type_ == Tofu && other->type_ == Tofu) return true;
+        return type_ == Soybean && other->type_ == Soybean;
+    }
     bool isGetTypeLevel() const { return isGetTypeLevel(type_); }
     static bool isGetTypeLevel(int type) { return type == Wooden || type == ShrimpInjector || type == Bamboo; }
     bool isWooden() const { return type_ == Wooden; }
