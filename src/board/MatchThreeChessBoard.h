@@ -23,9 +23,7 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
-#include "board/BoardElimination.h"
 #include "board/BoardFalling.h"
-#include "board/BoardGoals.h"
 #include "board/BoardGrid.h"
 #include "board/BoardMatching.h"
 #include "board/BoardEvent.h"
@@ -189,8 +187,6 @@ public:
     CustomProduceManager* getProduceManager() const { return produce_; }
     RandomFactory* getRandom() const { return random_; }
     ActionList* getActionList() const { return actionList_; }
-    // The game screen's layout (null for a board without a screen).
-    eng::Node* getBaseLayer() const { return baseLayer_; }
     // What the board told the presentation, heroes, guide and audio, in order.
     BoardEvents& events() { return events_; }
     const BoardEvents& events() const { return events_; }
@@ -258,41 +254,21 @@ public:
     int getConvertType(int type);
     ActionBase* convertTileToSpecialType(const std::vector<MapLocation>& locations, int type);
 
-    // ---- elimination and hits (BoardElimination) ----
-    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore) {
-        return elimination_.eliminateTile(location, force, animate, showScore);
-    }
-    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore) {
-        return elimination_.eliminateNonSpecialTiles(locations, showScore);
-    }
-    void affectAdjacentTile(const MapLocation& location) { elimination_.affectAdjacentTile(location); }
-    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations) {
-        elimination_.recursiveEliminateTiles(origin, locations);
-    }
-    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations) {
-        elimination_.getActionEliminateSpecialTiles(composite, locations);
-    }
-    void eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
-        elimination_.eliminateSpecialTiles(locations);
-    }
-    void clearAllSpecialTiles() { elimination_.clearAllSpecialTiles(); }
-    void doSpecialTileEliminate(int type, const MapLocation& location, int value) {
-        elimination_.doSpecialTileEliminate(type, location, value);
-    }
-    void doLinearEliminate(const MapLocation& location, bool horizontal) {
-        elimination_.doLinearEliminate(location, horizontal);
-    }
-    void doSquareEliminate(const MapLocation& location) { elimination_.doSquareEliminate(location); }
-    void doSuperSquareEliminate(const MapLocation& location) { elimination_.doSuperSquareEliminate(location); }
-    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location) {
-        return BoardElimination::getHorizontalEliminateLocations(location);
-    }
-    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location) {
-        return BoardElimination::getVerticalEliminateLocations(location);
-    }
-    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius) {
-        return BoardElimination::getSquareEliminateLocations(location, radius);
-    }
+    // ---- elimination ----
+    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
+    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);
+    void affectAdjacentTile(const MapLocation& location);
+    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
+    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
+    void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    void clearAllSpecialTiles();
+    void doSpecialTileEliminate(int type, const MapLocation& location, int value);
+    void doLinearEliminate(const MapLocation& location, bool horizontal);
+    void doSquareEliminate(const MapLocation& location);
+    void doSuperSquareEliminate(const MapLocation& location);
+    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location);
+    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location);
+    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius);
     void delayRunCollectTargetTileAction(int kind, const eng::Vec2& point);
 
     // ---- falling and refilling (BoardFalling) ----
@@ -359,20 +335,20 @@ public:
     static int getCombineType(int typeA, int typeB);
     static constexpr int kCombineTable = table::kCombinations;
 
-    // ---- rules, goals and judges (BoardGoals) ----
-    int getStarCount() const { return goals_.getStarCount(); }
+    // ---- rules, goals and judges ----
+    int getStarCount() const;
     // 3, or 4 on levels with a fourth star once the player holds one there.
-    int getStarBoxCount() const { return goals_.getStarBoxCount(); }
+    int getStarBoxCount() const;
     // Hands the victory sequence the world positions of the layout's
     // "star_pos_<count>_<k>" markers.
-    void setWinStarPosition(eng::Node* node, int count) { BoardGoals::setWinStarPosition(node, count); }
-    void initJudger() { goals_.initJudger(); }
-    void judersPlayGameStart() { goals_.playGameStart(); }
-    void juderPlayCollect(int goalIndex) { goals_.playCollect(goalIndex); }
-    const std::vector<int>& getJudgeIds() const { return goals_.getJudgeIds(); }
-    MatchThreeJudger* getJudge(int goalIndex) const { return goals_.getJudge(goalIndex); }
+    void setWinStarPosition(eng::Node* node, int count);
+    void initJudger();
+    void judersPlayGameStart();
+    void juderPlayCollect(int goalIndex);
+    const std::vector<int>& getJudgeIds() const { return judgeIds_; }
+    MatchThreeJudger* getJudge(int goalIndex) const;
     // How many times each judge reacted, in goal order.
-    const std::vector<int>& getJudgeReactions() const { return goals_.getJudgeReactions(); }
+    const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
 
     // ---- what the board shows (view/BoardPools.h, view/BoardView.cpp) ----
     BoardPools& pools() { return view_.pools; }
@@ -567,15 +543,12 @@ public:
 
 private:
     // The parts the board fronts work on its state as its own code does.
-    friend class BoardElimination;
     friend class BoardFalling;
 
     // The steps behind the public entry points of the same name.
     void _generateSpecialTile(const MapLocation& location, int type, int colour);
-    ActionBase* _eliminateSpecialTile(const MapLocation& location) { return elimination_.releaseSpecialTile(location); }
-    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
-        return elimination_.releaseSpecialTiles(locations);
-    }
+    ActionBase* _eliminateSpecialTile(const MapLocation& location);
+    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
     void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
                                const std::vector<MapLocation>& targets, AffectType affect, int type);
     void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
@@ -590,6 +563,7 @@ private:
     // The start's last step: the guide takes over, or input is accepted.
     void openForInput();
     bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
+    void queueSameColor(ActionBase* action, MatchThreeTile* tile);
     void recolourFallback();
     void colourWithoutLines();
     std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
@@ -597,7 +571,6 @@ private:
 
     BoardGrid grid_;
     BoardMatching matching_{*this};
-    BoardElimination elimination_{*this};
     BoardFalling falling_{*this};
     std::vector<int> colors_;
     std::string mapFileName_;
@@ -624,7 +597,8 @@ private:
 
     ElementList elements_;
     BoardHeroes heroes_{*this};
-    BoardGoals goals_{*this};
+    std::vector<int> judgeIds_;
+    std::vector<int> judgeReactions_;
 
 
     BoardEvents events_;
