@@ -126,7 +126,9 @@ void MatchThreeChessBoard::startSequence() {
                 pauseAllowed_ = true;
             });
     if (!GameData::getInstance()->selectedItems.empty()) {
-        list << WaitAction::create(0.8f) << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::ItemsShowAction}); })
+        list << WaitAction::create(0.8f) << FunctionAction::create([this] {
+                 actionList_->pushFront(heroes_.boosters().itemsShowAction(GameData::getInstance()->selectedItems));
+             })
              << SyncAction::create();
     }
     list << FunctionAction::create([this] {

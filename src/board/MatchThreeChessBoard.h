@@ -182,6 +182,8 @@ public:
     CustomProduceManager* getProduceManager() const { return produce_; }
     RandomFactory* getRandom() const { return random_; }
     ActionList* getActionList() const { return actionList_; }
+    // The game screen's layout (null for a board without a screen).
+    eng::Node* getBaseLayer() const { return baseLayer_; }
     // What the board told the presentation, heroes, guide and audio, in order.
     BoardEvents& events() { return events_; }
     const BoardEvents& events() const { return events_; }

@@ -2,6 +2,7 @@
 
 #include "board/MatchThreeChessBoard.h"
 #include "board/elements/ElementMap.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -18,5 +19,30 @@ bool CrabElement::locksTile(const MapLocation& cell) const {
 }
 
 void CrabElement::runTurnStep() { board().events().record({.kind = BoardEventKind::ElementStep, .value = static_cast<int>(ElementStep::Crabs)}); }
+
+// A crab lives on the tile it holds: its level and the round it was last
+// hit go with the cell, and come back onto the tile standing there again.
+void CrabElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
+            const MatchThreeTile* tile = board().tileAt({x, y});
+            if (tile && tile->hasCrab()) cells[{x, y}] = {tile->getCrabLevel(), tile->roundStamp};
+        }
+}
+
+void CrabElement::restore(const ElementSnapshot& snapshot) {
+    for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+        for (int y = 0; y < MatchThreeChessBoard::kRows; ++y)
+            if (MatchThreeTile* tile = board().tileAt({x, y}); tile && tile->hasCrab()) tile->setCrabLevel(0);
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& [cell, values] : it->second) {
+        MatchThreeTile* tile = board().tileAt(cell);
+        if (!tile || values.size() < 2) continue;
+        tile->setCrabLevel(values[0]);
+        tile->roundStamp = values[1];
+    }
+}
 
 }  // namespace larder

@@ -9,6 +9,8 @@ class CrabElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "crab"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     // Codes 49 and 50 of the "lock" layer are levels 1 and 2.
     void readMap(const ElementMap& map) override;
     bool locksTile(const MapLocation& cell) const override;

@@ -3,6 +3,7 @@
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -41,6 +42,19 @@ bool IceElement::takeHit(const MapLocation& cell, HitKind kind) {
     if (rule && rule->decrease(ClearIce))
         board().delayRunCollectTargetTileAction(ClearIce, MatchThreeChessBoard::positionForMapLoction(cell));
     return true;
+}
+
+void IceElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const auto& [cell, level] : ice_) cells[cell] = {level};
+}
+
+void IceElement::restore(const ElementSnapshot& snapshot) {
+    ice_.clear();
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& [cell, values] : it->second)
+        if (!values.empty()) setLevel(cell, values[0]);
 }
 
 }  // namespace larder

@@ -11,6 +11,8 @@ class IceElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "ice"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     // Codes 9..51 of the "ice" layer are levels 1..43.
     void readMap(const ElementMap& map) override;
     bool empty() const override { return ice_.empty(); }

@@ -4,6 +4,7 @@
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -21,6 +22,18 @@ void OilElement::collect(const MapLocation& cell) {
     MatchThreeRule* rule = board().getRule();
     if (rule && rule->decrease(ClearOil))
         board().delayRunCollectTargetTileAction(ClearOil, MatchThreeChessBoard::positionForMapLoction(cell));
+}
+
+void OilElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const MapLocation& cell : oil_) cells[cell] = {1};
+}
+
+void OilElement::restore(const ElementSnapshot& snapshot) {
+    oil_.clear();
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& entry : it->second) oil_.insert(entry.first);
 }
 
 }  // namespace larder

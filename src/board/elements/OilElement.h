@@ -11,6 +11,8 @@ class OilElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "oil"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     // Codes from 52 on of the "ice" layer.
     void readMap(const ElementMap& map) override;
     bool empty() const override { return oil_.empty(); }
