@@ -84,17 +84,9 @@ int main(int argc, char** argv) {
     for (const std::string& file : files) {
         // Maps of earlier files are done with: let them go.
         eng::AutoreleasePool::current().clear();
-        larder::LevelErrors errors;
-        std::string xml, error;
+        // The same reading and checks as the validator scene of the game.
         eng::RefPtr<eng::TMXMapInfo> info;
-        if (!larder::readInputFile(file, &xml, &error)) {
-            errors["map"].push_back("err cannot read the file (" + error + ")");
-        } else {
-            const std::string dir = std::filesystem::path(file).parent_path().string();
-            info = eng::TMXMapInfo::createWithXML(xml, dir.empty() ? "." : dir, &error);
-            if (!info) errors["map"].push_back("err not a level map: " + error);
-        }
-        if (info) errors = larder::checkLevelMap(*info);
+        larder::LevelErrors errors = larder::checkLevelMapFile(file, &info);
         if (!noRecord) {
             std::unique_ptr<DBC> nearby;
             const DBC* table = given.get();

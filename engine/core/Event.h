@@ -72,7 +72,7 @@ private:
     void* userData_;
 };
 
-enum class KeyCode { Unknown, Back, Menu, Enter, Space, Left, Right, Up, Down };
+enum class KeyCode { Unknown, Back, Menu, Enter, Space, Left, Right, Up, Down, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12 };
 
 class EventKeyboard : public Event {
 public:

@@ -24,7 +24,11 @@ KeyCode keyFor(SDL_Keycode key) {
         case SDLK_RIGHT: return KeyCode::Right;
         case SDLK_UP: return KeyCode::Up;
         case SDLK_DOWN: return KeyCode::Down;
-        default: return KeyCode::Unknown;
+        default:
+            // The function keys are consecutive in both lists.
+            if (key >= SDLK_F1 && key <= SDLK_F12)
+                return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+            return KeyCode::Unknown;
     }
 }
 }  // namespace

@@ -19,6 +19,9 @@
 #include "host/desktop/EngineDemo.h"
 #include "start/GameStart.h"
 #include "tools/OffscreenPlay.h"
+#include "app/SceneTag.h"
+#include "engine/core/EventDispatcher.h"
+#include "tools/DeveloperScenes.h"
 #include "app/Version.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
@@ -117,6 +120,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--verbose", verbose, "Print the host's settings and the payment sandbox's answer at start");
     cli.add_flag("--timing", printTiming, "Print where the start-up time goes");
     cli.add_option("--pictures", pictureDir, "Without a display: where the cover and level pictures go (default: the build folder)");
+    bool validator = false, picker = false;
+    std::string dropped;
+#if LARDER_DEVELOPER_SCENES
+    CLI::Option* validatorOption = cli.add_flag(
+        "--validator", validator, "Open the level validator: drop a level map (TMX) on the window to check it (F9 in the game)");
+    CLI::Option* pickerOption =
+        cli.add_flag("--picker", picker, "Open the level picker: every level, normal and special (F10 in the game)");
+    validatorOption->excludes(pickerOption);
+    cli.add_option("--drop", dropped, "With --validator: check this file at once, as if dropped on the window")
+        ->needs(validatorOption);
+    for (CLI::Option* o : {validatorOption, pickerOption}) o->excludes("--level");
+#endif
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -127,6 +142,9 @@ int main(int argc, char** argv) {
     }
     // No display and no explicit offscreen run: play the front of the game
     // offscreen instead of failing to open a window.
+    // A developer scene is drawn as it is, never played by the bot.
+    const bool developerScene = validator || picker;
+    if (developerScene && !hasDisplay()) offscreen = true;
     const bool autoplay = !offscreen && !hasDisplay();
     if (autoplay) offscreen = true;
     if (offscreen && frames == 0) frames = 60;
@@ -184,6 +202,11 @@ int main(int argc, char** argv) {
     start.writableDir = writableDir;
     start.level = level.value_or(0);
     start.special = special && start.level > 0;
+#if LARDER_DEVELOPER_SCENES
+    larder::registerDeveloperScenes();
+    if (validator) start.scene = larder::DetectionTmx;
+    if (picker) start.scene = larder::TestTmx;
+#endif
     start.seed = seed;
     // Asked for a repeatable run: the boards are dealt from the seed too.
     if (seedOption->count() > 0) start.boardSeed = static_cast<int>(seed % 0x7fffffffu) + 1;
@@ -265,6 +288,13 @@ int main(int argc, char** argv) {
             director->setDesignResolutionSize(720, 1280, eng::ResolutionPolicy::ShowAll);
             director->runWithScene(larder::createEngineDemoScene(seed));
         }
+#if LARDER_DEVELOPER_SCENES
+        if (game) {
+            larder::addDeveloperSceneKeys();
+            // The file to check arrives as a drop on the window would.
+            if (!dropped.empty()) director->getEventDispatcher()->dispatchDrop({dropped});
+        }
+#endif
         // Minimised, hidden or out of focus, the game goes to the background as on a phone.
         app.getInput().setActiveListener([](bool active) {
             if (AppDelegate* delegate = larder::getAppDelegate()) {

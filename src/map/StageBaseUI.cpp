@@ -22,6 +22,7 @@
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
+#include "panels/RecipeBook.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
 #include "profile/UserData.h"
@@ -70,9 +71,7 @@ void StageBase::initUI() {
     click("bei_bao", [] { events::send(events::kShowBag); });
     click("ren_wu", [] { events::send(events::kShowMissionPanel); });
     click("Button_xing_xing", [] { events::send(events::kShowStars); });
-    // The recipe book is a scene of its own, still to come: until then the
-    // button says so instead of leaving the map.
-    click("cai_pu", [this] { showLaterScreen(ComingLaterPanel::kRecipeBook); });
+    click("cai_pu", [] { SceneManager::getInstance()->goScene(Recipe, true); });
     click("tiao_zhan", [this] { onStageSwitch(); });
     click("she_zhi_lie_biao", [this] { showSettingList(true); });
     click("qian_dao", [this] {
@@ -104,6 +103,8 @@ void StageBase::initUI() {
         if (std::string(icon.widget) == "Button_xing_xing") starAnimation_ = a;
     }
     refreshStageSwitch();
+    // The recipe button's dot: some recipe has every part collected or ready.
+    if (eng::ui::Widget* dot = getHomeWidget("cai_pu_hong_dian")) dot->setVisible(RecipeBook::canCollectRecipe());
     // The red dots stay above the icon animations.
     for (const char* name : {"cai_pu_hong_dian", "xing_ji_hong_dian"}) {
         eng::ui::Widget* dot = getHomeWidget(name);

@@ -70,7 +70,7 @@ bool startGame(const StartOptions& options, std::string* error) {
     delegateSlot() = std::make_unique<AppDelegate>();
     AppDelegate* app = delegateSlot().get();
     app->initGLContextAttrs();
-    if (options.level <= 0) return app->applicationDidFinishLaunching();
+    if (options.level <= 0 && options.scene < 0) return app->applicationDidFinishLaunching();
 
     director->setAnimationInterval(AppDelegate::kFrameInterval);
     director->setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
@@ -78,10 +78,15 @@ bool startGame(const StartOptions& options, std::string* error) {
     if (shouldExtraResource()) extractNow();
     appInit();
     GameData* play = GameData::getInstance();
-    play->currentLevelId = options.level;
-    play->spMode = options.special;
+    if (options.level > 0) {
+        play->currentLevelId = options.level;
+        play->spMode = options.special;
+    }
     registerGameScenes();
-    SceneManager::getInstance()->goScene(Loading, false);
+    if (options.scene >= 0 && SceneManager::hasScene(static_cast<SceneTag>(options.scene)))
+        SceneManager::getInstance()->goScene(static_cast<SceneTag>(options.scene), false);
+    else
+        SceneManager::getInstance()->goScene(Loading, false);
     return true;
 }
 

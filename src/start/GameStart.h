@@ -14,6 +14,9 @@ struct StartOptions {
     std::string writableDir;  // profile and the extracted archive
     int level = 0;            // > 0: enter this level at once
     bool special = false;     // with level: a level of the special stage
+    // >= 0: open this screen (a scene tag) at once instead of the logo, the
+    // game being set up as for a level; the host has registered it.
+    int scene = -1;
     std::uint32_t seed = 1;   // engine random source and C library generator
     // The boards' generator in every level of the run; 0 leaves it to the
     // setting, else the clock (each level then deals anew).
@@ -21,7 +24,8 @@ struct StartOptions {
 };
 
 // Sets up the file utilities, seeds and the application delegate, and shows
-// the first screen. False (with a reason) when the package folder has no
+// the first screen (the logo, the level through the loading screen, or the
+// screen asked for). False (with a reason) when the package folder has no
 // archive.
 bool startGame(const StartOptions& options, std::string* error = nullptr);
 

@@ -10,6 +10,7 @@
 #include "map/StageSceneSP.h"
 #include "map/StageScrollBaseLayer.h"
 #include "scenes/LogoScene.h"
+#include "scenes/RecipeScene.h"
 
 namespace larder {
 
@@ -27,6 +28,7 @@ void registerGameScenes() {
     SceneManager::registerScene(StageSP, [withNotice] { return withNotice(StageSceneSP::create()); });
     SceneManager::registerScene(StageScroll, [] { return StageScrollLayer::create(); });
     SceneManager::registerScene(Loading, [] { return LoadingScene::create(); });
+    SceneManager::registerScene(Recipe, [] { return RecipeScene::create(); });
     // The game-play layer inside the scene that leads back to the map.
     SceneManager::registerScene(Game, [] { return GameScene::create(); });
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -11,6 +13,7 @@
 #include "data/DBC.h"
 #include "engine/core/Ref.h"
 #include "engine/media/tmx/TMXMapInfo.h"
+#include "tools/ToolArguments.h"
 
 namespace larder {
 
@@ -117,8 +120,9 @@ void checkConveyorBelt(const eng::TMXMapInfo& info, LevelErrors& errors) {
     const int firstGid = info.getFirstGid("conveyor_belt");
     if (firstGid < 0) out.push_back("err no tileset conveyor_belt");
     const eng::ValueVector& objects = group->getObjects();
-    const std::size_t n = objects.size();
-    std::vector<std::string> starts(n + 1), ends(n + 1);
+    // Start and end names by belt number. A number is a label, not a slot:
+    // belts numbered past the object count pair like any others.
+    std::map<int, std::string> starts, ends;
     std::set<std::pair<int, int>> used;
     const eng::TMXLayerInfo* lock = findLayer(info, "lock");
     const eng::TMXLayerInfo* tile = findLayer(info, "tile");
@@ -135,26 +139,26 @@ void checkConveyorBelt(const eng::TMXMapInfo& info, LevelErrors& errors) {
         const std::string name = nameOf(object);
         if (!name.empty()) {
             const int matchId = std::atoi(name.c_str() + 1);
-            if (matchId < 0 || static_cast<std::size_t>(matchId) > n) {
-                // No partner can carry this number: the belt would never join.
-                out.push_back(levelCellMessage("err matchId out of range at x = ", x, y) +
+            std::string& entry = name[0] == 's' ? starts[matchId] : ends[matchId];
+            if (!entry.empty())
+                out.push_back(levelCellMessage("err repeat matchId at x = ", x, y) +
                               fmt::format("matchId = {}", matchId));
-            } else {
-                std::string& entry = name[0] == 's' ? starts[static_cast<std::size_t>(matchId)]
-                                                    : ends[static_cast<std::size_t>(matchId)];
-                if (!entry.empty())
-                    out.push_back(levelCellMessage("err repeat matchId at x = ", x, y) +
-                                  fmt::format("matchId = {}", matchId));
-                else
-                    entry = name;
-            }
+            else
+                entry = name;
         }
         if (codeAt(lock, x, y) != 0) out.push_back(levelCellMessage("err lock at x = ", x, y));
         const int code = codeAt(tile, x, y);
         if (code >= 44 && code <= 46) out.push_back(levelCellMessage("err wooden at x = ", x, y));
     }
-    for (std::size_t i = 1; i <= n; ++i)
-        if (starts[i].empty() != ends[i].empty()) out.push_back("err not match " + starts[i] + ends[i]);
+    // Every number that has one end needs the other, in ascending order.
+    std::set<int> numbers;
+    for (const auto& [id, name] : starts) numbers.insert(id);
+    for (const auto& [id, name] : ends) numbers.insert(id);
+    for (int id : numbers) {
+        const std::string& s = starts[id];
+        const std::string& e = ends[id];
+        if (s.empty() != e.empty()) out.push_back("err not match " + s + e);
+    }
     if (out.empty()) errors.erase(kBeltCategory);
 }
 
@@ -165,8 +169,9 @@ void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
     const int firstGid = info.getFirstGid("portal");
     if (firstGid < 0) out.push_back("err no tileset portal");
     const eng::ValueVector& objects = group->getObjects();
-    const std::size_t n = objects.size();
-    std::vector<int> count(n + 1, 0);
+    // Portals pair by the number of their name, whatever numbers a map
+    // uses: every number must stand on exactly two portals.
+    std::map<int, int> count;
     std::set<std::pair<int, int>> used;
     for (const eng::Value& v : objects) {
         const eng::ValueMap& object = v.asValueMap();
@@ -183,15 +188,10 @@ void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
             out.push_back(levelCellMessage("err no matchId at x = ", x, y));
             continue;
         }
-        const int matchId = std::atoi(name.c_str());
-        if (matchId < 0 || static_cast<std::size_t>(matchId) > n)
-            out.push_back(levelCellMessage("err matchId out of range at x = ", x, y) +
-                          fmt::format("matchId = {}", matchId));
-        else
-            ++count[static_cast<std::size_t>(matchId)];
+        ++count[std::atoi(name.c_str())];
     }
-    for (std::size_t i = 1; i <= n / 2; ++i)
-        if (count[i] != 2) out.push_back(fmt::format("err matchId at {}", i));
+    for (const auto& [id, n] : count)
+        if (n != 2) out.push_back(fmt::format("err matchId at {}", id));
     if (out.empty()) errors.erase("portal");
 }
 
@@ -229,6 +229,53 @@ LevelErrors checkLevelMap(const eng::TMXMapInfo& info) {
     checkLock(info, errors);
     checkIce(info, errors);
     checkLoaderNeeds(info, errors);
+    return errors;
+}
+
+LevelErrors checkLevelMapFile(const std::string& path, eng::RefPtr<eng::TMXMapInfo>* info) {
+    LevelErrors errors;
+    if (info) *info = nullptr;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Only a regular file is opened: a folder, a pipe or a device is not
+    // read at all (reading a pipe would wait for ever).
+    const fs::file_status st = fs::status(path, ec);
+    std::string problem;
+    if (path.empty())
+        problem = "an empty file name";
+    else if (st.type() == fs::file_type::not_found)
+        problem = path + ": no such file";
+    else if (st.type() == fs::file_type::directory)
+        problem = path + ": is a folder, not a file";
+    else if (ec || st.type() != fs::file_type::regular)
+        problem = path + ": is not a regular file";
+    else if (const std::uintmax_t size = fs::file_size(path, ec); ec)
+        problem = path + ": " + ec.message();
+    else if (size > kMaxLevelMapBytes)
+        problem = fmt::format("{}: {} bytes, too large for a level map", path, size);
+    std::string xml;
+    if (problem.empty() && !readInputFile(path, &xml, &problem) && problem.empty()) problem = path + ": cannot be read";
+    if (!problem.empty()) {
+        errors["map"].push_back("err cannot read the file (" + problem + ")");
+        return errors;
+    }
+    if (xml.empty()) {
+        errors["map"].push_back("err not a level map: the file is empty");
+        return errors;
+    }
+    if (xml.find('\0') != std::string::npos) {
+        errors["map"].push_back("err not a level map: a binary file, not TMX (XML)");
+        return errors;
+    }
+    const std::string dir = fs::path(path).parent_path().string();
+    std::string error;
+    eng::RefPtr<eng::TMXMapInfo> map(eng::TMXMapInfo::createWithXML(xml, dir.empty() ? "." : dir, &error));
+    if (!map) {
+        errors["map"].push_back("err not a level map: " + error);
+        return errors;
+    }
+    errors = checkLevelMap(*map);
+    if (info) *info = map;
     return errors;
 }
 

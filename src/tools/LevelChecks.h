@@ -10,11 +10,13 @@
 // 0..8. Objects are tile objects on their cell: column = trunc(x / tile
 // width), row = trunc(map rows - (y / tile height + 2)) on the engine's
 // bottom-up object y.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "board/LevelRecord.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Value.h"
 
 namespace eng {
@@ -55,6 +57,16 @@ void checkLoaderNeeds(const eng::TMXMapInfo& info, LevelErrors& errors);
 
 // All map checks, in the validator's order, then the loader's needs.
 LevelErrors checkLevelMap(const eng::TMXMapInfo& info);
+
+// Reads a level map file and runs every map check on it. The path is
+// only opened and read: a file that cannot be a map (missing, a folder or
+// other non-file, too large, empty, binary or not TMX) gives one "map"
+// message saying so and no map. External tilesets are read only from the
+// map's own folder. `info` (may be null) receives the map when it was read.
+LevelErrors checkLevelMapFile(const std::string& path, eng::RefPtr<eng::TMXMapInfo>* info = nullptr);
+
+// Larger files are not level maps (a 9 x 9 map is a few kilobytes).
+constexpr std::uintmax_t kMaxLevelMapBytes = 8u << 20;
 
 // A row of the level table names this map file (column 48, compared with
 // the file name without its folders).

@@ -1,5 +1,6 @@
 // The screens in the order a player meets them, on the headless director.
 #include "FlowTestSupport.h"
+#include "scenes/RecipeScene.h"
 #include "map/StageScrollBaseLayer.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/LoadingBar.h"
@@ -229,13 +230,23 @@ TEST_F(FlowTest, TheAdviceNoticeLeadsToTheLogoAfterTwoSeconds) {
     EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), Advice);
 }
 
+// The developer scenes join only in a developer host (tools/): the game
+// alone shows plain white for them.
 TEST_F(FlowTest, ScreensThatDoNotExistYetShowPlainWhite) {
-    for (SceneTag t : {TestTmx, Recipe, DetectionTmx}) {
+    for (SceneTag t : {TestTmx, DetectionTmx}) {
         auto [layer, duration] = SceneManager::getInstance()->getNextLayer(t);
         ASSERT_NE(dynamic_cast<eng::LayerColor*>(layer), nullptr) << t;
         EXPECT_EQ(static_cast<eng::LayerColor*>(layer)->getColor(), eng::Color3B::WHITE) << t;
         EXPECT_FLOAT_EQ(duration, 1.0f) << t;
     }
+}
+
+TEST_F(FlowTest, TheRecipeBookHasItsOwnScreen) {
+    extractBefore("1");
+    start(1);  // the developer entry mounts the archive at once
+    auto [layer, duration] = SceneManager::getInstance()->getNextLayer(Recipe);
+    EXPECT_NE(dynamic_cast<RecipeScene*>(layer), nullptr);
+    EXPECT_FLOAT_EQ(duration, 1.0f);
 }
 
 TEST_F(FlowTest, TheDeveloperScrollSelectorHasItsOwnScreen) {

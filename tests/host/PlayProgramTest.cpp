@@ -10,7 +10,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <algorithm>
 #include <string>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 namespace {
 
@@ -160,3 +164,48 @@ TEST(PlayProgram, InAWindowStartUpSaysOnlyWhatAPlayerCanUse) {
 }
 
 }  // namespace
+
+// The validator as a developer starts it, with the file handed over as a
+// drop on the window: the verdict is drawn in its colour.
+TEST(PlayProgram, TheValidatorChecksAFileDroppedOnTheWindow) {
+    const std::filesystem::path bin = std::filesystem::path(LARDER_BINARY_DIR) / "bin" / "larder-play";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("larder-play-validator-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path good = std::filesystem::path(LARDER_SOURCE_DIR) / "content" / "levels" / "level_2.tmx";
+    std::ofstream(dir / "notes.tmx") << "not a level map";
+    struct Case {
+        std::filesystem::path file;
+        bool green;
+    };
+    const Case cases[] = {{good, true}, {dir / "notes.tmx", false}};
+    for (const Case& c : cases) {
+        const std::filesystem::path picture = dir / "frame.png";
+        std::filesystem::remove(picture);
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" + bin.string() +
+                                    "' --package-dir '" + LARDER_BINARY_DIR + "/package' --writable '" +
+                                    (dir / "home").string() + "' --validator --drop '" + c.file.string() +
+                                    "' --frames 5 --screenshot '" + picture.string() + "' 2>&1";
+        int status = -1;
+        const std::string out = run(command, &status);
+        EXPECT_EQ(status, 0) << out;
+        SDL_Surface* raw = IMG_Load(picture.c_str());
+        ASSERT_NE(raw, nullptr) << out;
+        SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(s, nullptr);
+        int red = 0, green = 0;
+        // The report's first lines, under the top-left corner.
+        for (int y = 40; y < std::min(s->h, 260); ++y)
+            for (int x = 40; x < std::min(s->w, 700); ++x) {
+                const auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+                red += p[0] > 190 && p[1] < 90 && p[2] < 90;
+                green += p[1] > 190 && p[0] < 90 && p[2] < 90;
+            }
+        SDL_FreeSurface(s);
+        EXPECT_GT(c.green ? green : red, 200) << c.file;
+        EXPECT_EQ(c.green ? red : green, 0) << c.file;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}

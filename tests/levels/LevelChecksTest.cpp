@@ -12,95 +12,14 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
+#include "LevelMapFixture.h"
 
 using namespace larder;
 
 namespace {
 
 using larder::LevelErrors;
-
-// A 9 x 9 grid of codes, all `fill` except the given cells.
-struct Cell {
-    int x, y, code;
-};
-std::vector<int> grid(int fill, std::vector<Cell> cells = {}) {
-    std::vector<int> g(81, fill);
-    for (const Cell& c : cells) g[static_cast<std::size_t>(c.y * 9 + c.x)] = c.code;
-    return g;
-}
-
-struct Layer {
-    std::string name;
-    std::vector<int> codes;
-    bool visible = true;
-};
-
-// A tile object placed on cell (x, y) the way the map editor writes it:
-// anchored at its bottom-left corner, y from the top.
-struct Object {
-    std::string name;
-    int gid;
-    int x, y;
-};
-struct Group {
-    std::string name;
-    std::vector<Object> objects;
-};
-
-struct MapSpec {
-    int width = 9, height = 9;
-    std::vector<std::string> tilesets = {"tiles", "tiles_2", "conveyor_belt", "portal"};
-    std::vector<Layer> layers;
-    std::vector<Group> groups;
-};
-
-// First gids of the tilesets, in the order MapSpec lists them.
-int firstGidOf(const std::string& name) {
-    if (name == "tiles") return 1;
-    if (name == "tiles_2") return 52;
-    if (name == "conveyor_belt") return 72;
-    return 90;  // "portal"
-}
-
-std::string writeMap(const MapSpec& m) {
-    std::string xml = fmt::format(
-        "<?xml version=\"1.0\"?>\n<map version=\"1.10\" orientation=\"orthogonal\" width=\"{}\" height=\"{}\" "
-        "tilewidth=\"80\" tileheight=\"80\">\n",
-        m.width, m.height);
-    for (const std::string& t : m.tilesets)
-        xml += fmt::format(" <tileset firstgid=\"{}\" name=\"{}\" tilewidth=\"80\" tileheight=\"80\"/>\n",
-                           firstGidOf(t), t);
-    for (const Layer& l : m.layers) {
-        xml += fmt::format(" <layer name=\"{}\" width=\"{}\" height=\"{}\"{}>\n  <data encoding=\"csv\">", l.name,
-                           m.width, m.height, l.visible ? "" : " visible=\"0\"");
-        for (std::size_t i = 0; i < l.codes.size(); ++i) xml += (i ? "," : "") + std::to_string(l.codes[i]);
-        xml += "</data>\n </layer>\n";
-    }
-    for (const Group& g : m.groups) {
-        xml += fmt::format(" <objectgroup name=\"{}\">\n", g.name);
-        for (const Object& o : g.objects)
-            xml += fmt::format("  <object name=\"{}\" gid=\"{}\" x=\"{}\" y=\"{}\" width=\"80\" height=\"80\"/>\n",
-                               o.name, o.gid, o.x * 80, (o.y + 1) * 80);
-        xml += " </objectgroup>\n";
-    }
-    return xml + "</map>\n";
-}
-
-// A sound map: full board, a spawn point on every top cell.
-MapSpec goodMap() {
-    MapSpec m;
-    std::vector<Cell> spawns;
-    for (int x = 0; x < 9; ++x) spawns.push_back({x, 0, 3});
-    m.layers = {{"tile", grid(2)}, {"lock", grid(0)}, {"spawn", grid(0, spawns)}, {"ice", grid(0)}};
-    return m;
-}
-
-Layer& layer(MapSpec& m, const std::string& name) {
-    for (Layer& l : m.layers)
-        if (l.name == name) return l;
-    m.layers.push_back({name, grid(0)});
-    return m.layers.back();
-}
+using namespace larder::test;
 
 class LevelChecks : public ::testing::Test {
 protected:
@@ -222,7 +141,11 @@ TEST_F(LevelChecks, ConveyorBelts) {
         {"gid below the tileset", {{"", 10, 1, 4}}, {"err gid at x = 1, y = 4"}},
         {"off the board", {{"", 75, 9, 4}}, {"err coord at x = 9, y = 4"}},
         {"two on one cell", {{"", 75, 1, 4}, {"", 76, 1, 4}}, {"err repeat at x = 1, y = 4"}},
-        {"matchId past the object count", {{"s7", 75, 1, 4}}, {"err matchId out of range at x = 1, y = 4matchId = 7"}},
+        // Belt numbers are labels: a pair numbered past the object count
+        // joins, and a lone end is reported by its name, never read past a table.
+        {"lone start numbered past the object count", {{"s7", 75, 1, 4}}, {"err not match s7"}},
+        {"pair numbered past the object count", {{"s7", 75, 1, 4}, {"e7", 75, 2, 4}}, {}},
+        {"lone ends in number order", {{"e9", 75, 1, 4}, {"s3", 75, 2, 4}}, {"err not match s3", "err not match e9"}},
     };
     for (const Case& c : cases) {
         MapSpec m = goodMap();
@@ -253,7 +176,11 @@ TEST_F(LevelChecks, Portals) {
         {"two pairs", {"1", "1", "2", "2"}, {}},
         {"three and one", {"1", "1", "1", "2"}, {"err matchId at 1", "err matchId at 2"}},
         {"unnamed", {"1", "", "1"}, {"err no matchId at x = 1, y = 2"}},
-        {"pair number past the count", {"1", "1", "5"}, {"err matchId out of range at x = 2, y = 2matchId = 5"}},
+        // Groups are numbered as the designer likes, not 1..n/2.
+        {"a lone portal numbered past the count", {"1", "1", "5"}, {"err matchId at 5"}},
+        {"pairs numbered 3 and 5", {"3", "3", "5", "5"}, {}},
+        {"one pair numbered 7", {"7", "7"}, {}},
+        {"four of one number", {"1", "1", "1", "1"}, {"err matchId at 1"}},
     };
     for (const Case& c : cases) {
         MapSpec m = goodMap();

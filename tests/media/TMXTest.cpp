@@ -152,6 +152,16 @@ TEST_F(TMXTest, UntrustworthyDocumentsAreRefusedWithAReason) {
          mapWith(R"(<data encoding="csv">1,2,3,4</data>)", R"(width="2" height="2")",
                  R"(<tileset firstgid="1" source="nowhere.tsx"/>)"),
          "nowhere.tsx"},
+        // A map names its tilesets beside it; it never makes the reader
+        // open a file elsewhere (a dropped map is outside input).
+        {"external tileset by an absolute path",
+         mapWith(R"(<data encoding="csv">1,2,3,4</data>)", R"(width="2" height="2")",
+                 R"(<tileset firstgid="1" source="/etc/passwd"/>)"),
+         "outside the map's folder"},
+        {"external tileset above the map's folder",
+         mapWith(R"(<data encoding="csv">1,2,3,4</data>)", R"(width="2" height="2")",
+                 R"(<tileset firstgid="1" source="sets/../../tiles.tsx"/>)"),
+         "outside the map's folder"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -139,6 +139,16 @@ TEST_F(InputTest, EscapeAndBackspaceAreTheBackKeyAndRepeatsAreNotPresses) {
                                              "down " + std::to_string(back)}));
 }
 
+TEST_F(InputTest, FunctionKeysKeepTheirNumber) {
+    const std::pair<SDL_Keycode, KeyCode> cases[] = {
+        {SDLK_F1, KeyCode::F1}, {SDLK_F9, KeyCode::F9}, {SDLK_F10, KeyCode::F10}, {SDLK_F12, KeyCode::F12}};
+    for (auto [sdl, want] : cases) {
+        log.clear();
+        input.handle(key(SDL_KEYDOWN, sdl));
+        EXPECT_EQ(log, std::vector<std::string>{"down " + std::to_string(static_cast<int>(want))}) << sdl;
+    }
+}
+
 TEST_F(InputTest, FilesDroppedTogetherAreOneDrop) {
     input.handle(drop(SDL_DROPBEGIN));
     input.handle(drop(SDL_DROPFILE, "/tmp/a.tmx"));

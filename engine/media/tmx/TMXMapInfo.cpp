@@ -81,6 +81,19 @@ bool parseGid(const char* b, const char* e, std::uint32_t* out) {
     return true;
 }
 
+// A relative name that stays in its folder: not absolute, no ".." part.
+bool isInsideFolder(const std::string& name) {
+    if (name.empty() || FileUtils::isAbsolutePath(name) || name[0] == '/' || name[0] == '\\') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::string joinPath(const std::string& dir, const std::string& name) {
     if (dir.empty() || FileUtils::isAbsolutePath(name)) return name;
     return dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -127,6 +140,9 @@ bool TMXReader::readTileset(pugi::xml_node node) {
     ts->firstGid = first;
     if (pugi::xml_attribute src = node.attribute("source")) {
         // An external tileset: its body lives in a .tsx file beside the map.
+        // A map names it; it never names a file outside the map's folder.
+        if (!isInsideFolder(src.value()))
+            return fail(fmt::format("external tileset \"{}\" is outside the map's folder", src.value()));
         std::string path = joinPath(dir_, src.value());
         std::string text = FileUtils::getInstance()->getStringFromFile(path);
         pugi::xml_document tsx;
