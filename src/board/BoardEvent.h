@@ -43,12 +43,12 @@ namespace larder {
     X(ItemsShowAction, "itemsShowAction", false)   /* value: boosters in the list */                                                       \
     X(PandaStart, "pandaStart", true)                                                                 \
     X(StartDeadLock, "startDeadLock", false)                                                          \
-    X(StartGuide, "startGuide", true)                                                                 \
+    X(StartGuide, "startGuide", false)                                                                 \
     /* the player's swap */                                                                           \
     X(Refuse, "refuse", true)                             /* cell */                                  \
     X(FunnyAnimation, "funnyAnimation", false)            /* cell, other */                           \
     X(StorageChessBoard, "storageChessBoard", false)                                                   \
-    X(StepOverGuide, "stepOverGuide", true)                                                           \
+    X(StepOverGuide, "stepOverGuide", false)                                                           \
     X(DecFlamerColdDown, "decFlamerColdDown", true)                                                   \
     X(UnfreezeOneRound, "unfreezeOneRound", false)                                                     \
     X(NonactiveActor, "nonactiveActor", false)             /* value: colour */                         \
@@ -89,7 +89,7 @@ namespace larder {
     X(CastSkill, "castSkill", false)                      /* value: the hero index */                 \
     X(ShowItem, "showItem", false)                        /* value: the booster id */                 \
     X(ActorCastPassiveSkill, "actorCastPassiveSkill", false) /* value: colour */                       \
-    X(StepGuide, "stepGuide", true)                                                                   \
+    X(StepGuide, "stepGuide", false)                                                                   \
     X(CheckFreeze, "checkFreeze", false)                                                               \
     X(UpdateRoundLabel, "updateRoundLabel", false)        /* value: steps; value2: 1 animated */      \
     X(UpdateTargetNumber, "updateTargetNumber", false)    /* value: goal kind */                      \

@@ -110,7 +110,11 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     }
     // 6.
     events_.record({.kind = BoardEventKind::StepOverGuide});
-    guideLock_ = false;
+    // A running guide keeps its lock until its last step is done.
+    if (guide_.isRunning())
+        guide_.stepOverGuide();
+    else
+        guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
     ++round_;
     events_.record({.kind = BoardEventKind::DecFlamerColdDown});

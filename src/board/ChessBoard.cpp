@@ -111,6 +111,7 @@ void MatchThreeChessBoard::onEnterTransitionDidFinish() {
 
 void MatchThreeChessBoard::onExit() {
     events_.record({.kind = BoardEventKind::Unlisten, .text = "ev_cancel_prompt"});
+    guide_.detach();
     eng::Node::onExit();
 }
 
@@ -170,6 +171,7 @@ void MatchThreeChessBoard::openForInput() {
     if (guide) {
         guideLock_ = true;
         events_.record({.kind = BoardEventKind::StartGuide});
+        guide_.startGuide();
     } else {
         moving_ = false;
     }

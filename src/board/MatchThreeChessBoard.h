@@ -32,6 +32,7 @@
 #include "board/elements/ElementList.h"
 #include "board/elements/PortalElement.h"
 #include "board/heroes/BoardHeroes.h"
+#include "board/view/BoardGuide.h"
 #include "data/TableId.h"
 #include "engine/core/Node.h"
 #include "util/NodeFreeList.h"
@@ -360,6 +361,9 @@ public:
     ElementList& elements() { return elements_; }
     // The heroes' entry points (board/heroes/).
     BoardHeroes& heroes() { return heroes_; }
+    // The tutorial guide of guide levels (view/BoardGuide.h).
+    BoardGuide& guide() { return guide_; }
+    const BoardGuide& guide() const { return guide_; }
     const ElementList& elements() const { return elements_; }
     // The layer the element markers hang in (null before the map is read).
     eng::Node* getMarkerLayer() const { return markerLayer_; }
@@ -567,6 +571,7 @@ private:
 
     ElementList elements_;
     BoardHeroes heroes_{*this};
+    BoardGuide guide_{*this};
     std::vector<int> judgeIds_;
     std::vector<int> judgeReactions_;
 

@@ -60,7 +60,16 @@ eng::Node* BoardSkills::effectParent() const { return board_.getParent() ? board
 
 eng::Node* BoardSkills::getSkillMask() const { return mask_; }
 
+BoardSkills::~BoardSkills() {
+    if (mask_) mask_->release();
+    if (maskListener_) maskListener_->release();
+}
+
 void BoardSkills::dropSkillMask(float fade) {
+    if (maskListener_) {
+        maskListener_->release();
+        maskListener_ = nullptr;
+    }
     if (!mask_) return;
     mask_->fadeOutAndRemove(fade);
     mask_->release();
@@ -132,6 +141,11 @@ void BoardSkills::eliminateChessBoard() {
             cancelButton_ = cancel;
         }
     }
+    // The skill level's guide shows the one cell to choose.
+    if (board_.isGuideLock()) {
+        if (cancelButton_) cancelButton_->setVisible(false);
+        board_.guide().handleSPGuide();
+    }
 }
 
 void BoardSkills::cancelEliminate(bool withSound) {
@@ -144,14 +158,15 @@ void BoardSkills::cancelEliminate(bool withSound) {
         cancelButton_ = nullptr;
     }
     dropSkillMask(0.3f);
-    if (maskListener_) {
-        maskListener_->release();
-        maskListener_ = nullptr;
-    }
 }
 
 void BoardSkills::chooseEliminateCell(const MapLocation& cell) {
     if (!choosing_ || casting_) return;
+    if (board_.isGuideLock() && board_.guide().getSkillCell() != MapLocation::NullLocation) {
+        // Only the guide's cell is taken; any other touch is swallowed.
+        if (cell != board_.guide().getSkillCell()) return;
+        board_.guide().finishGuide();
+    }
     if (!board_.isValidLocation(cell) || !board_.heroes().isEnoughEnergy(0)) {
         cancelEliminate(false);
         return;

@@ -42,6 +42,9 @@ public:
     };
 
     explicit BoardSkills(MatchThreeChessBoard& board) : board_(board) {}
+    ~BoardSkills();
+    BoardSkills(const BoardSkills&) = delete;
+    BoardSkills& operator=(const BoardSkills&) = delete;
 
     void castSkillBegin() { casting_ = true; }
     void castSkillEnd() { casting_ = false; }
