@@ -32,6 +32,12 @@ eng::Node* findNode(eng::Node* root, const std::string& name) {
     return root->findChildByName(name);
 }
 
+// The hero panel's nodes live in the screen's hero layer, beside the board
+// under the same parent; a board without a parent looks in its own layout.
+eng::Node* panelRoot(const MatchThreeChessBoard& board) {
+    return board.getParent() ? board.getParent() : board.getBaseLayer();
+}
+
 // The level whose guide teaches the eliminate skill: there a cast is free.
 constexpr int kSkillGuideLevel = 13;
 
@@ -89,14 +95,19 @@ void BoardHeroes::initActors() {
         actors_[i] = actor;
         board_.addChild(actor, 14);
     }
-    initActorUI();
-    if (anyActor()) board_.scheduleOnce([this](float) { showActors(); }, 0.01f, "showActors");
+    // Once the board stands in its screen: the panel and the heroes' places.
+    board_.scheduleOnce(
+        [this](float) {
+            initActorUI();
+            showActors();
+        },
+        0.01f, "showActors");
 }
 
 void BoardHeroes::showActors() {
     for (int i = 0; i < kHeroes; ++i) {
         if (!actors_[i]) continue;
-        eng::Node* marker = findNode(board_.getBaseLayer(), fmt::format("zhu_jue_wei_zhi_{}", i + 1));
+        eng::Node* marker = findNode(panelRoot(board_), fmt::format("zhu_jue_wei_zhi_{}", i + 1));
         if (marker && marker->getParent())
             base_[i] = board_.convertToNodeSpace(marker->getParent()->convertToWorldSpace(marker->getPosition()));
         target_[i] = base_[i] + eng::Vec2(0, 80);
@@ -112,7 +123,7 @@ void BoardHeroes::placeActor(int index) {
 }
 
 void BoardHeroes::initActorUI() {
-    eng::Node* layer = board_.getBaseLayer();
+    eng::Node* layer = panelRoot(board_);
     if (!layer) return;
     for (int i = 0; i < kHeroes; ++i) {
         const int n = i + 1;
@@ -261,15 +272,15 @@ bool BoardHeroes::useEnergy(int index) {
 }
 
 eng::Node* BoardHeroes::getActorButton(int index) const {
-    return findNode(board_.getBaseLayer(), fmt::format("Button_{}", index + 1));
+    return findNode(panelRoot(board_), fmt::format("Button_{}", index + 1));
 }
 
 eng::Node* BoardHeroes::getActorTipLabel(int index) const {
-    return findNode(board_.getBaseLayer(), fmt::format("ti_shi_{}", index + 1));
+    return findNode(panelRoot(board_), fmt::format("ti_shi_{}", index + 1));
 }
 
 void BoardHeroes::updateActorUI() {
-    eng::Node* layer = board_.getBaseLayer();
+    eng::Node* layer = panelRoot(board_);
     if (!layer) return;
     for (int i = 0; i < kHeroes; ++i) {
         const MatchThreeActor* actor = actors_[i];
