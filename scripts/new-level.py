@@ -11,8 +11,16 @@ A layout is 9 lines of 9 characters, row 0 first:
     h v s l            horizontal / vertical / square / lightning special of a
                        random colour
     *                  same-colour tile
-Lines after the grid may say "lock X Y LEVEL" or "ice X Y LEVEL". Every
-column gets a spawn point on its topmost cell.
+    _                  empty cell (filled from the spawn points)
+    1 2 3              wooden box of that level
+    a b c              bamboo of level 1, 2, 3
+Lines after the grid may say "lock X Y LEVEL", "ice X Y LEVEL", "crab X Y
+LEVEL" (1 small, 2 big), "ice-rect X0 Y0 X1 Y1 LEVEL" (every cell of the
+rectangle that exists), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
+vertical wall along the left edges of LENGTH cells downwards from (X, Y),
+a horizontal one along the top edges of LENGTH cells rightwards (X or Y
+may be 9 for the right or bottom border). Every column gets a spawn point
+on its topmost cell (a box or bamboo there holds it until it goes).
 
 The map carries the two tilesets the game reads ("tiles" from gid 1, 51 codes;
 "tiles_2" from gid 52) and the layers "tile", "lock", "spawn" and "ice" as
@@ -24,34 +32,60 @@ import sys
 import zlib
 from pathlib import Path
 
-CODES = {".": 0, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
-         "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19}
+CODES = {".": 0, "_": 1, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
+         "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19, "1": 44, "2": 45, "3": 46,
+         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14}
+DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "#")
 TILE = 80
 
 
 def parse(text):
     lines = [ln.rstrip("\n") for ln in text.splitlines()]
-    grid = [ln for ln in lines if ln and not ln.startswith(("lock", "ice", "#"))]
+    grid = [ln for ln in lines if ln and not ln.startswith(DIRECTIVES)]
     if len(grid) != 9 or any(len(r) != 9 for r in grid):
         raise SystemExit("a layout needs 9 rows of 9 characters")
     tile = [[CODES[c] for c in row] for row in grid]
     lock = [[0] * 9 for _ in range(9)]
     ice = [[0] * 9 for _ in range(9)]
+    walls = []
     for ln in lines:
         parts = ln.split()
-        if parts and parts[0] in ("lock", "ice"):
+        if not parts:
+            continue
+        if parts[0] in ("lock", "ice", "crab"):
             x, y, level = map(int, parts[1:4])
             if parts[0] == "lock":
                 lock[y][x] = 11 + level
+            elif parts[0] == "crab":
+                lock[y][x] = 48 + level
             else:
                 ice[y][x] = 8 + level
+        elif parts[0] == "ice-rect":
+            x0, y0, x1, y1, level = map(int, parts[1:6])
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    if tile[y][x] != 0:
+                        ice[y][x] = 8 + level
+        elif parts[0] == "wall":
+            walls.append((parts[1], int(parts[2]), int(parts[3]), int(parts[4])))
     spawn = [[0] * 9 for _ in range(9)]
     for x in range(9):
         for y in range(9):
             if tile[y][x] != 0:
                 spawn[y][x] = 3
                 break
-    return tile, lock, spawn, ice
+    return tile, lock, spawn, ice, walls
+
+
+def barriers(walls):
+    if not walls:
+        return ""
+    out = ' <objectgroup id="5" name="barriers">\n'
+    for i, (kind, x, y, length) in enumerate(walls, start=1):
+        end = f"0,{length * TILE}" if kind == "v" else f"{length * TILE},0"
+        out += (f'  <object id="{i}" x="{x * TILE}" y="{y * TILE}">\n'
+                f'   <polyline points="0,0 {end}"/>\n  </object>\n')
+    return out + " </objectgroup>\n"
 
 
 def layer(lid, name, cells):
@@ -60,16 +94,16 @@ def layer(lid, name, cells):
             f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
 
 
-def tmx(tile, lock, spawn, ice):
+def tmx(tile, lock, spawn, ice, walls=()):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="5" nextobjectid="1">\n'
+            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="6" nextobjectid="{len(walls) + 1}">\n'
             f' <tileset firstgid="1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" tilecount="51" columns="17">\n'
             f'  <image source="tiles.png" width="{17 * TILE}" height="{3 * TILE}"/>\n </tileset>\n'
             f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
             f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
             + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
-            + '</map>\n')
+            + barriers(walls) + '</map>\n')
 
 
 # Editor pictures: a coloured square per code with its number drawn in a

@@ -211,7 +211,7 @@ def start_panel_card():
     d = linear("g", [(0, "#fff6e0"), (1, "#ffe0b0")])
     body = ('<rect x="6" y="40" width="628" height="854" rx="40" fill="url(#g)" stroke="#b06a20" stroke-width="8"/>'
             '<rect x="120" y="6" width="400" height="90" rx="45" fill="#ff9a3a" stroke="#a04a00" stroke-width="6"/>'
-            '<rect x="40" y="420" width="560" height="250" rx="24" fill="#ffffff" opacity="0.5"/>')
+            '<rect x="40" y="500" width="560" height="290" rx="24" fill="#ffffff" opacity="0.5"/>')
     return doc(640, 900, body, d)
 
 
@@ -404,7 +404,7 @@ def start_layout():
         atlas("guan_ka", 195, 850, "1", "SY_guanka_shu.png", 31, 38),
         node("ming_zi", 375, 850, type="Panel"),
         *stars3, *stars4, *slots, *rows,
-        button("start", 320, 70, "start_go.png", [300, 110]),
+        button("start", 320, 66, "start_go.png", [300, 110]),
         button("Button_x", 600, 850, "close_cross.png", [70, 70]),
     ])
     return {"version": 1, "size": [W, H], "root": node("Start", 0, 0, size=[W, H], children=[card])}
@@ -492,6 +492,38 @@ def build(out):
     s.anim("jiajingli", [("body", K.burst(0.5, 0.5, 1.8), "glow")])
     out[("ui_anim/jiajingli", "ui_anim/jiajingli")] = (s.to_json(), jj)
 
+    # The decorations that move. The normal map's common file holds every
+    # look; each animation shows one of them.
+    ch = {"ball": P.glow("#ff8a4a", 60), "hole": P.glow("#6a4a2a", 70), "blank": doc(4, 4, ""),
+          "wing": P.star(44, "#ff9ad0", "#a0306a"), "snow": P.cloud(90, 110, "#ffffff"), "panda": P.panda("happy", 110),
+          "sleepy": P.panda("sad", 110), "bubble": P.bubble(), "frog": P.glow("#5ab04a", 70), "fish": P.dot()}
+    s = K.Skel(regions_of(ch), [("body", (0, 0), "ball"), ("bone23", (40, 50), None), ("pp", (34, 44), None)], (110, 110))
+    s.events = {"jiangli"}
+    for name, motion, region in (
+            ("qiu_1", K.hold(1.0), "ball"), ("qiu_2", K.hop(0.6, 20), "ball"), ("qiu_3", K.bounce(0.5), "ball"),
+            ("kong", K.hold(1.0), "blank"), ("dong_2", K.pulse(0.6, 0.2), "hole"), ("dong_3", K.shake(0.5, 10), "hole"),
+            ("hudie_1", K.fly(60, 40, 1.2), "wing"), ("hudie_2", K.sway(1.0, 12), "wing"),
+            ("hudie_3", K.sway(1.2, 10), "wing"), ("hudie_chuqu", K.fly(300, 200, 1.0), "wing"),
+            ("xueren_1", K.sway(1.6, 3), "snow"), ("xueren_2", K.shake(0.6, 10), "snow"),
+            ("ctxm", K.bounce(0.5), "panda"), ("ctxm2", K.sway(1.0, 5), "panda"),
+            ("xmdy_1", K.sway(1.2, 4), "panda"), ("xmdy_2", K.hold(1.0), "panda"),
+            ("xmshj", K.pulse(2.0, 0.04), "sleepy"),
+            ("qingwa_rujing", K.enter_from(-120, 0, 0.6), "frog"), ("qingwa_1", K.pulse(0.8, 0.08), "frog"),
+            ("qingwa_2", K.hop(0.6, 40), "frog")):
+        s.anim(name, [("body", motion, region)])
+    s.anim("xmdy_3", [("body", K.shake(0.6, 6), "panda"), ("bone23", K.hold(0.6), "fish")], events=[(0.3, "jiangli")])
+    s.anim("xmshj_pp", [("pp", K.pulse(1.0, 0.15), "bubble")])
+    s.anim("xmshj_po", [("pp", K.burst(0.3, 1, 1.8), "bubble")])
+    out[("stage_res/chunt", "stage_res/chunt")] = (s.to_json(), ch)
+
+    tz = {"crab": P.crab(), "sign": round_button("OPEN", "#ffb02e", "#8a3a00", 90), "lantern": P.glow("#ff5a3a", 60)}
+    s = K.Skel(regions_of(tz), [("body", (0, 0), "crab")], (90, 90))
+    for name, motion, region in (("xie", K.sway(1.2, 6), "crab"), ("xie2", K.hop(0.5, 24), "crab"),
+                                 ("zhaopai_jingzhi", K.hold(1.0), "sign"), ("zhaopai", K.shake(0.6, 8), "sign"),
+                                 ("denglong_jingzhi", K.sway(1.6, 3), "lantern"), ("denglong", K.pulse(0.6, 0.2), "lantern")):
+        s.anim(name, [("body", motion, region)])
+    out[("sp_stage_res/changjing_tzh", "sp_stage_res/changjing_tzh")] = (s.to_json(), tz)
+
 
 # ---- tables -------------------------------------------------------------------
 
@@ -523,11 +555,20 @@ def write_tables(content):
         pic = ("tree.png", "bush.png", "pot.png")[(n // 3) % 3]
         rows.append([rid, round(min(690, max(30, 720 - x + side * 0.2)), 1), round(y - 20, 1), 0.9, n % 2, "-", pic, 0])
         rid += 1
+    # the decorations that move, beside the first levels (the common file)
+    for n, name in ((2, "xmdy_1"), (3, "xueren_1"), (4, "hudie_3"), (6, "ctxm"), (8, "qiu_2"), (10, "qingwa_2"),
+                    (12, "xmshj"), (14, "hudie_1"), (17, "dong_2"), (20, "qiu_3"), (23, "hudie_2"), (26, "dong_3")):
+        x, y = level_position(n)
+        rows.append([rid, round(min(640, max(80, 720 - x)), 1), round(y + 10, 1), 0.8, n % 2, "None", name, 1])
+        rid += 1
     put("map_decoration", header, rows)
     rows = []
     for n in range(1, SP_LEVELS + 1):
         x, y = sp_level_position(n)
         rows.append([n, round(720 - x, 1), round(y - 40, 1), 0.8, n % 2, "-", "pot.png", 0])
+    for n, name in ((1, "xie"), (5, "zhaopai"), (9, "denglong"), (12, "denglong")):
+        x, y = sp_level_position(n)
+        rows.append([100 + n, round(min(640, max(80, 720 - x)), 1), round(y + 30, 1), 0.9, 0, "None", name, 1])
     put("sp_map_decoration", header, rows)
 
     put("chapter", ["id:integer", "lock_level:integer", "stars:integer", "note:string"],

@@ -30,6 +30,21 @@ void GameAudioPlayer::destroyInstance() {
     slot() = nullptr;
 }
 
+int GameAudioPlayer::preloadMarkedEffects() {
+    const DBC* table = DBCManage::getInstance()->getDataBase(kAudioTable);
+    if (table == nullptr || table->getColumnCount() <= kFileColumn || table->getColumnType(kFileColumn) != DBC::kTypeString)
+        return 0;
+    int count = 0;
+    for (int row = 0; row < table->getRowCount(); ++row) {
+        const DBC::DBC_FIELD* kind = table->search(row, kKindColumn);
+        const char* file = table->getString(row, kFileColumn);
+        if (kind == nullptr || kind->toInt() != kPreloadKind || file == nullptr) continue;
+        eng::SimpleAudioEngine::getInstance()->preloadEffect(file);
+        ++count;
+    }
+    return count;
+}
+
 std::string GameAudioPlayer::getAudioFilename(int id) {
     const DBC* table = DBCManage::getInstance()->getDataBase(kAudioTable);
     if (table == nullptr || table->getColumnCount() <= kFileColumn ||

@@ -31,6 +31,9 @@ public:
 
     // Column 3 of the audio table's row for id, "" when there is none.
     static std::string getAudioFilename(int id);
+    // Preloads the sound effects the audio table marks for preloading; the
+    // number preloaded.
+    static int preloadMarkedEffects();
 
     void playStageNormalBGM(float = 0) { _playBGM(sound::kStageNormalMusic, 0); }
     void playFightNormalBGM(float = 0) { _playBGM(sound::kFightNormalMusic, 0); }

@@ -1,15 +1,20 @@
 // The board's entry points into its elements: each hands the question or the
 // hit to the processor of its family (board/elements/).
+#include <cstdint>
 #include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
 #include "board/elements/BarrierElement.h"
+#include "board/elements/CrabElement.h"
 #include "board/elements/FireElement.h"
 #include "board/elements/IceElement.h"
 #include "board/elements/OilElement.h"
 #include "board/elements/PepperExitElement.h"
 #include "board/elements/SoupElement.h"
 #include "board/elements/TofuElement.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
 
@@ -30,6 +35,37 @@ int MatchThreeChessBoard::getAroundBarriers(const MapLocation& l) const {
 
 void MatchThreeChessBoard::setAroundBarriers(const MapLocation& l, int bits) {
     family<BarrierElement>(elements_).setWalls(l, bits);
+}
+
+void MatchThreeChessBoard::getAroundBarriers(const MapLocation& l, bool out[4]) const {
+    const std::array<bool, 4> walls = family<BarrierElement>(elements_).grid().getAroundBarriers(l);
+    for (std::size_t i = 0; i < 4; ++i) out[i] = walls[i];
+}
+
+const BarrierGrid& MatchThreeChessBoard::getBarrierGrid() const { return family<BarrierElement>(elements_).grid(); }
+
+int MatchThreeChessBoard::getBarriersOutside() const { return family<BarrierElement>(elements_).outside(); }
+
+MatchThreeCrab* MatchThreeChessBoard::attachNewCrab(MatchThreeTile* tile, int maxLevel, int level) {
+    return family<CrabElement>(elements_).attach(tile, maxLevel, level);
+}
+
+void MatchThreeChessBoard::releaseCrab(MatchThreeCrab* crab) { family<CrabElement>(elements_).release(crab); }
+
+void MatchThreeChessBoard::hitCrab(MatchThreeCrab* crab) { family<CrabElement>(elements_).hit(crab); }
+
+std::vector<MatchThreeCrab*> MatchThreeChessBoard::getCrabs() const { return family<CrabElement>(elements_).crabs(); }
+
+void MatchThreeChessBoard::recycleTileAfterAnimation(MatchThreeTile* tile, int tag) {
+    if (!tile) return;
+    const MatchThreeTile::Attachment* a = tile->getAttachment(tag);
+    const eng::Animation* played = a && a->node ? a->node->findAnimation(a->animation) : nullptr;
+    if (!played) {
+        recycleTile(tile);
+        return;
+    }
+    scheduleOnce([this, tile](float) { recycleTile(tile); }, played->getDuration(),
+                 fmt::format("recycleCopy{}", reinterpret_cast<std::uintptr_t>(tile)));
 }
 
 const PortalObjectData* MatchThreeChessBoard::hasPortalAt(const MapLocation& l) const {

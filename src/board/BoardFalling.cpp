@@ -37,8 +37,13 @@ bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocatio
     return elements_.blocksPassage(a, b);
 }
 
+// The same cell, orthogonal neighbours with nothing between them, or
+// diagonal neighbours with at least one open route through one of the two
+// cells beside their shared corner (whether those cells exist is not
+// asked). Anything else is not connected.
 bool MatchThreeChessBoard::isConnect(const MapLocation& a, const MapLocation& b) const {
     const int dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return true;
     if (std::abs(dx) + std::abs(dy) == 1) return !barrierBetween(a, b);
     if (std::abs(dx) == 1 && std::abs(dy) == 1) {
         const MapLocation c1{b.x, a.y}, c2{a.x, b.y};

@@ -13,6 +13,7 @@
 #include "app/SoundId.h"
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/MatchThreeCrab.h"
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
@@ -54,7 +55,12 @@ MatchThreeChessBoard* MatchThreeChessBoard::create(eng::Node* baseLayer, eng::No
     return eng::createAndInit<MatchThreeChessBoard>(baseLayer, heroLayer, ruleLayer, &record, seed);
 }
 
-MatchThreeChessBoard::~MatchThreeChessBoard() = default;
+MatchThreeChessBoard::~MatchThreeChessBoard() {
+    // The tiles outlive the element families (they are children of the
+    // node): none may still point at a crab of the family going now.
+    for (MatchThreeCrab* crab : getCrabs())
+        if (crab->tile) crab->tile->removeCrab();
+}
 
 bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng::Node* ruleLayer,
                                 const LevelRecord* record, int seed) {

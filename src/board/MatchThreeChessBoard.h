@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -42,6 +43,7 @@ class Action;
 class EventListener;
 class ParticleSystemQuad;
 class SkeletonAnimation;
+class Sprite;
 class TMXMapInfo;
 class TMXTiledMap;
 }  // namespace eng
@@ -55,6 +57,8 @@ class CustomProduceManager;
 class MatchThreeRule;
 class RandomFactory;
 class SeparateMoveBy;
+class BarrierGrid;
+class MatchThreeCrab;
 struct RuleInfo;
 
 // A tile type and colour, as a spawn point makes them.
@@ -367,9 +371,28 @@ public:
     const ElementList& elements() const { return elements_; }
     // The layer the element markers hang in (null before the map is read).
     eng::Node* getMarkerLayer() const { return markerLayer_; }
+    // The layer of the ice pictures, under the tiles (null before the map is read).
+    eng::Node* getIceLayer() const { return iceLayer_; }
     // Bits 1 << direction of the cell's walls (0 top, 1 bottom, 2 left, 3 right).
     int getAroundBarriers(const MapLocation& l) const;
     void setAroundBarriers(const MapLocation& l, int bits);
+    // The walls around a cell: top, left, bottom, right.
+    void getAroundBarriers(const MapLocation& l, bool out[4]) const;
+    const BarrierGrid& getBarrierGrid() const;
+    // Wall edges of the map's runs that lay outside the grid and were dropped.
+    int getBarriersOutside() const;
+    bool hasIceAt(const MapLocation& l) const { return getIceLevel(l) >= 1; }
+    // Crabs (the crab family), in the order they came on the board; the
+    // tiles call these.
+    MatchThreeCrab* attachNewCrab(MatchThreeTile* tile, int maxLevel, int level);
+    // The crab leaves the board (its tile is recycled, or it died).
+    void releaseCrab(MatchThreeCrab* crab);
+    // A hit on the crab's tile: a level less, or its death at the last one.
+    void hitCrab(MatchThreeCrab* crab);
+    std::vector<MatchThreeCrab*> getCrabs() const;
+    // Recycles a tile that is in no cell once the attachment's animation
+    // has played (at once when nothing is drawn).
+    void recycleTileAfterAnimation(MatchThreeTile* tile, int tag);
     const PortalObjectData* hasPortalAt(const MapLocation& l) const;
     void addPortal(const MapLocation& entrance, const MapLocation& exit);
     int getIceLevel(const MapLocation& l) const;

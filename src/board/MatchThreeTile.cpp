@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "app/SoundId.h"
 #include "board/view/BoardPools.h"
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/MatchThreeCrab.h"
 #include "engine/core/Renderer.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 
@@ -29,7 +31,9 @@ void MatchThreeTile::resetTile() {
     eliminateCount_ = 0;
     maxEliminateCount_ = 0;
     lockLevel_ = 0;
-    crabLevel_ = 0;
+    // A recycled tile takes its crab off the board with it.
+    if (crab_ && board_) board_->releaseCrab(crab_);
+    crab_ = nullptr;
     flamerDirs = -1;
     flamerColdDown = 0;
     roundStamp = 0;
@@ -68,14 +72,81 @@ void MatchThreeTile::setLockLevel(int level) {
         detachAttachment(TagLock);
 }
 
+int MatchThreeTile::getCrabLevel() const { return crab_ ? crab_->level : 0; }
+
 void MatchThreeTile::setCrabLevel(int level) {
-    crabLevel_ = level < 0 ? 0 : level;
-    if (crabLevel_ > 0)
-        // The crab's idle loop: small at level 1, big at 2 (the crab itself,
-        // with its wounds and walks, drives its own skeleton).
-        attachAttachment(crabLevel_ >= 2 ? "daiji_da_1" : "daiji_x1", 5, TagCrab, true);
-    else
-        detachAttachment(TagCrab);
+    if (level <= 0) {
+        if (crab_ && board_) board_->releaseCrab(crab_);
+        crab_ = nullptr;
+        return;
+    }
+    if (!crab_) {
+        if (board_) board_->attachNewCrab(this, level, level);
+        return;
+    }
+    crab_->level = level > crab_->maxLevel ? crab_->maxLevel : level;
+    attachAttachment(crab_->idleAnimation(), 5, TagCrab, true);
+}
+
+void MatchThreeTile::playAttachment(int tag, const std::string& once, const std::string& then) {
+    const Attachment* current = getAttachment(tag);
+    attachAttachment(once, current ? current->z : 0, tag, false);
+    Attachment& a = attachments_[tag];
+    a.then = then;
+    if (a.node && !then.empty()) a.node->addAnimation(0, then, true);
+}
+
+void MatchThreeTile::demoteLock() {
+    if (lockLevel_ <= 0) return;
+    const int old = lockLevel_--;
+    if (lockLevel_ >= 1) {
+        playAttachment(TagLock, fmt::format("suo_{}_kai", old), fmt::format("suo_{}", lockLevel_));
+        return;
+    }
+    playAttachment(TagLock, fmt::format("suo_{}_kai", old), "");
+    const Attachment* a = getAttachment(TagLock);
+    const eng::Animation* opening = a && a->node ? a->node->findAnimation(a->animation) : nullptr;
+    if (!opening) {
+        detachAttachment(TagLock);
+        return;
+    }
+    // The lock leaves once it has opened, unless the tile was locked again meanwhile.
+    scheduleOnce(
+        [this](float) {
+            if (lockLevel_ == 0) detachAttachment(TagLock);
+        },
+        opening->getDuration() + 0.01f, "removeLock");
+}
+
+void MatchThreeTile::demote() {
+    if (!isWooden() && !isBamboo()) return;
+    const bool wooden = isWooden();
+    const int tag = wooden ? TagWooden : TagBamboo;
+    if (level_ < 2) {
+        // The break plays on a copy, since the board removes this tile at once.
+        MatchThreeTile* copy = board_ ? board_->getFreeTile() : nullptr;
+        if (copy) {
+            copy->cloneFrom(*this);
+            copy->setPosition(getPosition());
+            copy->setLocalZOrder(getLocalZOrder());
+            copy->playAttachment(tag, wooden ? "tu_kai_1" : "sun_kai", "");
+            board_->recycleTileAfterAnimation(copy, tag);
+        }
+        if (board_) board_->playEffect(wooden ? sound::kWoodenRemoved : sound::kBambooRemoved);
+    } else {
+        playAttachment(tag, wooden ? fmt::format("tu_kai_{}", level_) : fmt::format("sun_shang{}", level_),
+                       fmt::format("{}_{}", wooden ? "tu" : "sun", level_ - 1));
+        if (board_) board_->playEffect(wooden ? sound::kWoodenDemoted : sound::kBambooDemoted);
+    }
+    --level_;
+    roundStamp = board_ ? board_->getRound() : 0;
+}
+
+void MatchThreeTile::bambooRecover(int round) {
+    if (!canRecvoerBamboo(round)) return;
+    playAttachment(TagBamboo, fmt::format("sun_xia{}", level_), fmt::format("sun_{}", level_ + 1));
+    ++level_;
+    roundStamp = round;
 }
 
 MapLocation MatchThreeTile::getLocation() const {
@@ -97,7 +168,8 @@ bool MatchThreeTile::canFallDown() const {
         case Stockpot:
             return false;
         default:
-            return lockLevel_ < 1;
+            // A crab holds its tile as a lock does.
+            return !isLocked();
     }
 }
 
@@ -142,12 +214,12 @@ void MatchThreeTile::chargeInjector() {
 }
 
 bool MatchThreeTile::eliminate() {
-    if (hasCrab()) {
-        setCrabLevel(crabLevel_ - 1);
+    if (crab_) {
+        if (board_) board_->hitCrab(crab_);
         return false;
     }
     if (lockLevel_ > 0) {
-        setLockLevel(lockLevel_ - 1);
+        demoteLock();
         return false;
     }
     if (type_ == ShrimpInjector) {
@@ -159,8 +231,7 @@ bool MatchThreeTile::eliminate() {
     if (type_ == Water) detachAttachment(TagWater);
     --eliminateCount_;
     if (type_ == Wooden || type_ == Bamboo) {
-        if (level_ > 0) --level_;
-        refreshImage();
+        if (level_ > 0) demote();
         return false;
     }
     return true;
@@ -176,9 +247,8 @@ bool MatchThreeTile::beAffected() {
         chargeInjector();
         return false;
     }
-    if (!isGetTypeLevel()) return false;
-    if (level_ > 0) --level_;
-    if (level_ > 0) refreshImage();
+    if (type_ != Wooden && type_ != Bamboo) return false;
+    if (level_ > 0) demote();
     return level_ == 0;
 }
 
@@ -244,6 +314,8 @@ void MatchThreeTile::detachAttachment(int tag) {
     auto it = attachments_.find(tag);
     if (it == attachments_.end()) return;
     if (eng::SkeletonAnimation* node = it->second.node) {
+        // A crab leaving mid-walk: its pooled node must not walk on when reused.
+        if (tag == TagCrab) node->stopAllActions();
         BoardPools::SkeletonPool* pool = board_ ? board_->pools().forTag(tag) : nullptr;
         if (pool)
             pool->detachNode(node);

@@ -22,6 +22,7 @@ class SkeletonAnimation;
 namespace larder {
 
 class MatchThreeChessBoard;
+class MatchThreeCrab;
 
 inline constexpr eng::Size TileSize{80, 80};
 inline constexpr eng::Vec2 TileSizeHalf{40, 40};
@@ -99,10 +100,25 @@ public:
     int getMaxEliminateCount() const { return maxEliminateCount_; }
     int getLockLevel() const { return lockLevel_; }
     void setLockLevel(int level);
-    int getCrabLevel() const { return crabLevel_; }
-    // A crab rides on the tile while its level is above 0.
+    int getCrabLevel() const;
+    // Puts a crab of that level (and size) on the tile, or sets the level
+    // of the crab it has; 0 takes the crab away without a death.
     void setCrabLevel(int level);
-    bool hasCrab() const { return crabLevel_ > 0; }
+    bool hasCrab() const { return crab_ != nullptr; }
+    MatchThreeCrab* getCrab() const { return crab_; }
+    // Only the board's crab list calls these.
+    void addCrab(MatchThreeCrab* crab) { crab_ = crab; }
+    void removeCrab() { crab_ = nullptr; }
+    // The lock loses a level: "suo_<level>_kai" once, then the lower lock,
+    // or the lock leaves once the animation has played.
+    void demoteLock();
+    // A wooden box or bamboo loses a level (direct or neighbour hit); at
+    // its last level a copy of the tile plays the break where it stood.
+    void demote();
+    bool canRecvoerBamboo(int round) const { return isBamboo() && level_ <= 2 && round - roundStamp > 1; }
+    void bambooRecover(int round);
+    // Plays `once` on the attachment, then loops `then` ("" for nothing).
+    void playAttachment(int tag, const std::string& once, const std::string& then);
     MapLocation getLocation() const;
     MatchThreeChessBoard* getBoard() const { return board_; }
 
@@ -215,7 +231,7 @@ private:
     int eliminateCount_ = 0;
     int maxEliminateCount_ = 0;
     int lockLevel_ = 0;
-    int crabLevel_ = 0;
+    MatchThreeCrab* crab_ = nullptr;
     std::map<int, Attachment> attachments_;
     bool clipping_ = false;
     eng::Rect clipRect_;

@@ -10,6 +10,7 @@
 #include "app/SceneManager.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "data/TableId.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -21,6 +22,10 @@
 #include "engine/media/ui/ScrollView.h"
 #include "engine/media/ui/TextAtlas.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/DailyRules.h"
+#include "panels/FingerTipAnimation.h"
+#include "panels/GiftBags.h"
+#include "panels/ItemCollect.h"
 #include "panels/FloatTipLabel.h"
 #include "util/ScalableLabel.h"
 #include "data/GameText.h"
@@ -125,6 +130,7 @@ bool StageBase::init(StageType type) {
     initStageChapterLock();
     initUI();
     initFlag();
+    initFinger();
     initLevelHalo();
     initStageScrollViewPosition();
     prepareStarShow();
@@ -142,6 +148,7 @@ bool StageBase::init(StageType type) {
     createPanels();
     registerMapEvents();
     onEnterStage();
+    GameAudioPlayer::preloadMarkedEffects();
     return true;
 }
 
@@ -185,7 +192,7 @@ void StageBase::createLevelWidgets() {
     if (layout == nullptr || ordinary == nullptr) return;
     std::vector<int> newElements, newCharacters;
     if (!isSpecial()) {
-        if (const DBC* news = tableOf(kNewElementTable)) {
+        if (const DBC* news = tableOf(table::kNewElementLevels)) {
             for (int r = 0; r < news->getRowCount(); ++r) {
                 const DBC::DBC_FIELD* row = news->search(r, 0);
                 if (row == nullptr || news->getColumnCount() < 3) continue;
@@ -357,7 +364,10 @@ void StageBase::registerMapEvents() {
     registerEvent(events::kUpdateDiamond, [this](eng::EventCustom*) { updateUI(); });
     registerEvent(events::kSetVisibleStore,
                   [this](eng::EventCustom* e) { topBarChangeOrder(events::payloadBool(e, false)); });
-    registerEvent(events::kShowStart, [this](eng::EventCustom*) { startPanelOpen_ = true; });
+    registerEvent(events::kShowStart, [this](eng::EventCustom*) {
+        startPanelOpen_ = true;
+        if (finger_ != nullptr) finger_->hide();
+    });
     registerEvent(events::kCloseStart, [this](eng::EventCustom*) { startPanelOpen_ = false; });
     registerEvent(events::kShowFullTicketTip, [this](eng::EventCustom*) {
         if (fullTicketTip_ == nullptr) {
@@ -367,6 +377,20 @@ void StageBase::registerMapEvents() {
         panels::playFloatTipLabel(fullTicketTip_);
     });
     registerEvent(events::kScrollToLevel, [this](eng::EventCustom* e) { onScrollToLevel(e); });
+    registerEvent(events::kItemsCollect, [this](eng::EventCustom* e) {
+        const ItemCollectData data = events::payloadRecord<ItemCollectData>(e);
+        items::collectItems(this, actions_, data, getHomeWidget("bei_bao"), bagAnimation_, getHomeWidget("Image_HuoBi_2"),
+                            getHomeWidget("Image_HuoBi_3"));
+    });
+    registerEvent(events::kShowUseItemAnim, [this](eng::EventCustom* e) {
+        const events::UseItemAnimData data = events::payloadRecord<events::UseItemAnimData>(e);
+        useItemAnimation(data.itemId, data.source);
+    });
+    registerEvent(events::kUpdateRedPoint, [this](eng::EventCustom*) {
+        updateRecipeRedPoint();
+        updateStarsRedPoint();
+        updateMissionRedPoint();
+    });
     registerEvent(events::kEnableGlobalTouch,
                   [this](eng::EventCustom* e) { setGlobalTouchEnable(events::payloadBool(e, true)); });
 }
@@ -406,13 +430,30 @@ void StageBase::queueEntryPopups() {
     if (play->isFirstLogin()) {
         popups_->pushBack([] { events::send(events::kShowFirstLoginGiftBag); });
     } else if (fromCover) {
-        // The daily check-in and the gift bag of the day join this chain
-        // once their panels exist; until then the chain is the start panel.
+        queueDailyPopups();
     }
     if (!isSpecial())
         popups_->pushBack([this] {
             scheduleOnce([](float) { events::send(events::kShowStart); }, kAutoStartDelay, "autoStart");
         });
+}
+
+void StageBase::queueDailyPopups() {
+    larder::UserData* profile = larder::UserData::getInstance();
+    const int day = profile->getPlayDay();
+    if (day > 1 && checkinDayFor(day) == profile->getCheckinDay() && daily::canCheckin())
+        popups_->pushBack([] { events::send(events::kShowCheckin); });
+    if (profile->giftbagLastDay_ != day) {
+        profile->giftbagLastDay_ = day;
+        larder::SaveManager::getInstance()->save();
+        popups_->pushBack([this] {
+            const int id = giftbags::getRandomGift([](int goods) { return canOfferGiftBag(goods); });
+            if (id != 0)
+                addGiftBag(id);
+            else
+                popups_->run();  // no bag today: the chain goes on
+        });
+    }
 }
 
 void StageBase::onEnterTransitionDidFinish() {

@@ -42,8 +42,10 @@ class ActionList;
 class MaskLayer;
 class ScalableLabel;
 
+class FingerTipAnimation;
 class PopupBoxManager;
 class StartPanel;
+class WrapAction;
 class ExitPanel;
 class ComingLaterPanel;
 
@@ -53,11 +55,6 @@ public:
 
     static constexpr int kNormalLevels = 113;
     static constexpr int kSpecialLevels = 15;
-    static constexpr int kLevelLayoutTable = 11;
-    static constexpr int kSpLevelLayoutTable = 16;
-    static constexpr int kChapterTable = 24;
-    static constexpr int kNewElementTable = 26;
-    static constexpr int kGiftBagTable = 28;
     static constexpr int kLevelWidgetTagBase = 10000;
     static constexpr const char* kHomeLayout = "Shou_Ye.csb";
     static constexpr const char* kLevelTemplate = "LevelWidgetTemplate.csb";
@@ -136,8 +133,35 @@ public:
     eng::ui::Widget* getGiftBagIcon(int id) const;
     eng::Vec2 getGiftBagBase() const { return giftBase_; }
     void uiIconSetVisible(bool visible);
+    // Loops `idle`, now and then broken by a or b (map/StageDecorationBehaviours.h).
+    static void setRandomAnimation(eng::SkeletonAnimation* animation, const std::string& idle, const std::string& a,
+                                   const std::string& b);
     void topBarChangeOrder(bool raise);
     void showSettingList(bool show);
+
+    // --- item flights, red dots, the finger tip (StageBaseItems.cpp) ------
+    // Which of the build's gift bags its payment channel can sell (asked
+    // with the bag's goods id); unset, every bag can be offered.
+    static void setGiftBagCheck(std::function<bool(int goodsId)> canOpen);
+    static bool canOfferGiftBag(int goodsId);
+
+    void updateRecipeRedPoint();
+    void updateStarsRedPoint();
+    void updateMissionRedPoint();
+    // The red dot of a button ("hong_dian", "cai_pu_hong_dian",
+    // "xing_ji_hong_dian"), wherever it stands now.
+    eng::ui::Widget* getRedDot(const std::string& name) const;
+    // The picture of a used item (or the given node) flies to the ticket
+    // counter, which flashes; then "ev_ticket_change".
+    void useItemAnimation(int itemId, eng::Node* source);
+    // The check-in icon that grows in the middle and shrinks into the
+    // corner, for the check-in panel's first check-in.
+    larder::WrapAction* getFirstCheckinAction();
+    void bagCollect();
+    void fingerTipUpdate(float dt);
+    FingerTipAnimation* getFingerTip() const { return finger_; }
+    // The point the finger tip shows now (world), or false when none.
+    bool fingerTipTarget(eng::Vec2& world) const;
 
     // --- chapter locks (StageBaseChapter.cpp) -----------------------------
     // The lock level of the profile's chapter: 0 when there is none (the
@@ -155,6 +179,9 @@ public:
     void starShowAnimation();
     // The star that flies from the level to the star-rewards button.
     void collectStarAction();
+    // The recipe scroll that flies to the recipe button after a level that
+    // completes a recipe condition; false when there is nothing to fly.
+    bool collectRecipeAction();
 
     // --- rules kept free of nodes, for the map and its tests ---------------
     // A lock level counts only inside the stage: 0 or below, or at or past
@@ -210,7 +237,13 @@ protected:
                                              const std::string& second, const std::string& skeleton,
                                              const std::string& atlas);
     void randomPlayAnimation(eng::SkeletonAnimation* animation, const std::string& first, const std::string& second);
-    void showLaterScreen(const std::string& what);
+    void showLaterScreen(int text);
+    void initFinger();
+    void queueDailyPopups();
+    void removeStaleGiftBags();
+    void collectEffect(eng::Node* button, eng::Vec2 at);
+    void flyToButton(const std::string& picture, float seconds, eng::Node* button, eng::Vec2 bend1, eng::Vec2 bend2,
+                     std::function<void()> landed);
 
     StageType type_ = Normal;
     int newestLevel_ = 1;
@@ -231,6 +264,8 @@ protected:
     larder::ScalableLabel* lockTip_ = nullptr;
     larder::ScalableLabel* fullTicketTip_ = nullptr;
     larder::MaskLayer* starMask_ = nullptr;
+    FingerTipAnimation* finger_ = nullptr;
+    eng::SkeletonAnimation* recipeAnimation_ = nullptr;
     larder::ActionList* actions_ = nullptr;
     PopupBoxManager* popups_ = nullptr;
     StartPanel* startPanel_ = nullptr;
@@ -240,6 +275,7 @@ protected:
     eng::EventListener* backKey_ = nullptr;
     std::map<std::string, eng::EventListenerCustom*> events_;
     std::map<int, eng::ui::Widget*> giftBags_;
+    std::map<std::string, eng::ui::Widget*> redDots_;  // the dots moved onto the layer
     eng::Vec2 giftBase_;
     std::map<int, float> levelY_;  // level -> height of its button in the container
     bool switching_ = false;

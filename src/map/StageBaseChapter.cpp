@@ -8,6 +8,7 @@
 #include "app/GameAudioPlayer.h"
 #include "data/DBCManage.h"
 #include "data/GameText.h"
+#include "data/TableId.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
@@ -31,7 +32,7 @@ constexpr int kLockTipText = 5;
 constexpr int kEndTag = 0x70bc;
 
 const DBC::DBC_FIELD* chapterRow() {
-    const DBC* chapters = DBCManage::getInstance()->getDataBase(StageBase::kChapterTable);
+    const DBC* chapters = DBCManage::getInstance()->getDataBase(table::kChapters);
     if (chapters == nullptr || chapters->getColumnCount() < 3) return nullptr;
     return chapters->search(larder::UserData::getInstance()->getNewestChapterIndex());
 }

@@ -19,6 +19,7 @@
 #include "engine/media/ui/ScrollView.h"
 #include "map/StageBase.h"
 #include "panels/CustomEvents.h"
+#include "panels/RecipeBook.h"
 #include "panels/PopupBoxManager.h"
 #include "profile/UserData.h"
 #include "util/MaskLayer.h"
@@ -33,11 +34,19 @@ constexpr int kFlagWalkTag = 2;
 constexpr float kFlagLiftStars = 140;
 constexpr float kFlagLift = 100;
 constexpr int kStarSound = 24;
+constexpr int kCollectSound = 88;
 constexpr int kCheckinLevel = 7;
 constexpr int kGiftBagLevel = 23;
 
 eng::SkeletonAnimation* zhuye() {
     return SpineDataCache::getInstance()->createAnimationWithBinary("zhuye.skel", "zhuye.atlas", 1.0f);
+}
+
+// A node drawn above the mask takes its children with it (the level's
+// number and stars are children of its button).
+void setGlobalZOrderDeep(eng::Node* node, float z) {
+    node->setGlobalZOrder(z);
+    for (eng::Node* child : node->getChildren()) setGlobalZOrderDeep(child, z);
 }
 
 // Plays once and leaves, outside the animation's own callback.
@@ -161,7 +170,7 @@ void StageBase::prepareStarShow() {
         addChild(starMask_, 3);
         starMask_->fadeIn(0.3f, true, 150);
     }
-    widget->setGlobalZOrder(1);
+    setGlobalZOrderDeep(widget, 1);
     const int stars = GameData::getMaxStar(play->currentLevelId, isSpecial());
     for (int k = 1; k <= stars; ++k) {
         if (eng::ui::Widget* star = eng::ui::Helper::seekWidgetByName(widget, "Star_" + std::to_string(k))) {
@@ -219,36 +228,80 @@ void StageBase::starShowAnimation() {
     }
     actions_->addActions(larder::SyncAction::create(), larder::WaitAction::create(0.5f));
     collectStarAction();
+    collectRecipeAction();
     actions_->addActions(larder::WaitAction::create(0.25f), larder::FunctionAction::create([this] { finishStarShow(); }));
 }
 
-void StageBase::collectStarAction() {
+// A picture flies from the level to a button of the map (raised above the
+// mask for the flight) and lands with a flash and the button's red dot.
+void StageBase::flyToButton(const std::string& picture, float seconds, eng::Node* button, eng::Vec2 bend1,
+                            eng::Vec2 bend2, std::function<void()> landed) {
     eng::ui::Widget* widget = getLevelWidget(GameData::getInstance()->currentLevelId);
-    eng::Node* button = starAnimation_ != nullptr ? static_cast<eng::Node*>(starAnimation_)
-                                                  : static_cast<eng::Node*>(getHomeWidget("Button_xing_xing"));
-    eng::Sprite* star = eng::Sprite::create("xing_xing.png");
-    if (widget == nullptr || button == nullptr || star == nullptr) return;
+    eng::Sprite* flying = eng::Sprite::create(picture);
+    if (widget == nullptr || button == nullptr || flying == nullptr) return;
     const eng::Vec2 from = convertToNodeSpace(widget->getWorldPosition());
     const eng::Vec2 to = convertToNodeSpace(button->getWorldPosition()) + eng::Vec2(0, 60);
-    star->setPosition(from);
-    star->setScale(3);
-    addChild(star, 22);
-    button->setGlobalZOrder(1);
+    flying->setPosition(from);
+    flying->setScale(3);
+    flying->setVisible(false);
+    addChild(flying, 22);
     eng::Action* flight = eng::Sequence::create(
-        eng::EaseSineInOut::create(larder::createBezierTo(0.6f, from, to, {0, 0.76f}, {0.16f, 0.98f})),
-        eng::CallFunc::create([this, button, to] {
-            GameAudioPlayer::getInstance()->playSFX(88);
-            if (eng::SkeletonAnimation* glow = zhuye()) {
-                glow->setPosition(to);
-                glow->setTimeScale(1.7f);
-                glow->setGlobalZOrder(2);
-                addChild(glow, 22);
-                playOnceAndRemove(glow, "ju");
-            }
-            button->setGlobalZOrder(0);
+        eng::CallFunc::create([button, flying] {
+            button->setGlobalZOrder(1);
+            flying->setVisible(true);
+        }),
+        eng::EaseSineInOut::create(larder::createBezierTo(seconds, from, to, bend1, bend2)),
+        eng::CallFunc::create([this, button, to, landed] {
+            GameAudioPlayer::getInstance()->playSFX(kCollectSound);
+            collectEffect(button, to);
+            if (landed) landed();
         }),
         eng::RemoveSelf::create());
-    actions_->pushBack(larder::ShellAction::create(star, flight, true));
+    actions_->pushBack(larder::ShellAction::create(flying, flight, true));
+}
+
+void StageBase::collectEffect(eng::Node* button, eng::Vec2 at) {
+    eng::SkeletonAnimation* glow = zhuye();
+    if (glow == nullptr) {
+        button->setGlobalZOrder(0);
+        return;
+    }
+    glow->setPosition(at);
+    glow->setTimeScale(1.7f);
+    glow->setGlobalZOrder(2);
+    addChild(glow, 22);
+    eng::TrackEntry* entry = glow->setAnimation(0, "ju", false);
+    if (entry == nullptr) {
+        button->setGlobalZOrder(0);
+        glow->removeFromParent();
+        return;
+    }
+    glow->setTrackCompleteListener(entry, [glow, button](eng::TrackEntry*) {
+        button->setGlobalZOrder(0);
+        glow->runAction(eng::Sequence::create(eng::DelayTime::create(0.01f), eng::RemoveSelf::create()));
+    });
+}
+
+void StageBase::collectStarAction() {
+    eng::Node* button = starAnimation_ != nullptr ? static_cast<eng::Node*>(starAnimation_)
+                                                  : static_cast<eng::Node*>(getHomeWidget("Button_xing_xing"));
+    flyToButton("xing_xing.png", 0.6f, button, {0, 0.76f}, {0.16f, 0.98f}, [this] { updateStarsRedPoint(); });
+}
+
+bool StageBase::collectRecipeAction() {
+    const GameData* play = GameData::getInstance();
+    const int level = play->currentLevelId;
+    const int most = GameData::getMaxStar(level, isSpecial());
+    const int now = larder::UserData::getInstance()->getStar(level, isSpecial());
+    // Only a recipe level that has just reached its full stars completes
+    // its part of the recipe.
+    if (RecipeBook::recipesOfLevel(play->getRealLevelId()).empty() || now < most || play->previousStars >= most)
+        return false;
+    eng::Node* button = recipeAnimation_ != nullptr ? static_cast<eng::Node*>(recipeAnimation_)
+                                                    : static_cast<eng::Node*>(getHomeWidget("cai_pu"));
+    const std::size_t before = actions_->getActionCount();
+    flyToButton("can_juan.png", 0.4f, button, {0, 0.76f}, {0.16f, 0.98f}, [this] { updateRecipeRedPoint(); });
+    return actions_->getActionCount() > before;
 }
 
 void StageBase::finishStarShow() {
@@ -258,7 +311,7 @@ void StageBase::finishStarShow() {
         starMask_->runAction(eng::Sequence::create(eng::DelayTime::create(0.7f), eng::RemoveSelf::create()));
         starMask_ = nullptr;
     }
-    if (eng::ui::Widget* widget = getLevelWidget(play->currentLevelId)) widget->setGlobalZOrder(0);
+    if (eng::ui::Widget* widget = getLevelWidget(play->currentLevelId)) setGlobalZOrderDeep(widget, 0);
     play->previousStars = 0;
     play->starsImproved = false;
 }

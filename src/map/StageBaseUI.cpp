@@ -19,8 +19,11 @@
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/Text.h"
 #include "map/StageBase.h"
+#include "data/TableId.h"
+#include "panels/ClockText.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
+#include "panels/GiftBags.h"
 #include "panels/Items.h"
 #include "panels/RecipeBook.h"
 #include "profile/SaveManager.h"
@@ -101,10 +104,9 @@ void StageBase::initUI() {
             addSpineAtWidget(getHomeWidget(icon.widget), icon.first, icon.second, "tubiao.skel", "tubiao.atlas");
         if (std::string(icon.widget) == "bei_bao") bagAnimation_ = a;
         if (std::string(icon.widget) == "Button_xing_xing") starAnimation_ = a;
+        if (std::string(icon.widget) == "cai_pu") recipeAnimation_ = a;
     }
     refreshStageSwitch();
-    // The recipe button's dot: some recipe has every part collected or ready.
-    if (eng::ui::Widget* dot = getHomeWidget("cai_pu_hong_dian")) dot->setVisible(RecipeBook::canCollectRecipe());
     // The red dots stay above the icon animations.
     for (const char* name : {"cai_pu_hong_dian", "xing_ji_hong_dian"}) {
         eng::ui::Widget* dot = getHomeWidget(name);
@@ -115,7 +117,11 @@ void StageBase::initUI() {
         dot->setPosition(convertToNodeSpace(world));
         addChild(dot, 2);
         dot->release();
+        redDots_[name] = dot;
     }
+    updateRecipeRedPoint();
+    updateStarsRedPoint();
+    updateMissionRedPoint();
     if (eng::ui::Widget* templ = getHomeWidget("Li_Bao")) {
         templ->setVisible(false);
         giftBase_ = templ->getPosition();
@@ -167,7 +173,7 @@ void StageBase::onStageSwitch() {
     // The lock is checked before the switch turns itself off, so a refused
     // tap leaves it working.
     if (!isSpecial() && !profile->isUnLockSPLevel()) {
-        showLaterScreen(ComingLaterPanel::kSpecialLocked);
+        showLaterScreen(ComingLaterPanel::kSpecialLockedText);
         return;
     }
     switching_ = true;
@@ -178,8 +184,8 @@ void StageBase::onStageSwitch() {
     SceneManager::getInstance()->goStageScene(true);
 }
 
-void StageBase::showLaterScreen(const std::string& what) {
-    if (laterPanel_ != nullptr) laterPanel_->showFor(what, false);
+void StageBase::showLaterScreen(int text) {
+    if (laterPanel_ != nullptr) laterPanel_->showText(text, false);
 }
 
 void StageBase::showSettingList(bool show) {
@@ -205,9 +211,9 @@ void StageBase::ticketRecoverUpdate(float) {
     larder::UserData* profile = larder::UserData::getInstance();
     auto* tickets = larder::TicketRecoverManager::getInstance();
     if (profile->isUseInfinitiTicket())
-        setText(getHomeWidget("wu_xian_shi_jian"), tickets->getLastInfinitiSlotTimeLeft());
+        setText(getHomeWidget("wu_xian_shi_jian"), clockText(tickets->getLastInfinitiSlotTimeLeft()));
     else if (!profile->isFullTicket())
-        setText(getHomeWidget("shi_jian"), tickets->getLastSlotTimeLeft());
+        setText(getHomeWidget("shi_jian"), clockText(tickets->getLastSlotTimeLeft()));
     updateUI();
     events::send(events::kTicketTick);
 }
@@ -255,7 +261,7 @@ void StageBase::_addGiftBag(int id) {
     if (id == 0 || giftBags_.count(id) != 0 || templ == nullptr || templ->getParent() == nullptr) return;
     auto* icon = dynamic_cast<eng::ui::Button*>(templ->clone());
     if (icon == nullptr) return;
-    const DBC* bags = DBCManage::getInstance()->getDataBase(kGiftBagTable);
+    const DBC* bags = DBCManage::getInstance()->getDataBase(table::kGiftBags);
     const DBC::DBC_FIELD* row = bags != nullptr ? bags->search(id) : nullptr;
     if (row != nullptr && bags->getColumnCount() > 1 && bags->getColumnType(1) == 1 && row[1].toString() != nullptr) {
         const std::string picture = row[1].toString();
@@ -318,10 +324,20 @@ void StageBase::layoutGiftBags(bool animated) {
     }
 }
 
+void StageBase::removeStaleGiftBags() {
+    larder::UserData* profile = larder::UserData::getInstance();
+    if (profile->giftbagLastDay_ == profile->getPlayDay()) return;
+    std::vector<int> stale;
+    for (const auto& bag : profile->getGiftBagDataList())
+        if (giftbags::isGiftBagChaoZhi(bag.type_)) stale.push_back(bag.type_);
+    for (int id : stale) profile->removeGiftBag(id);
+    if (!stale.empty()) larder::SaveManager::getInstance()->save();
+}
+
 void StageBase::createGiftBags() {
     larder::UserData* profile = larder::UserData::getInstance();
-    // On a new play day the offers of the day before go (the daily offers
-    // themselves come with the store).
+    // On a new play day yesterday's super-value offers go.
+    removeStaleGiftBags();
     std::vector<int> ids;
     for (const auto& bag : profile->getGiftBagDataList()) ids.push_back(bag.type_);
     for (int id : ids) _addGiftBag(id);

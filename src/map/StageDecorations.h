@@ -5,15 +5,16 @@
 //   column 1 x, 2 y, 3 scale (reals); 4 mirrored when non-zero;
 //   5 skeleton base name ("None" for the stage's common file);
 //   6 animation (skeleton) or picture file; 7 = 1 for a skeleton.
+// ("-" in column 5 reads as "None".)
 #include <string>
-
-namespace eng::ui {
-class ScrollView;
-}
 
 namespace larder {
 
-// The number of decorations placed.
-int createStageDecorations(eng::ui::ScrollView* scroll, int table, const std::string& commonSkeleton);
+class StageBase;
+
+// The number of decorations placed. Skeletons whose name has a behaviour
+// get it (map/StageDecorationBehaviours.h); each is named after its
+// animation, so that the stage finds the ones it directs.
+int createStageDecorations(StageBase* map, int table, const std::string& commonSkeleton);
 
 }  // namespace larder

@@ -20,6 +20,6 @@ std::vector<std::string> StageSceneNormal::getStageBackgroundMaps() {
     return maps;
 }
 
-void StageSceneNormal::createStageAttachment() { createStageDecorations(getScrollView(), kDecorationTable, "chunt"); }
+void StageSceneNormal::createStageAttachment() { createStageDecorations(this, kDecorationTable, "chunt"); }
 
 }  // namespace larder

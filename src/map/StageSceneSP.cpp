@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/ScrollView.h"
 #include "map/StageDecorations.h"
 #include "panels/CustomEvents.h"
@@ -25,7 +26,7 @@ std::vector<std::string> StageSceneSP::getStageBackgroundMaps() {
 }
 
 void StageSceneSP::createStageAttachment() {
-    createStageDecorations(getScrollView(), kDecorationTable, "changjing_tzh");
+    createStageDecorations(this, kDecorationTable, "changjing_tzh");
 }
 
 void StageSceneSP::onEnterStage() {
@@ -43,6 +44,16 @@ void StageSceneSP::onEnterStage() {
     if (home_ != nullptr) home_->setVisible(false);
     uiIconSetVisible(false);
     getScrollView()->jumpToTop();
+    // The crab of the introduction waves three times, then idles.
+    if (auto* crab = dynamic_cast<eng::SkeletonAnimation*>(getScrollView()->getInnerContainer()->getChildByName("xie")))
+        scheduleOnce(
+            [crab](float) {
+                crab->setAnimation(0, "xie2", false);
+                crab->addAnimation(0, "xie2", false);
+                crab->addAnimation(0, "xie2", false);
+                crab->addAnimation(0, "xie", true);
+            },
+            1.5f, "introCrab");
     scheduleOnce([this](float) { getScrollView()->scrollToBottom(0.8f, true); }, 4.7f, "introScroll");
     scheduleOnce(
         [this](float) {

@@ -3,7 +3,9 @@
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/Text.h"
+#include "data/GameText.h"
 #include "panels/CustomEvents.h"
+#include "panels/ClockText.h"
 #include "profile/TicketRecoverManager.h"
 #include "profile/UserData.h"
 
@@ -12,20 +14,20 @@ namespace larder {
 namespace {
 struct Later {
     const char* event;
-    const char* text;
+    int text;
     bool inChain;
 };
 const Later kLater[] = {
-    {events::kShowStore, "The store opens in a later version.", false},
-    {events::kShowBag, "The bag opens in a later version.", false},
-    {events::kShowMissionPanel, "Daily missions come in a later version.", false},
-    {events::kShowStars, "Star rewards come in a later version.", false},
-    {events::kShowSetting, "The settings come in a later version.", false},
-    {events::kShowNoGold, "Not enough gold for this booster.", false},
-    {events::kShowNoDiamond, "Not enough diamonds for this booster.", false},
-    {events::kShowCheckin, "The daily check-in comes in a later version.", true},
-    {events::kGiftBag, "Gift bags come with the store in a later version.", true},
-    {events::kShowFirstLoginGiftBag, "Welcome to the kitchen! Your welcome gift comes in a later version.", true},
+    {events::kShowStore, ComingLaterPanel::kStoreText, false},
+    {events::kShowBag, ComingLaterPanel::kBagText, false},
+    {events::kShowMissionPanel, ComingLaterPanel::kMissionsText, false},
+    {events::kShowStars, ComingLaterPanel::kStarsText, false},
+    {events::kShowSetting, ComingLaterPanel::kSettingsText, false},
+    {events::kShowNoGold, ComingLaterPanel::kNoGoldText, false},
+    {events::kShowNoDiamond, ComingLaterPanel::kNoDiamondText, false},
+    {events::kShowCheckin, ComingLaterPanel::kCheckinText, true},
+    {events::kGiftBag, ComingLaterPanel::kGiftBagText, true},
+    {events::kShowFirstLoginGiftBag, ComingLaterPanel::kWelcomeGiftText, true},
 };
 }  // namespace
 
@@ -35,27 +37,28 @@ bool ComingLaterPanel::init() {
     if (!BasePanel::init()) return false;
     for (const Later& later : kLater) {
         const std::string event = later.event;
-        const std::string text = later.text;
+        const int text = later.text;
         const bool chain = later.inChain;
         registerEvent(event, [this, event, text, chain](eng::EventCustom*) {
-            showFor(text, chain);
+            showText(text, chain);
             lastEvent_ = event;
         });
     }
     registerEvent(events::kShowLater, [this](eng::EventCustom* e) {
-        showFor(events::payloadRecord<std::string>(e, "This comes in a later version."), false);
+        showFor(events::payloadRecord<std::string>(e, getGameText(kOtherText)), false);
         lastEvent_ = events::kShowLater;
     });
     // Short of tickets: say when the next one comes (the ticket shop is
     // still to come).
     registerEvent(events::kShowTicket, [this](eng::EventCustom*) {
         larder::UserData* profile = larder::UserData::getInstance();
-        std::string text = "Tickets: " + std::to_string(profile->getTicket()) + "/" +
-                           std::to_string(profile->getMaxTicket()) + ". A level takes 5.";
-        if (!profile->isFullTicket())
-            text += " Next ticket in " + larder::TicketRecoverManager::getInstance()->getLastSlotTimeLeft() + ".";
-        text += " The ticket shop opens in a later version.";
-        showFor(text, false);
+        const int tickets = profile->getTicket(), most = profile->getMaxTicket();
+        if (profile->isFullTicket()) {
+            showFor(getGameText(kTicketsFullText, tickets, most), false);
+        } else {
+            const std::string next = clockText(larder::TicketRecoverManager::getInstance()->getLastSlotTimeLeft());
+            showFor(getGameText(kTicketsRecoveringText, tickets, most, next), false);
+        }
         lastEvent_ = events::kShowTicket;
     });
     return true;
@@ -82,6 +85,8 @@ void ComingLaterPanel::showFor(const std::string& text, bool inChain) {
             label->setString(text);
     showPanel(layout_, true, 1.0f, false);
 }
+
+void ComingLaterPanel::showText(int id, bool inChain) { showFor(getGameText(id), inChain); }
 
 void ComingLaterPanel::close() {
     const bool chain = inChain_;

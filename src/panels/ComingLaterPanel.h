@@ -14,9 +14,24 @@ namespace larder {
 class ComingLaterPanel : public BasePanel {
 public:
     static constexpr const char* kLayout = "Hou_Xu.csb";
-    static constexpr const char* kRecipeBook = "The recipe book opens in a later version.";
-    static constexpr const char* kSpecialLocked = "Clear more levels to open the challenge kitchen.";
-    static constexpr const char* kLevelLater = "This level is still being cooked: it opens in a later version.";
+    // Game texts of the stand-ins (the text table's rows).
+    enum Text {
+        kSpecialLockedText = 6,
+        kStoreText = 20,
+        kBagText,
+        kMissionsText,
+        kStarsText,
+        kSettingsText,
+        kNoGoldText,
+        kNoDiamondText,
+        kCheckinText,
+        kGiftBagText,
+        kWelcomeGiftText,
+        kOtherText,
+        kLevelLaterText,
+        kTicketsFullText,
+        kTicketsRecoveringText,
+    };
 
     static ComingLaterPanel* create();
     bool init() override;
@@ -24,14 +39,13 @@ public:
 
     // Opens with `text`; `inChain` panels send "ev_next_panel" when closed.
     void showFor(const std::string& text, bool inChain);
+    // Opens with the game text `id`.
+    void showText(int id, bool inChain);
     const std::string& getText() const { return text_; }
     // The event that opened it last ("" when opened directly).
     const std::string& getLastEvent() const { return lastEvent_; }
     int getShowCount() const { return shows_; }
     void close();
-
-    // Until the check-in panel exists nobody can check in from the chain.
-    static bool canCheckin() { return false; }
 
 private:
     eng::Node* layout_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "panels/Missions.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
 #include "profile/TicketRecoverManager.h"
@@ -74,6 +75,7 @@ bool useTicketItem(int id) {
         default: break;
     }
     profile->decItem(id, 1);
+    missions::missionAdvance(missions::kTicketItemUsed);
     larder::SaveManager::getInstance()->save();
     larder::Statistics::getInstance()->onUse(id);
     return true;

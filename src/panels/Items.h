@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/TableId.h"
+
 namespace larder {
 
 namespace items {
@@ -33,9 +35,9 @@ enum ItemId {
 // The result of getItemState.
 enum ItemState { kAvailable = 1, kNotThisLevel = 2, kLocked = 3 };
 
-inline constexpr int kItemTable = 21;        // 1 name, 2 description
-inline constexpr int kBoosterPriceTable = 13;  // 1 currency item id, 2 price
-inline constexpr int kGoodsTable = 27;       // 1 item id, 2 count per unit, 4 diamonds per unit
+inline constexpr int kItemTable = table::kItems;                // 1 name, 2 description
+inline constexpr int kBoosterPriceTable = table::kStartPanel;   // 1 currency item id, 2 price
+inline constexpr int kGoodsTable = table::kGoods;               // 1 item id, 2 count per unit, 4 diamonds per unit
 inline constexpr int kSameColorColumn = 46;  // of the level table: the same-colour booster is allowed
 
 using ItemList = std::vector<std::pair<int, int>>;  // (item id, count), in text order

@@ -22,8 +22,11 @@
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/Text.h"
 #include "engine/media/ui/TextAtlas.h"
+#include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
+#include "panels/FingerTipAnimation.h"
 #include "panels/Items.h"
+#include "panels/Missions.h"
 #include "profile/RankData.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
@@ -85,7 +88,22 @@ bool StartPanel::init(eng::Node* host, std::function<eng::Node*()> energyIcon) {
     addChild(actions_);
     registerEvent(events::kShowStart, [this](eng::EventCustom* e) { show(e); });
     lazyInit();
+    finger_ = FingerTipAnimation::create();
+    if (finger_ != nullptr) {
+        addChild(finger_, 20);
+        if (finger_->isValid()) schedule([this](float dt) { fingerUpdate(dt); }, kFingerEvery, "fingerUpdate");
+    }
     return true;
+}
+
+void StartPanel::fingerUpdate(float) {
+    eng::ui::Widget* start = getWidget("start");
+    if (finger_ == nullptr || start == nullptr || !isOpen() || started_) return;
+    finger_->showAt(start->getWorldPosition());
+    start->runAction(eng::Sequence::create(eng::DelayTime::create(0.15f),
+                                           eng::EaseSineIn::create(eng::ScaleTo::create(0.3f, 1.05f)),
+                                           eng::EaseSineOut::create(eng::ScaleTo::create(0.3f, 0.95f)),
+                                           eng::EaseBackOut::create(eng::ScaleTo::create(0.3f, 1.0f))));
 }
 
 void StartPanel::onExit() {
@@ -185,6 +203,9 @@ void StartPanel::fillLevel() {
             return row[kNameColumn].toString();
         }() : nullptr;
         levelName_->setString(name != nullptr ? name : "");
+        // Long names shrink to stay on the banner.
+        const float width = levelName_->getContentSize().width;
+        levelName_->setScale(width > kNameWidth ? kNameWidth / width : 1.0f);
     }
     const int stars = larder::UserData::getInstance()->getStar(play->currentLevelId, play->spMode);
     const bool fourRow = stars != 0 && GameData::isStar4Level(play->currentLevelId, play->spMode);
@@ -302,7 +323,7 @@ void StartPanel::startCallback() {
                               ? row[kMapColumn].toString()
                               : nullptr;
         if (map == nullptr || *map == 0 || std::string(map) == "-") {
-            std::string text = "This level is still being cooked: it opens in a later version.";
+            std::string text = getGameText(ComingLaterPanel::kLevelLaterText);
             events::sendRecord(kShowLaterEvent, text);
             return;
         }
@@ -322,6 +343,7 @@ void StartPanel::startCallback() {
         if (!slot.selected) continue;
         if (!profile->decItem(slot.item, 1)) continue;  // none left to use
         play->selectedItems.push_back(slot.item);
+        missions::missionUseItem(slot.item);
         larder::Statistics::getInstance()->onUse(slot.item);
         changed = true;
     }
@@ -382,6 +404,7 @@ void StartPanel::energyAnimation() {
 void StartPanel::close() {
     if (!isOpen() || pausedDispatcher_) return;
     closePanel(true, {});
+    if (finger_ != nullptr) finger_->hide();
     events::send(events::kCloseStart);
 }
 

@@ -29,6 +29,7 @@ class Widget;
 namespace larder {
 
 class ActionList;
+class FingerTipAnimation;
 
 class StartPanel : public BasePanel {
 public:
@@ -36,7 +37,9 @@ public:
     static constexpr int kSlots = 3;
     static constexpr int kTicketsPerLevel = 5;
     static constexpr int kTapSound = 31;
+    static constexpr float kFingerEvery = 2.0f;
     static constexpr int kNameColumn = 49;
+    static constexpr float kNameWidth = 250;  // room for the level's name on the banner
     static constexpr int kMapColumn = 48;  // of the level table: the board's map, "-" while it has none
     static constexpr int kLockedText = 2;
     static constexpr int kNotThisLevelText = 9;
@@ -70,6 +73,10 @@ public:
     void startCallback();
     void energyAnimation();
     void close();
+    // Every 2 s while the panel is open and start not yet pressed: the
+    // finger points at the start button, which pulses.
+    void fingerUpdate(float dt);
+    FingerTipAnimation* getFingerTip() const { return finger_; }
 
     const Slot& getSlot(int slot) const { return slots_[static_cast<std::size_t>(slot)]; }
     eng::Node* getLayout() const { return layout_; }
@@ -88,6 +95,7 @@ private:
     std::function<eng::Node*()> energyIcon_;
     eng::Node* layout_ = nullptr;
     bool built_ = false;
+    FingerTipAnimation* finger_ = nullptr;
     bool started_ = false;
     bool pausedDispatcher_ = false;
     eng::Label* levelName_ = nullptr;

@@ -61,21 +61,7 @@ std::string LoadingScene::showOneLoadingPicture(eng::Node* root) {
     return pictures.front()->getName();
 }
 
-int LoadingScene::preloadEffects() {
-    const DBC* table = DBCManage::getInstance()->getDataBase(GameAudioPlayer::kAudioTable);
-    if (table == nullptr || table->getColumnCount() <= GameAudioPlayer::kFileColumn ||
-        table->getColumnType(GameAudioPlayer::kFileColumn) != DBC::kTypeString)
-        return 0;
-    int count = 0;
-    for (int row = 0; row < table->getRowCount(); ++row) {
-        const DBC::DBC_FIELD* kind = table->search(row, GameAudioPlayer::kKindColumn);
-        const char* file = table->getString(row, GameAudioPlayer::kFileColumn);
-        if (kind == nullptr || kind->toInt() != GameAudioPlayer::kPreloadKind || file == nullptr) continue;
-        eng::SimpleAudioEngine::getInstance()->preloadEffect(file);
-        ++count;
-    }
-    return count;
-}
+int LoadingScene::preloadEffects() { return GameAudioPlayer::preloadMarkedEffects(); }
 
 void LoadingScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();

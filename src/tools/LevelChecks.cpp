@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/BarrierGrid.h"
 #include "data/DBC.h"
 #include "engine/core/Ref.h"
 #include "engine/media/tmx/TMXMapInfo.h"
@@ -54,6 +55,15 @@ int textToInt(const eng::Value& v) {
 }
 
 std::string nameOf(const eng::ValueMap& object) { return eng::valueAt(object, "name").asString(); }
+
+// Whether the loader puts a tile on a cell with this "tile" code (holes,
+// empty cells and unknown codes hold none).
+bool makesTile(int code, int tiles2FirstGid) {
+    if (code == 2 || (code >= 4 && code <= 8) || (code >= 14 && code <= 47)) return true;
+    if (code < 52 || tiles2FirstGid <= 0 || code < tiles2FirstGid) return false;
+    const int local = code - tiles2FirstGid + 1;
+    return local == 2 || local == 3 || (local >= 13 && local <= 20);
+}
 
 }  // namespace
 
@@ -100,7 +110,52 @@ void checkSpawn(const eng::TMXMapInfo& info, LevelErrors& errors) {
                 errors["spawn"].push_back(levelCellMessage("err spawn on a hole at x = ", x, y));
 }
 
-void checkLock(const eng::TMXMapInfo& info, LevelErrors& errors) { checkGid(info, "lock", {12, 13, 49, 50}, errors); }
+void checkLock(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    checkGid(info, "lock", {12, 13, 49, 50}, errors);
+    // The loader drops a lock or a crab on a cell without a tile.
+    const eng::TMXLayerInfo* lock = findLayer(info, "lock");
+    const eng::TMXLayerInfo* tile = findLayer(info, "tile");
+    if (!lock) return;
+    const int tiles2 = info.getFirstGid("tiles_2");
+    for (int x = 0; x < kCells; ++x)
+        for (int y = 0; y < kCells; ++y) {
+            const int code = codeAt(lock, x, y);
+            if (code != 12 && code != 13 && code != 49 && code != 50) continue;
+            if (makesTile(codeAt(tile, x, y), tiles2)) continue;
+            const char* what = code >= 49 ? "err crab on a cell without a tile at x = " : "err lock on a cell without a tile at x = ";
+            errors["lock"].push_back(levelCellMessage(what, x, y));
+        }
+}
+
+void checkBarriers(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    const eng::TMXObjectGroup* group = info.getObjectGroup("barriers");
+    if (!group) return;
+    std::vector<std::string>& out = errors["barrier"];
+    const eng::Size tile = info.getTileSize();
+    const int rows = static_cast<int>(info.getMapSize().height);
+    for (const eng::Value& v : group->getObjects()) {
+        const eng::ValueMap& object = v.asValueMap();
+        const std::string id = fmt::format("{}", eng::valueAt(object, "id").asInt());
+        BarrierObjectData data;
+        if (!BarrierGrid::parse(object, rows, tile.width, tile.height, data)) {
+            out.push_back("err barrier without points : " + id);
+            continue;
+        }
+        if (data.segments() <= 0) {
+            out.push_back("err barrier of no length : " + id);
+            continue;
+        }
+        // Walls lie on the edges of columns and rows 0..9; the rest is dropped.
+        int x = data.x, y = data.y;
+        for (int i = 0; i < data.segments(); ++i) {
+            if (x < 0 || y < 0 || x >= BarrierGrid::kSize || y >= BarrierGrid::kSize)
+                out.push_back(fmt::format("err barrier {} outside the grid at x = {}, y = {}", id, x, y));
+            if (data.width > 0) ++x;
+            if (data.height > 0) ++y;
+        }
+    }
+    if (out.empty()) errors.erase("barrier");
+}
 
 void checkIce(const eng::TMXMapInfo& info, LevelErrors& errors) {
     const eng::TMXLayerInfo* layer = findLayer(info, "ice");
@@ -228,6 +283,7 @@ LevelErrors checkLevelMap(const eng::TMXMapInfo& info) {
     checkSpawn(info, errors);
     checkLock(info, errors);
     checkIce(info, errors);
+    checkBarriers(info, errors);
     checkLoaderNeeds(info, errors);
     return errors;
 }

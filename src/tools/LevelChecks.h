@@ -2,7 +2,7 @@
 // The checks a level map must pass before anyone plays it. The developer
 // validator scene and the larder-level tool share them: each check adds its
 // messages to an error table keyed by category ("layer", "spawn", "lock",
-// "ice", "portal", "couveyor_belt" as the validator has always spelled it,
+// "ice", "barrier", "portal", "couveyor_belt" as the validator has always spelled it,
 // plus "map" for what the level loader itself needs and "record" for the
 // level table). A category appears only with at least one message.
 //
@@ -44,7 +44,11 @@ void checkLayers(const eng::TMXMapInfo& info, LevelErrors& errors);
 void checkGid(const eng::TMXMapInfo& info, const std::string& layerName, const std::vector<int>& allowed,
               LevelErrors& errors);
 void checkSpawn(const eng::TMXMapInfo& info, LevelErrors& errors);
+// Lock and crab codes, and only on cells that hold a tile.
 void checkLock(const eng::TMXMapInfo& info, LevelErrors& errors);
+// Every "barriers" polyline has points and a length, and its walls lie
+// within columns and rows 0..9 (the loader drops the edges outside).
+void checkBarriers(const eng::TMXMapInfo& info, LevelErrors& errors);
 // Ice codes 9, 10, 11; codes from 52 up are oil, which the loader reads
 // from the same layer, and pass.
 void checkIce(const eng::TMXMapInfo& info, LevelErrors& errors);

@@ -8,7 +8,8 @@ protected:
     void SetUp() override {
         BoardFixture::SetUp();
         larder::LevelRecord r = record("level.tmx");
-        for (int c : {18, 20, 21, 22, 24, 28}) r.set(c, 50);  // goals for every obstacle kind
+        // Goals for every obstacle kind; with the ice goal, eliminations demote ice.
+        for (int c : {18, 20, 21, 22, 24, 28, 29}) r.set(c, 50);
         MapSpec m;
         m.layers["tile"] = filled(1);
         makeBoard(m, r);

@@ -5,6 +5,7 @@
 #include "../app/FlowTestSupport.h"
 #include "actions/ActionList.h"
 #include "app/GameAudioPlayer.h"
+#include "data/GameText.h"
 #include "data/DBCManage.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/media/Sprite.h"
@@ -207,7 +208,7 @@ TEST_F(MapSceneTest, TheStageSwitchRefusesWhileTheSpecialStageIsLockedAndStaysUs
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal) << "no scene change";
     EXPECT_TRUE(later()->isOpen());
-    EXPECT_EQ(later()->getText(), ComingLaterPanel::kSpecialLocked);
+    EXPECT_EQ(later()->getText(), getGameText(ComingLaterPanel::kSpecialLockedText));
     EXPECT_TRUE(button->isTouchEnabled()) << "the refused switch still works";
 
     // Unlocked: the special map, whose first visit shows itself before the
@@ -376,9 +377,9 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
 }
 
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
-    player(15, {}, 2);  // chapter 2 open, newest 16: a level without a board
+    player(30, {}, 3);  // chapter 3 open, newest 31: a level without a board
     toMap();
-    ASSERT_EQ(GameData::getInstance()->currentLevelId, 16);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 31);
     tapStart();
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal);

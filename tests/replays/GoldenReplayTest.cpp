@@ -1,5 +1,5 @@
-// The golden replays: recorded games of levels 1-15 (greedy and random,
-// two seeds each) played again with the game's tables, each of which must
+// The golden replays: recorded games of levels 1-15 and of one level per
+// board element of 16-30 (greedy and random, two seeds each) played again with the game's tables, each of which must
 // end with the result hash committed in tests/data/golden/hashes.txt. The
 // same replays built with clang must give the same hashes (the test
 // ClangGivesTheSameHashes, in CMake). Record them anew with
@@ -22,6 +22,14 @@ using namespace larder;
 
 const std::string kGolden = std::string(LARDER_SOURCE_DIR) + "/tests/data/golden";
 
+// 1-15, then walls, ice, locks, wooden boxes, bamboo and crabs.
+std::vector<int> goldenLevels() {
+    std::vector<int> levels;
+    for (int n = 1; n <= 15; ++n) levels.push_back(n);
+    for (int n : {17, 20, 22, 24, 26, 29}) levels.push_back(n);
+    return levels;
+}
+
 class GoldenReplayTest : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override {
@@ -39,7 +47,7 @@ TEST(GoldenReplays, EveryDesignedLevelHasGreedyAndRandomGames) {
     std::vector<GoldenReplay> list;
     std::string error;
     ASSERT_TRUE(loadGoldenReplays(kGolden, list, &error)) << error;
-    for (int level = 1; level <= 15; ++level) {
+    for (int level : goldenLevels()) {
         int greedy = 0, random = 0;
         for (const GoldenReplay& g : list) {
             if (g.level != level) continue;
@@ -66,7 +74,7 @@ TEST_P(GoldenReplayTest, ReplaysEndWithTheirCommittedHashes) {
     EXPECT_GT(played, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, GoldenReplayTest, ::testing::Range(1, 16),
+INSTANTIATE_TEST_SUITE_P(Levels, GoldenReplayTest, ::testing::ValuesIn(goldenLevels()),
                          [](const ::testing::TestParamInfo<int>& info) { return "level" + std::to_string(info.param); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Every element family of the game, one line each. The order is the order in
 // which they read the map and are asked the board's questions.
+#include "board/elements/BambooElement.h"
 #include "board/elements/BarrierElement.h"
 #include "board/elements/CrabElement.h"
 #include "board/elements/ElementList.h"
@@ -17,6 +18,7 @@ namespace larder {
 void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<LockElement>(board);
     elements.add<CrabElement>(board);
+    elements.add<BambooElement>(board);
     elements.add<PepperExitElement>(board);
     elements.add<IceElement>(board);
     elements.add<OilElement>(board);

@@ -162,7 +162,12 @@ TEST_F(ElementListTest, AWallBlocksBothWaysAndOnlyItsOwnSide) {
 }
 
 TEST_F(ElementListTest, OnlyARemovalOnTheCellMeltsIce) {
-    makeBoard(filled(2));
+    // Ice melts only on a level with an ice goal.
+    MapSpec m;
+    m.layers["tile"] = filled(2);
+    larder::LevelRecord r = record("level.tmx");
+    r.set(29, 1);
+    makeBoard(m, r);
     board->setIceLevel({3, 3}, 2);
     larder::ElementList& e = board->elements();
     EXPECT_FALSE(e.hit({3, 3}, larder::HitKind::Effect));
