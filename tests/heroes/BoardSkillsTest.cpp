@@ -55,6 +55,7 @@ TEST_F(BoardSkillsTest, TheCentresTwoHitsTakeALockAndTheTileOrBothIceLevelsOfAnE
     for (const Case& c : {Case{"lock of level 1", true}, Case{"empty cell on ice 2", false}}) {
         SCOPED_TRACE(c.what);
         larder::LevelRecord r = heroRecord();
+        r.set(29, 1);  // an ice goal: ice melts only on such levels
         ASSERT_NE(makeHeroLevel(oneMove(), r), nullptr);
         fill(0);
         if (c.lock) {
@@ -198,7 +199,9 @@ TEST_F(BoardSkillsTest, RestoreAfterBoughtStepsKeepsThemAndAddsTheMovesStep) {
 }
 
 TEST_F(BoardSkillsTest, RestoreBringsBackIceCrabsAndAFrozenCounter) {
-    ASSERT_NE(makeHeroLevel(threeBlueMoves(), heroRecord({1, 3}), 1000), nullptr);
+    larder::LevelRecord r = heroRecord({1, 3});
+    r.set(29, 1);  // an ice goal
+    ASSERT_NE(makeHeroLevel(threeBlueMoves(), r, 1000), nullptr);
     // Ice under the first move's group, a crab beside it.
     board->setIceLevel({6, 4}, 2);
     T* crab = board->tileAt({8, 8});

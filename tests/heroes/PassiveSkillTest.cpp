@@ -105,7 +105,9 @@ TEST_F(PassiveSkillTest, PurpleStrikesLayersIceAndTiles) {
     for (int seed : {1, 2, 3, 4, 5, 6}) {
         SCOPED_TRACE(seed);
         heroTable();
-        ASSERT_NE(makeController(oneMove(), heroRecord(), seed), nullptr);
+        larder::LevelRecord r = heroRecord();
+        r.set(29, 1);  // an ice goal: ice melts only on such levels
+        ASSERT_NE(makeController(oneMove(), r, seed), nullptr);
         board->tileAt({2, 2})->setLockLevel(2);
         board->setIceLevel({6, 6}, 1);
         heroes().releasePassiveSkill(T::Purple);
