@@ -38,6 +38,7 @@ import hero_skeletons  # noqa: E402
 import skill_skeletons  # noqa: E402
 import bitmap_fonts  # noqa: E402
 import map_art  # noqa: E402
+import levelend_art  # noqa: E402
 import recipe_art  # noqa: E402
 from svgkit import resize  # noqa: E402
 
@@ -136,6 +137,7 @@ def loose_pictures():
     out["particle/p_bubble"] = P.bubble()
     out["particle/p_dot"] = P.dot()
     out.update(map_art.all_pictures())
+    out.update(levelend_art.all_pictures())
     out.update(recipe_art.all_pictures())
     return out
 
@@ -525,6 +527,7 @@ def build_skeletons():
     out[("extres/fengmian_2", "extres/fengmian_2")] = (s.to_json(), fm)
     element_skeletons.build(out)
     map_art.build(out)
+    levelend_art.build(out)
     recipe_art.build(out)
     hero_skeletons.build(out)
     skill_skeletons.build(out)
@@ -626,7 +629,8 @@ def main():
             for name, svg in atlas_svgs.items():
                 write(os.path.join(CONTENT, "art/atlases", atlas_path, name + ".svg"), svg)
     map_art.write_tables(CONTENT)
-    for rel, doc in {**all_layouts(), **map_art.all_layouts(), **recipe_art.all_layouts()}.items():
+    for rel, doc in {**all_layouts(), **map_art.all_layouts(), **levelend_art.all_layouts(),
+                     **recipe_art.all_layouts()}.items():
         write(os.path.join(CONTENT, "archive", rel), json.dumps(doc, indent=1) + "\n")
     for rel, text in all_particles().items():
         write(os.path.join(CONTENT, "archive", rel), text)

@@ -21,7 +21,11 @@ const int* intArg(const std::vector<HostValue>& args, std::size_t i) {
     return i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
 }
 
-std::string describe(const std::vector<HostValue>& args) {
+// Long texts among a payment's arguments are keys (the "ai_bei" private
+// key among them): the log says only that one was passed.
+constexpr std::size_t kSecretLength = 64;
+
+std::string describe(const std::vector<HostValue>& args, bool payment = false) {
     std::string out;
     for (const HostValue& v : args) {
         if (!out.empty()) out += ", ";
@@ -30,7 +34,8 @@ std::string describe(const std::vector<HostValue>& args) {
         else if (const bool* b = std::get_if<bool>(&v))
             out += *b ? "true" : "false";
         else if (const std::string* s = std::get_if<std::string>(&v))
-            out += '"' + *s + '"';
+            out += payment && s->size() >= kSecretLength ? "(a key of " + std::to_string(s->size()) + " characters)"
+                                                          : '"' + *s + '"';
         else
             out += "null";
     }
@@ -83,7 +88,7 @@ HostValue DesktopHost::answer(HostClass cls, const std::string& method, const st
         return settings_.openPackage;
     }
     if (method == "pay" || method == "payThridParty") {
-        say(method + "(" + describe(args) + "): " + sandbox_->answer());
+        say(method + "(" + describe(args, true) + "): " + sandbox_->answer());
         return {};
     }
     if (method == "pushNotification") {
@@ -120,6 +125,11 @@ HostValue DesktopHost::answer(HostClass cls, const std::string& method, const st
 }
 
 void DesktopHost::update() {
+    if (!keptSent_) {
+        // Answers an earlier run kept go out once the game runs.
+        keptSent_ = true;
+        if (const int n = sandbox_->sendKept(); n > 0) say("sent " + std::to_string(n) + " kept payment answer(s)");
+    }
     const double now = clock_();
     std::vector<Notification> due;
     {

@@ -35,7 +35,9 @@ public:
 
     HostValue callStatic(HostClass cls, const std::string& method, const std::vector<HostValue>& args) override;
 
-    // Main thread, once a frame: shows the notifications that have come due.
+    // Main thread, once a frame: sends (on the first frame) the payment
+    // answers an earlier run kept, and shows the notifications that have
+    // come due.
     void update();
     // Where a due notification is shown (the window title, a log line).
     void setNotificationSink(std::function<void(const Notification&)> sink) { sink_ = std::move(sink); }
@@ -60,6 +62,7 @@ private:
     std::function<void(const std::string&)> log_;
     mutable std::mutex mutex_;
     std::map<int, Notification> notifications_;
+    bool keptSent_ = false;
     std::vector<HostCall> calls_;
 };
 

@@ -15,6 +15,7 @@ using nlohmann::json;
 constexpr std::pair<PaymentAnswer, const char*> kAnswers[] = {
     {PaymentAnswer::Succeed, "succeed"}, {PaymentAnswer::Fail, "fail"}, {PaymentAnswer::Never, "never"},
     {PaymentAnswer::Twice, "twice"},     {PaymentAnswer::Late, "late"}, {PaymentAnswer::Other, "other"},
+    {PaymentAnswer::Restart, "restart"},
 };
 
 bool fail(std::string* error, const std::string& what) {
@@ -95,7 +96,7 @@ bool DesktopSettings::parse(const std::string& text, DesktopSettings* out, std::
                     known = true;
                 }
             if (!known)
-                return fail(error, "payment.answer must be one of succeed, fail, never, twice, late, other");
+                return fail(error, "payment.answer must be one of succeed, fail, never, twice, late, other, restart");
         }
         if (p.contains("delayMs")) {
             const json& d = p["delayMs"];

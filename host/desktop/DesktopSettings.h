@@ -11,8 +11,9 @@
 //     "payment": { "answer": "late", "delayMs": 1500, "channel": "oppo", "code": 1 } }
 //
 // "answer" is one of "succeed", "fail", "never", "twice", "late" (after
-// delayMs, from another thread) and "other" (through the callback of
-// "channel"); "code", when given, is sent instead of the channel's own
+// delayMs, from another thread), "other" (through the callback of
+// "channel") and "restart" (a success kept and sent when the game next
+// starts, as a phone's store hands over a purchase its app did not see); "code", when given, is sent instead of the channel's own
 // success or failure code.
 #include <map>
 #include <optional>
@@ -20,13 +21,16 @@
 
 namespace larder::desktop {
 
-enum class PaymentAnswer { Succeed, Fail, Never, Twice, Late, Other };
+enum class PaymentAnswer { Succeed, Fail, Never, Twice, Late, Other, Restart };
 
 struct PaymentSandboxSettings {
     PaymentAnswer answer = PaymentAnswer::Succeed;
     int delayMs = 1000;
     std::string channel = "oppo";  // for Other
     std::optional<int> code;
+    // For Restart: where a success waits for the next run of the game (the
+    // host puts it in the writable directory).
+    std::string keptFile;
 };
 
 struct DesktopSettings {

@@ -1,6 +1,9 @@
 #include "host/desktop/PaymentSandbox.h"
 
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
 
 #include "hostapi/HostCallbacks.h"
 
@@ -36,6 +39,20 @@ std::size_t PaymentSandbox::lateThreads() {
     std::unique_lock<std::mutex> lock(mutex_);
     joinFinished(lock);
     return late_.size();
+}
+
+int PaymentSandbox::sendKept() {
+    if (settings_.keptFile.empty()) return 0;
+    std::ifstream in(settings_.keptFile);
+    if (!in) return 0;
+    std::vector<std::string> channels;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) channels.push_back(line);
+    in.close();
+    std::remove(settings_.keptFile.c_str());
+    int n = 0;
+    for (const std::string& c : channels) n += send(c, true) ? 1 : 0;
+    return n;
 }
 
 int PaymentSandbox::answersSent() const {
@@ -75,6 +92,14 @@ std::string PaymentSandbox::answer() {
         case PaymentAnswer::Other:
             if (!send(settings_.channel, true)) return "no channel named '" + settings_.channel + "'";
             return "answered via the other channel " + settings_.channel;
+        case PaymentAnswer::Restart: {
+            if (!paymentChannelFromName(payType_)) return "no channel named '" + payType_ + "'";
+            if (settings_.keptFile.empty()) return "nowhere to keep the answer";
+            std::ofstream out(settings_.keptFile, std::ios::app);
+            out << payType_ << '\n';
+            if (!out.flush()) return "could not keep the answer";
+            return "kept for the next start via " + payType_;
+        }
         case PaymentAnswer::Late: {
             // Each late answer has its own thread; the ones whose answer
             // went out are joined here, so a long session of late answers

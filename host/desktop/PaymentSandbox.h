@@ -25,6 +25,9 @@ public:
 
     // Answers one payment request. Returns what it did, for the host's log.
     std::string answer();
+    // Sends the answers an earlier run kept for this one ("restart") and
+    // forgets them; the number sent.
+    int sendKept();
     // Callbacks sent so far (late ones count once sent).
     int answersSent() const;
     // Threads of late answers not yet joined: those still waiting, and

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
     larder::desktop::DesktopSettings settings =
         larder::desktop::DesktopSettings::load(writableDir, programDir(argv[0]), &source, &settingsError);
     if (!settingsError.empty()) fmt::print(stderr, "larder-play: settings ignored: {}\n", settingsError);
+    settings.payment.keptFile = (std::filesystem::path(writableDir) / "larder-sandbox-kept.txt").string();
     auto hostOwned = std::make_unique<larder::desktop::DesktopHost>(settings);
     larder::desktop::DesktopHost* host = hostOwned.get();
     host->setLog([](const std::string& line) { fmt::print("host: {}\n", line); });

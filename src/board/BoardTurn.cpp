@@ -295,6 +295,10 @@ void MatchThreeChessBoard::releaseSpecialTilesAsStep() {
 void MatchThreeChessBoard::showAddStep5() {
     events_.record({.kind = BoardEventKind::ShowAddStep5, .value = turn_.addStepOffers});
     const int offers = turn_.addStepOffers++;
+    if (turn_.addStepOffer) {
+        turn_.addStepOffer(offers);  // the board waits, moving, for the answer
+        return;
+    }
     const bool take = turn_.addStepAnswer && turn_.addStepAnswer(offers);
     if (take)
         addStepHandle();
@@ -349,6 +353,8 @@ void MatchThreeChessBoard::showVictory() {
         o.ticketReward = r.ticketReward;
         o.coins = r.coins;
         o.saved = r.saved;
+        o.previousBest = r.previousBest;
+        o.previousStars = r.previousStars;
     }
     events_.record({.kind = BoardEventKind::ShowVictory});
 }

@@ -30,6 +30,8 @@ struct LevelOutcome {
     int stageEnterMode = 0;
     bool ticketReward = false;  // a first three-star win gave 5 tickets
     int coins = 0;              // coins the win paid
+    int previousBest = 0;       // the level's best score and stars before this win
+    int previousStars = 0;
     bool saved = false;         // the profile was written with the result
 };
 
@@ -52,6 +54,10 @@ struct BoardTurnState {
     // Answers the add-steps offer (true takes 5 more steps). Unset means
     // declined.
     std::function<bool(int offers)> addStepAnswer;
+    // Offers the steps and lets the board wait for the answer, which comes
+    // later as addStepHandle (bought) or declineAddStep (refused): the
+    // add-steps panel of the game scene. Takes precedence over the answer.
+    std::function<void(int offers)> addStepOffer;
     // Whether the end of the level goes into the player's profile (and is
     // saved): a win's result, a defeat's failure count.
     bool storeResult = true;

@@ -18,7 +18,10 @@ VictoryRecord LevelEnd::storeVictory(int levelId, bool sp, int stars, int score,
     play->previousStars = r.previousStars;
     if (profile->isFirstCheckin()) profile->setFirstLogin();
     if (r.previousBest == 0 && stars == kPerfectStars) {
-        profile->setTicket(profile->getTicket() + kTicketReward, true);
+        // Tickets above the maximum (from ticket packs) are kept: the reward
+        // tops up to the maximum at most, and never takes any away.
+        const int t = profile->getTicket();
+        profile->setTicket(std::max(t, std::min(t + kTicketReward, profile->getMaxTicket())), false);
         r.ticketReward = true;
     }
     profile->setLevelResult(levelId, sp, stars, score);

@@ -2,6 +2,7 @@
 // The small records the profile keeps in its lists and maps.
 #include <cstdint>
 #include <map>
+#include <string>
 
 namespace larder {
 
@@ -23,6 +24,15 @@ struct GiftBagPaymentInfo {
     std::int32_t day = 1;
     std::int32_t count = 0;
     bool operator==(const GiftBagPaymentInfo&) const = default;
+};
+
+// A real-money purchase asked of the host and not yet answered: written
+// before the host is asked and removed in the same save that grants it, so
+// that a purchase outlives a process that dies in between.
+struct PendingPayment {
+    std::int32_t goods = 0;
+    std::string channel;  // the "payType" it was asked through
+    bool operator==(const PendingPayment&) const = default;
 };
 
 // Failures per level (real level id) on one play day.

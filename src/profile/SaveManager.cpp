@@ -44,6 +44,11 @@ void serialize(Archive& ar, GiftBagPaymentInfo& p) {
 }
 
 template <class Archive>
+void serialize(Archive& ar, PendingPayment& p) {
+    ar(cereal::make_nvp("goods", p.goods), cereal::make_nvp("channel", p.channel));
+}
+
+template <class Archive>
 void serialize(Archive& ar, LevelFailInfo& f) {
     ar(cereal::make_nvp("day", f.day), cereal::make_nvp("retMap", f.retMap));
 }
@@ -282,6 +287,10 @@ void read(pugi::xml_node n, GiftBagData& g) { read(required(n, "type_"), g.type_
 void read(pugi::xml_node n, GiftBagPaymentInfo& p) {
     read(required(n, "day"), p.day);
     read(required(n, "count"), p.count);
+}
+void read(pugi::xml_node n, PendingPayment& p) {
+    read(required(n, "goods"), p.goods);
+    read(required(n, "channel"), p.channel);
 }
 template <class V>
 void read(pugi::xml_node n, std::map<std::int32_t, V>& m);

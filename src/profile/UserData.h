@@ -163,6 +163,8 @@ public:
     std::vector<bool> missionRewardsGet_;
     GiftBagPaymentInfo giftBagPaymentInfo_;
     LevelFailInfo levelFailInfo_;
+    // Purchases owed an answer by the host, oldest first (the payments).
+    std::vector<PendingPayment> pendingPayments_;
 
 private:
     std::vector<LevelResult> levelResultList_;
@@ -240,6 +242,7 @@ private:
         f("missionRewardsGet_", self.missionRewardsGet_);
         f("giftBagPaymentInfo_", self.giftBagPaymentInfo_);
         f("levelFailInfo_", self.levelFailInfo_);
+        f("pendingPayments_", self.pendingPayments_);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "scenes/CoverScene2.h"
 
+#include "panels/Payment.h"
+
 #include "app/AppInit.h"
 #include "app/GameAudioPlayer.h"
 #include "app/SceneManager.h"
@@ -154,6 +156,7 @@ void CoverScene2::onEnterTransitionDidFinish() {
         startExtraction();
     } else {
         appInit();
+        Payment::getInstance()->attach();  // with the profile: answers owed from an earlier run
         scheduleOnce([this](float) { addStartButton(); }, kButtonDelay, "addStartButton");
     }
 }
@@ -207,6 +210,7 @@ void CoverScene2::finishExtraction() {
     for (int tag : {kLoadingBaseTag, kLoadingBarTag, kLoadingTextTag}) removeChildByTag(tag);
     stat("finish_extra_res");
     appInit();
+    Payment::getInstance()->attach();
     addStartButton();
 }
 

@@ -12,9 +12,15 @@
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
 #include "profile/Statistics.h"
+#include "panels/AddStepPanel.h"
+#include "panels/CustomEvents.h"
+#include "panels/PausePanel.h"
+#include "panels/RankUpPanel.h"
+#include "panels/WaitMessagePanel.h"
+#include "profile/RankData.h"
+#include "scenes/DefeatScreen.h"
 #include "scenes/GameStandInButton.h"
-#include "scenes/TemporaryGamePausePanel.h"
-#include "scenes/TemporaryGameResultCaption.h"
+#include "scenes/VictoryScreen.h"
 
 namespace larder {
 
@@ -75,6 +81,13 @@ bool GameScene::init() {
         showRefusal();
     } else {
         addChild(controller_);
+        pause_ = PausePanel::create([this] { resumeFromPause(); }, [this](int mode) { leaveToMap(mode); });
+        addChild(pause_, kZPause);
+        rankUp_ = RankUpPanel::create();
+        addChild(rankUp_, kZRankUp);
+        wait_ = WaitMessagePanel::create();
+        addChild(wait_, kZWait);
+        controller_->getBoard()->turnState().addStepOffer = [this](int offers) { offerSteps(offers); };
     }
 
     eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();
@@ -134,60 +147,98 @@ void GameScene::setLevelPaused(bool paused) {
     if (controller_) pauseTree(controller_, paused);
 }
 
+larder::PausePanel* GameScene::getPausePanel() const { return pause_ != nullptr && pause_->isOpen() ? pause_ : nullptr; }
+
 void GameScene::showPause() {
-    if (pause_ != nullptr || result_ != nullptr || leaving_ || controller_ == nullptr) return;
-    pause_ = TemporaryGamePausePanel::create([this] { resumeFromPause(); },
-                                             [this] {
-                                                 larder::Statistics::getInstance()->postGameLoseStat("exit_game");
-                                                 leaveToMap(kStageEnterLeft);
-                                             });
-    addChild(pause_, kZPause);
+    if (pause_ == nullptr || pause_->isVisible() || resultShown_ || addStep_ != nullptr || leaving_) return;
+    pause_->show();
     setLevelPaused(true);
 }
 
 void GameScene::resumeFromPause() {
-    if (pause_ == nullptr) return;
-    GameAudioPlayer::getInstance()->playSFX(sound::kButton);
-    // Removed after the touch that closed it has been handled.
-    eng::Node* panel = pause_;
-    pause_ = nullptr;
-    panel->setVisible(false);
-    scheduleOnce([panel](float) { panel->removeFromParent(); }, 0.01f, "removePause");
+    // The panel has closed itself (or is on its way out).
     setLevelPaused(false);
+}
+
+void GameScene::offerSteps(int offers) {
+    if (leaving_) return;
+    MatchThreeChessBoard* board = getBoard();
+    addStep_ = AddStepPanel::create(
+        [this] {
+            addStep_ = nullptr;
+            if (MatchThreeChessBoard* b = getBoard()) b->addStepHandle();
+        },
+        [this] {
+            addStep_ = nullptr;
+            if (MatchThreeChessBoard* b = getBoard()) b->declineAddStep();
+        },
+        offers);
+    if (addStep_ != nullptr) {
+        addChild(addStep_, kZAddStep);
+    } else if (board != nullptr) {
+        board->declineAddStep();  // no offer to make: the level is lost
+    }
 }
 
 void GameScene::onBackKey() {
     if (leaving_) return;
     if (controller_ == nullptr) {
         leaveToMap(kStageEnterLeft);
-    } else if (result_ != nullptr) {
-        leaveToMap(getBoard()->getOutcome().stageEnterMode);
-    } else if (pause_ != nullptr) {
-        resumeFromPause();
+    } else if (victory_ != nullptr) {
+        victory_->leave();
+    } else if (defeat_ != nullptr) {
+        defeat_->leave(DefeatScreen::kStageEnterClose);
+    } else if (resultShown_) {
+        return;  // the result screen is on its way
+    } else if (addStep_ != nullptr) {
+        addStep_->close();  // refused while a payment is on its way
+    } else if (pause_ != nullptr && pause_->isOpen()) {
+        pause_->resume();
     } else {
         controller_->onPauseClicked();
     }
 }
 
-void GameScene::update(float dt) {
-    if (leaving_ || controller_ == nullptr) return;
-    if (result_ != nullptr) {
-        resultShownFor_ += dt;
-        if (resultShownFor_ >= kResultSeconds) leaveToMap(getBoard()->getOutcome().stageEnterMode);
-        return;
-    }
+void GameScene::update(float) {
+    if (leaving_ || controller_ == nullptr || resultShown_) return;
     const larder::MatchThreeChessBoard* board = getBoard();
     if (board != nullptr && board->getOutcome().ended) showResult();
 }
 
+int GameScene::rankPlacesGained(int level, bool sp, int previousBest, int score) {
+    if (previousBest >= score) return 0;
+    const int gained = RankData::getRank(level, sp, previousBest) - RankData::getRank(level, sp, score);
+    return gained >= 1 ? gained : 0;
+}
+
 void GameScene::showResult() {
+    resultShown_ = true;
+    if (pause_ != nullptr && pause_->isVisible()) pause_->closePanel(false, {});
+    const larder::LevelOutcome& o = getBoard()->getOutcome();
+    const int gained = o.won ? rankPlacesGained(level_, special_, o.previousBest, o.score) : 0;
+    if (gained > 0) {
+        eng::Value places(gained);
+        events::send(events::kShowRankUp, places);
+        scheduleOnce([this](float) { showResultScreen(); }, kRankUpSeconds, "rankUpWait");
+    } else {
+        showResultScreen();
+    }
+}
+
+void GameScene::showResultScreen() {
     const larder::MatchThreeChessBoard* board = getBoard();
-    const larder::LevelOutcome& outcome = board->getOutcome();
-    result_ = TemporaryGameResultCaption::create(outcome, board->getStarBoxCount(), [this] {
-        if (const larder::MatchThreeChessBoard* b = getBoard()) leaveToMap(b->getOutcome().stageEnterMode);
-    });
-    addChild(result_, kZResult);
-    resultShownFor_ = 0;
+    if (board == nullptr || leaving_) return;
+    const larder::LevelOutcome& o = board->getOutcome();
+    auto leave = [this](int mode) { leaveToMap(mode); };
+    if (o.won) {
+        victory_ = VictoryScreen::create(o, board->getStarBoxCount(), leave);
+        if (victory_ != nullptr) addChild(victory_, kZResult);
+    } else {
+        defeat_ = DefeatScreen::create(o.reason, leave);
+        if (defeat_ != nullptr) addChild(defeat_, kZResult);
+    }
+    // Without its layout a result cannot be shown: the map comes back.
+    if (victory_ == nullptr && defeat_ == nullptr) leaveToMap(o.stageEnterMode);
 }
 
 void GameScene::leaveToMap(int stageEnterMode) {

@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/RandomSource.h"
+#include "panels/Payment.h"
 #include "scenes/GameScene.h"
 #include "util/SpineDataCache.h"
 
@@ -77,6 +78,7 @@ bool startGame(const StartOptions& options, std::string* error) {
                                       eng::ResolutionPolicy::ShowAll);
     if (shouldExtraResource()) extractNow();
     appInit();
+    Payment::getInstance()->attach();
     GameData* play = GameData::getInstance();
     if (options.level > 0) {
         play->currentLevelId = options.level;

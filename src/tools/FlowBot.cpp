@@ -16,7 +16,11 @@
 #include "data/GameData.h"
 #include "map/StageBase.h"
 #include "panels/CustomEvents.h"
+#include "panels/AddStepPanel.h"
 #include "panels/StartPanel.h"
+#include "scenes/DefeatScreen.h"
+#include "scenes/VictoryScreen.h"
+#include "engine/media/ui/Helper.h"
 #include "engine/media/ui/Widget.h"
 
 namespace larder {
@@ -50,6 +54,43 @@ void FlowBot::tap(float x, float y) {
     d->dispatchTouch(eng::EventTouch::Code::Began, 1, {x, y});
     d->dispatchTouch(eng::EventTouch::Code::Ended, 1, {x, y});
     ++touches_;
+}
+
+void FlowBot::tapCentre(eng::Node* node) {
+    const eng::Vec2 at = node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
+    tap(at.x, at.y);
+}
+
+namespace {
+// A layout that has finished growing in.
+bool settled(const eng::Node* node) {
+    return node != nullptr && node->getScale() == 1.0f && node->getNumberOfRunningActions() == 0;
+}
+}  // namespace
+
+bool FlowBot::answerLevelEnd() {
+    GameScene* game = runningLayer<GameScene>();
+    if (game == nullptr || game->isLeaving()) return false;
+    if (AddStepPanel* offer = game->getAddStepPanel(); offer != nullptr && !offer->isPaying()) {
+        eng::Node* layout = offer->getContent();
+        eng::Node* close = layout != nullptr ? eng::ui::Helper::seekWidgetByName(layout, "cha") : nullptr;
+        if (close == nullptr || !settled(layout) || !offer->isOpen()) return false;
+        tapCentre(close);
+        return true;
+    }
+    if (VictoryScreen* win = game->getVictoryScreen(); win != nullptr && win->isCardShown()) {
+        eng::Node* next = eng::ui::Helper::seekWidgetByName(win->getLayout(), "xia_yi_guan");
+        if (next == nullptr || !settled(win->getLayout())) return false;
+        tapCentre(next);
+        return true;
+    }
+    if (DefeatScreen* lost = game->getDefeatScreen()) {
+        eng::Node* close = eng::ui::Helper::seekWidgetByName(lost->getLayout(), "Button_x");
+        if (close == nullptr || !settled(lost->getLayout())) return false;
+        tapCentre(close);
+        return true;
+    }
+    return false;
 }
 
 void FlowBot::act() {
@@ -91,7 +132,8 @@ bool FlowBot::levelWaitsForMove() {
     GameScene* game = runningLayer<GameScene>();
     const MatchThreeChessBoard* board = game != nullptr ? game->getBoard() : nullptr;
     return board != nullptr && !game->isLeaving() && game->getPausePanel() == nullptr &&
-           game->getResultCaption() == nullptr && !board->isMoving() && !board->getOutcome().ended &&
+           !game->isShowingResult() && game->getAddStepPanel() == nullptr && !board->isMoving() &&
+           !board->getOutcome().ended &&
            board->getActionList()->isEmpty();
 }
 
@@ -108,6 +150,7 @@ void FlowBot::playLevel() {
         ++moves_;
         return;
     }
+    if (answerLevelEnd()) return;
     if (!levelWaitsForMove()) return;
     const MatchThreeChessBoard* board = runningLayer<GameScene>()->getBoard();
     BotMove move;

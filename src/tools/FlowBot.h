@@ -2,13 +2,18 @@
 // Plays the game as a person would, through real touches on the director's
 // dispatcher: the start button once it has faded in, the chosen level on the
 // map, then the level itself, one drag per move, each move picked by the
-// autoplay player's greedy policy. Used by the offscreen run of the desktop
+// autoplay player's greedy policy; at the level's end it refuses the
+// add-steps offer and leaves the result screen for the map. Used by the offscreen run of the desktop
 // host and by tests.
 #include <cstdint>
 #include <string>
 
 #include "board/MapLocation.h"
 #include "tools/BotPlayer.h"
+
+namespace eng {
+class Node;
+}
 
 namespace larder {
 
@@ -32,6 +37,11 @@ public:
 private:
     void tap(float x, float y);
     void playLevel();
+    // Answers what the end of a level shows (refuses the add-steps offer,
+    // leaves the result or defeat screen once it has settled); true when it
+    // tapped.
+    bool answerLevelEnd();
+    void tapCentre(eng::Node* node);
     int level_;
     BotPlayer player_;
     int touches_ = 0;

@@ -14,8 +14,12 @@
 #include "scenes/GameScene.h"
 #include "scenes/GameStandInButton.h"
 #include "scenes/LoadingScene.h"
-#include "scenes/TemporaryGamePausePanel.h"
-#include "scenes/TemporaryGameResultCaption.h"
+#include "scenes/DefeatScreen.h"
+#include "scenes/VictoryScreen.h"
+#include "panels/AddStepPanel.h"
+#include "panels/PausePanel.h"
+#include "engine/media/Label.h"
+#include "engine/media/ui/Helper.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/Items.h"
 #include "tools/BotPlayer.h"
@@ -75,16 +79,38 @@ protected:
         MatchThreeRule* rule = board()->getRule();
         for (const auto& goal : rule->getRules()) rule->setNumber(goal.type, 0);
     }
-    // Steps until the level has ended, its result caption has come and gone
-    // and the map runs again; the caption's lines seen on the way.
-    std::string captionTitle, captionDetail;
+    // Steps until the level has ended and the map runs again, tapping what
+    // a player taps on the way: no to the add-steps offer, then the result
+    // or defeat screen's button once it has grown in; what they showed.
+    bool sawVictory = false, sawDefeat = false;
+    std::string defeatReason, victoryScore;
+    static bool settled(const eng::Node* n) {
+        return n != nullptr && n->getScale() == 1.0f && n->getNumberOfRunningActions() == 0;
+    }
+    void tapWidget(eng::Node* root, const char* name) {
+        if (eng::Node* w = eng::ui::Helper::seekWidgetByName(root, name)) tap(centreOf(w));
+    }
     void finishToMap() {
-        captionTitle.clear();
-        captionDetail.clear();
+        sawVictory = sawDefeat = false;
+        defeatReason.clear();
+        victoryScore.clear();
         ASSERT_GT(stepUntil([&] {
-                      if (running<GameScene>() && game()->getResultCaption()) {
-                          captionTitle = game()->getResultCaption()->getTitle();
-                          captionDetail = game()->getResultCaption()->getDetail();
+                      if (GameScene* g = running<GameScene>(); g != nullptr && !g->isLeaving()) {
+                          if (AddStepPanel* offer = g->getAddStepPanel();
+                              offer != nullptr && offer->isOpen() && settled(offer->getContent()))
+                              tapWidget(offer->getContent(), "cha");
+                          if (VictoryScreen* v = g->getVictoryScreen();
+                              v != nullptr && v->isCardShown() && settled(v->getLayout()) &&
+                              !v->isScheduled("scoreScroll")) {
+                              sawVictory = true;
+                              victoryScore = v->getScoreText();
+                              tapWidget(v->getLayout(), "xia_yi_guan");
+                          }
+                          if (DefeatScreen* d = g->getDefeatScreen(); d != nullptr && settled(d->getLayout())) {
+                              sawDefeat = true;
+                              if (d->getReasonLabel()) defeatReason = d->getReasonLabel()->getString();
+                              tapWidget(d->getLayout(), "Button_x");
+                          }
                       }
                       return map() != nullptr;
                   },
@@ -115,7 +141,8 @@ TEST_F(GameSceneTest, AWinFromTheMapIsStoredSavedAndShownOnTheMapAndAReplayEnter
     board()->getRule()->addScore(static_cast<int>(board()->getLevelRecord().column(14)));
     playOneMove();
     finishToMap();
-    EXPECT_EQ(captionTitle, "Level complete!") << "the result is shown before the map comes back";
+    EXPECT_TRUE(sawVictory) << "the result is shown before the map comes back";
+    EXPECT_EQ(victoryScore, std::to_string(profile->getScore(1, false))) << "the score has counted up to the end";
     EXPECT_EQ(tag(), StageNormal);
     EXPECT_EQ(SceneManager::getInstance()->getPreSceneTag(), Game);
     EXPECT_EQ(GameData::getInstance()->stageEnterMode, 6) << "a first win";
@@ -289,8 +316,8 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
     board()->setSteps(1);
     playOneMove();
     finishToMap();
-    EXPECT_EQ(captionTitle, "Level failed");
-    EXPECT_EQ(captionDetail, "Out of moves!") << "game text 7";
+    EXPECT_TRUE(sawDefeat);
+    EXPECT_EQ(defeatReason, "Out of moves!") << "game text 7";
     EXPECT_EQ(tag(), StageNormal);
     EXPECT_EQ(GameData::getInstance()->stageEnterMode, 4);
     EXPECT_TRUE(GameData::getInstance()->justLost);
@@ -322,7 +349,7 @@ TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLe
     steps(10 * kFramesPerSecond);
     EXPECT_EQ(board()->events().count(larder::BoardEventKind::PromptMatch), 0) << "no hint while paused";
 
-    tap(game()->getPausePanel()->getResumeButton()->getWorldCentre());
+    tapWidget(game()->getPausePanel()->getLayout(), "cha");
     EXPECT_EQ(game()->getPausePanel(), nullptr);
     steps(7 * kFramesPerSecond);
     EXPECT_GT(board()->events().count(larder::BoardEventKind::PromptMatch), 0) << "the level runs again";
@@ -332,7 +359,7 @@ TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLe
     ASSERT_GT(stepUntil([&] { return !board()->isMoving() && board()->getActionList()->isEmpty(); }), 0);
     game()->getController()->onPauseClicked();
     ASSERT_NE(game()->getPausePanel(), nullptr);
-    tap(game()->getPausePanel()->getLeaveButton()->getWorldCentre());
+    tapWidget(game()->getPausePanel()->getLayout(), "tui_chu");
     ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
     EXPECT_EQ(GameData::getInstance()->stageEnterMode, GameScene::kStageEnterLeft);
     EXPECT_EQ(UserData::getInstance()->getScore(1, false), 0);

@@ -76,7 +76,9 @@ TEST_F(FlowTest, TheBotPlaysTheFirstLevelToItsEndAndTheMapComesBackWithTheResult
     ASSERT_TRUE(report.levelEnded) << "after " << report.frames << " frames and " << report.moves << " moves";
     EXPECT_TRUE(report.backOnMap());
     EXPECT_GT(report.moves, 0);
-    EXPECT_EQ(report.touches, 2 + report.moves);
+    // The cover and the start panel, the moves, and at the end the result
+    // screen's button (after a defeat, the refused steps offer first).
+    EXPECT_EQ(report.touches, 2 + report.moves + (report.levelWon ? 1 : 2));
     UserData* profile = UserData::getInstance();
     if (report.levelWon) {
         EXPECT_EQ(profile->getScore(1, false), report.score);

@@ -15,7 +15,8 @@
 #include "board/MatchThreeChessBoard.h"
 #include "scenes/GameScene.h"
 #include "scenes/GameStandInButton.h"
-#include "scenes/TemporaryGamePausePanel.h"
+#include "engine/media/ui/Helper.h"
+#include "panels/PausePanel.h"
 #include "archive/MPQFileUtils.h"
 #include "util/SpineDataCache.h"
 
@@ -196,7 +197,7 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     ASSERT_GT(stepUntil([&] { return game->getBoard()->canPause(); }), 0);
     director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
     ASSERT_NE(game->getPausePanel(), nullptr);
-    tap(game->getPausePanel()->getLeaveButton()->getWorldCentre());
+    tap(centreOf(eng::ui::Helper::seekWidgetByName(game->getPausePanel()->getLayout(), "tui_chu")));
     EXPECT_EQ(tag(), StageNormal);
     step();  // the director switches on its next frame
     ASSERT_NE(fade(director()), nullptr);

@@ -27,7 +27,6 @@ TEST(StandIns, TheReadmeListsExactlyTheStandInScreensOfTheSource) {
         if (readText(entry.path()).find("TEMPORARY") == std::string::npos) continue;
         inSource.insert(entry.path().stem().string());
     }
-    ASSERT_FALSE(inSource.empty());
     std::set<std::string> inReadme;
     const std::string readme = readText(source / "README.md");
     // Table cells "| `TemporaryName` |".

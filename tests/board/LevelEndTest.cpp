@@ -53,6 +53,8 @@ TEST_F(LevelEndTest, WinsPayAsTheirHistorySays) {
     const Case cases[] = {
         {"first win, three stars: 5 tickets", 0, 0, 20, 3, 5000, 25, 3, 5000, 6, true, false},
         {"first three stars never above the maximum", 0, 0, 28, 3, 5000, 30, 3, 5000, 6, true, false},
+        {"tickets above the maximum are kept", 0, 0, 33, 3, 5000, 33, 3, 5000, 6, true, false},
+        {"at the maximum nothing more", 0, 0, 30, 3, 5000, 30, 3, 5000, 6, true, false},
         {"first win with two stars: no tickets", 0, 0, 20, 2, 3000, 20, 2, 3000, 6, false, false},
         {"a replay with more stars", 3000, 1, 20, 3, 2500, 20, 3, 3000, 3, false, true},
         {"a replay with fewer stars keeps the best", 3000, 2, 20, 1, 4000, 20, 2, 4000, 3, false, false},

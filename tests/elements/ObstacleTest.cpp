@@ -137,6 +137,7 @@ TEST_F(ObstacleTest, ALevelTwoLockTakesTwoHitsAndHoldsItsTile) {
     board->eliminateNonSpecialTiles({{4, 2}}, false);
     EXPECT_EQ(board->tileAt({4, 2}), t);
     EXPECT_EQ(t->getLockLevel(), 0);
+    step(20);  // the opened lock leaves once its animation has played (at once when nothing is drawn)
     EXPECT_EQ(t->getAttachment(T::TagLock), nullptr);
     EXPECT_EQ(board->getIceLevel({4, 2}), 1);
     EXPECT_TRUE(t->canFallDown());

@@ -60,6 +60,10 @@ private:
         fill(p.day);
         fill(p.count);
     }
+    void fill(PendingPayment& p) {
+        fill(p.goods);
+        fill(p.channel);
+    }
     void fill(LevelFailInfo& f) {
         fill(f.day);
         fill(f.retMap);

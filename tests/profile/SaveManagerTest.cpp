@@ -111,7 +111,8 @@ TEST_F(SaveManagerTest, TheDocumentHasTheFixedShape) {
         "newestChapterIndex_", "recipeUnlockLevels_", "giftBagList_", "firstLoginTime_",
         "nextLoginTime_", "playDay_", "bFirstLogin_", "bFirstLoginSPStage_", "bShowFoodGiftBag_",
         "buyEnergyLastDay_", "buyEnergyCount_", "userId_", "giftbagLastDay_", "missionLastDay_",
-        "missionCompleteList_", "missionRewardsGet_", "giftBagPaymentInfo_", "levelFailInfo_"};
+        "missionCompleteList_", "missionRewardsGet_", "giftBagPaymentInfo_", "levelFailInfo_",
+        "pendingPayments_"};
     std::vector<std::string> found;
     for (std::size_t at = doc.find("\n\t\t<"); at != std::string::npos; at = doc.find("\n\t\t<", at + 1)) {
         const std::size_t from = at + 4;
@@ -325,7 +326,7 @@ TEST_F(SaveManagerTest, MembersAreReadByNameWhereverTheyStand) {
             members.push_back(doc.substr(from, to - from));
         });
         const std::string head = doc.substr(0, element("levelResultList_").first);
-        const std::string tail = doc.substr(element("levelFailInfo_").second);
+        const std::string tail = doc.substr(element("pendingPayments_").second);
         std::mt19937 rng(7);
         for (int round = 0; round < 5; ++round) {
             std::shuffle(members.begin(), members.end(), rng);

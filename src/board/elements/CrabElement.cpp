@@ -38,6 +38,30 @@ bool CrabElement::locksTile(const MapLocation& cell) const {
     return tile && tile->hasCrab();
 }
 
+void CrabElement::showIdle(T* tile) {
+    MatchThreeCrab* crab = tile ? tile->getCrab() : nullptr;
+    if (!crab) return;
+    tile->attachAttachment(crab->idleAnimation(), kCrabZ, T::TagCrab, true);
+    crab->idleLoops = 0;
+    const T::Attachment* a = tile->getAttachment(T::TagCrab);
+    eng::SkeletonAnimation* node = a ? a->node : nullptr;
+    if (node && crab->isBig() && crab->level >= crab->maxLevel) listenIdle(tile, node, node->getCurrent(0));
+}
+
+// A full big crab shows off every second idle loop: "daiji_da_3" once,
+// then its idle loop again. The listener is the loop entry's own, so it
+// goes with the entry when anything else is played.
+void CrabElement::listenIdle(T* tile, eng::SkeletonAnimation* node, eng::TrackEntry* entry) {
+    if (!entry) return;
+    node->setTrackCompleteListener(entry, [this, tile, node](eng::TrackEntry*) {
+        MatchThreeCrab* c = tile->getCrab();
+        if (!c || !c->isBig() || c->level < c->maxLevel) return;
+        if (++c->idleLoops % 2 != 0) return;
+        node->setAnimation(0, "daiji_da_3", false);
+        listenIdle(tile, node, node->addAnimation(0, "daiji_da_1", true));
+    });
+}
+
 MapLocation CrabElement::cellOf(const MatchThreeTile* tile) const {
     for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
         for (int y = 0; y < MatchThreeChessBoard::kRows; ++y)
@@ -54,7 +78,7 @@ MatchThreeCrab* CrabElement::attach(T* tile, int maxLevel, int level) {
     crab->level = std::clamp(level, 1, crab->maxLevel);
     crab->tile = tile;
     tile->addCrab(crab.get());
-    tile->attachAttachment(crab->idleAnimation(), kCrabZ, T::TagCrab, true);
+    showIdle(tile);
     crabs_.push_back(std::move(crab));
     return crabs_.back().get();
 }
@@ -104,7 +128,7 @@ void CrabElement::hit(MatchThreeCrab* crab) {
     }
     --crab->level;
     crab->lastHitRound = board().getRound();
-    if (crab->tile) crab->tile->attachAttachment(crab->idleAnimation(), kCrabZ, T::TagCrab, true);
+    showIdle(crab->tile);
 }
 
 void CrabElement::move(MatchThreeCrab* crab, T* to, float delay) {
@@ -125,10 +149,9 @@ void CrabElement::move(MatchThreeCrab* crab, T* to, float delay) {
     node->setPosition(TileSizeHalf + offset);
     node->setGlobalZOrder(1);
     node->runAction(eng::Sequence::create(eng::DelayTime::create(delay), eng::MoveBy::create(kWalkDuration, offset * -1.0f),
-                                          eng::CallFunc::create([to, node] {
+                                          eng::CallFunc::create([this, to, node] {
                                               node->setGlobalZOrder(0);
-                                              if (MatchThreeCrab* c = to->getCrab())
-                                                  to->attachAttachment(c->idleAnimation(), kCrabZ, T::TagCrab, true);
+                                              showIdle(to);
                                           })));
 }
 
@@ -145,7 +168,7 @@ void CrabElement::runTurnStep() {
     for (MatchThreeCrab* c : crabs)
         if (c->canRecover(round)) {
             ++c->level;
-            if (c->tile) c->tile->attachAttachment(c->idleAnimation(), kCrabZ, T::TagCrab, true);
+            showIdle(c->tile);
             healed = true;
         }
     if (healed) wrap->pushBack(WaitAction::create(kHealWait));

@@ -9,6 +9,11 @@
 #include "board/elements/BoardElement.h"
 #include "board/elements/MatchThreeCrab.h"
 
+namespace eng {
+class SkeletonAnimation;
+class TrackEntry;
+}  // namespace eng
+
 namespace larder {
 
 class MatchThreeTile;
@@ -44,6 +49,9 @@ public:
 
 private:
     void kill(MatchThreeCrab* crab);
+    // The idle loop for the crab's size and wounds.
+    void showIdle(MatchThreeTile* tile);
+    void listenIdle(MatchThreeTile* tile, eng::SkeletonAnimation* node, eng::TrackEntry* entry);
     MapLocation cellOf(const MatchThreeTile* tile) const;
 
     std::vector<std::unique_ptr<MatchThreeCrab>> crabs_;

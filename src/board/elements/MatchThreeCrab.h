@@ -15,6 +15,7 @@ public:
     int maxLevel = 0;      // 1 small, 2 big
     int level = 0;         // hits left
     int lastHitRound = 0;  // the board's round when it last lost a level
+    int idleLoops = 0;     // idle loops a full big crab has played since its idle began
     MatchThreeTile* tile = nullptr;
 
     bool isBig() const { return maxLevel >= 2; }
