@@ -2,8 +2,8 @@
 // The ways the game sells something for real money, as a player meets
 // them, each with what it grants: the add-steps offer when a level runs out
 // of steps (five steps on the board; once the level is gone, the
-// five-more-steps booster) and the ticket panel's ticket pack (one ticket
-// item).
+// five-more-steps booster) and the ticket panel's single ticket (one ticket
+// item, pay table goods 5).
 #include <functional>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
 #include "panels/Payment.h"
+#include "panels/TicketPanel.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
 
@@ -43,14 +44,12 @@ inline std::vector<PurchasePath> purchasePaths() {
          [](const PathState& s) {
              return s.steps / 5 + UserData::getInstance()->getItemCount(items::kAddStep) - s.boosters;
          }},
-        {"ticket pack",
-         [](PathState& s) {
-             events::send(events::kShowWaitMessage);
-             Payment::getInstance()->doPay(5, [&s](int, bool ok) {
-                 ++s.completions;
-                 if (ok) UserData::getInstance()->addItem(items::kTicket1, 1);
-                 events::send(events::kCloseWaitMessage);
-             });
+        {"the ticket panel's single ticket",
+         [](PathState&) {
+             TicketPanel* panel = TicketPanel::create();
+             eng::Director::getInstance()->getRunningScene()->addChild(panel);
+             events::send(events::kShowTicket);
+             panel->buyTicket(0);  // the single ticket's slot, bought
          },
          [](const PathState& s) { return UserData::getInstance()->getItemCount(items::kTicket1) - s.tickets; }},
     };
