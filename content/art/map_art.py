@@ -330,7 +330,8 @@ def shou_ye():
     ticket = frame("Image_HuoBi_1", ("jing_li_tu_biao", "icon_ticket.png"), "neng_liang", [
         button("neng_liang_jia", 190, 30, "plus.png", [44, 44]),
         image("Image_time", 110, -14, "price_frame.png", scale=0.8, children=[text("shi_jian", 60, 22, "05:00", 24)]),
-        node("wu_xian_wei_zhi", 110, 30, visible=False, children=[text("wu_xian_shi_jian", 0, 0, "60:00", 28)]),
+        node("wu_xian_wei_zhi", 110, 30, type="Panel", visible=False,
+             children=[text("wu_xian_shi_jian", 0, 0, "60:00", 28)]),
     ])
     gold = frame("Image_HuoBi_2", ("jin_bi_tu_biao", "icon_gold.png"), "jin_bi_shu")
     diamond = frame("Image_HuoBi_3", ("zuan_shi_tu_biao", "icon_diamond.png"), "zuan_shi_shu",

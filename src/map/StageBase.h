@@ -122,6 +122,8 @@ public:
     void openTicketPanel();
     eng::Node* getEnergyIcon() const;
     eng::SkeletonAnimation* getBagAnimation() const { return bagAnimation_; }
+    // Plays on the top bar while the unlimited ticket runs (none before).
+    eng::SkeletonAnimation* getInfiniteAnimation() const { return infiniteAnimation_; }
     eng::Node* getHomeLayout() const { return home_; }
     eng::ui::Widget* getHomeWidget(const std::string& name) const;
     void addGiftBag(int id);
@@ -266,6 +268,7 @@ protected:
     larder::MaskLayer* starMask_ = nullptr;
     FingerTipAnimation* finger_ = nullptr;
     eng::SkeletonAnimation* recipeAnimation_ = nullptr;
+    eng::SkeletonAnimation* infiniteAnimation_ = nullptr;
     larder::ActionList* actions_ = nullptr;
     PopupBoxManager* popups_ = nullptr;
     StartPanel* startPanel_ = nullptr;

@@ -203,7 +203,18 @@ void StageBase::updateUI() {
     const bool unlimited = profile->isUseInfinitiTicket();
     for (const char* name : {"neng_liang", "neng_liang_jia"})
         if (eng::ui::Widget* w = getHomeWidget(name)) w->setVisible(!unlimited);
-    if (eng::ui::Widget* w = getHomeWidget("wu_xian_wei_zhi")) w->setVisible(unlimited);
+    if (eng::ui::Widget* w = getHomeWidget("wu_xian_wei_zhi")) {
+        w->setVisible(unlimited);
+        // The unlimited ticket's own animation stands where the count was.
+        if (unlimited && infiniteAnimation_ == nullptr) {
+            infiniteAnimation_ =
+                SpineDataCache::getInstance()->createAnimationWithBinary("jiajingli.skel", "jiajingli.atlas", 1.0f);
+            if (infiniteAnimation_ != nullptr) {
+                infiniteAnimation_->setAnimation(0, "wuxianjingli", true);
+                w->addChild(infiniteAnimation_, -1);
+            }
+        }
+    }
     if (eng::ui::Widget* w = getHomeWidget("Image_time")) w->setVisible(!unlimited && !profile->isFullTicket());
 }
 
@@ -239,6 +250,7 @@ void StageBase::uiIconSetVisible(bool visible) {
 }
 
 void StageBase::topBarChangeOrder(bool raise) {
+    if (infiniteAnimation_ != nullptr) infiniteAnimation_->setGlobalZOrder(raise ? 1.0f : 0.0f);
     for (const char* name : {"Image_HuoBi_1", "Image_HuoBi_2", "Image_HuoBi_3"})
         if (eng::ui::Widget* w = getHomeWidget(name)) w->setGlobalZOrder(raise ? 1.0f : 0.0f);
 }

@@ -17,7 +17,10 @@
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/FingerTipAnimation.h"
+#include "engine/media/ui/Text.h"
+#include "panels/ClockText.h"
 #include "panels/ItemCollect.h"
+#include "profile/TicketRecoverManager.h"
 #include "panels/Missions.h"
 #include "profile/SaveManager.h"
 #include "scenes/CoverScene2.h"
@@ -148,6 +151,16 @@ TEST_F(MapAnimationsTest, CollectedRewardsFlyToTheBagAndTheCountersThenTheReward
     EXPECT_EQ(bag->getAnimation()->getName(), "beibao2") << "the bag answers";
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(closes, 1) << "0.3 s after the labels refreshed";
+    // The top bar shows the unlimited ticket running.
+    EXPECT_FALSE(map()->getHomeWidget("neng_liang")->isVisible());
+    EXPECT_TRUE(map()->getHomeWidget("wu_xian_wei_zhi")->isVisible());
+    ASSERT_NE(map()->getInfiniteAnimation(), nullptr);
+    EXPECT_EQ(map()->getInfiniteAnimation()->getCurrent(0)->getAnimation()->getName(), "wuxianjingli");
+    steps(kFramesPerSecond + 2);
+    auto* left = dynamic_cast<eng::ui::Text*>(map()->getHomeWidget("wu_xian_shi_jian"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->getString(), clockText(TicketRecoverManager::getInstance()->getLastInfinitiSlotTimeLeft()));
+    EXPECT_NE(left->getString().find(':'), std::string::npos) << "the time left reads as a clock";
     EXPECT_EQ(frameZ("Image_HuoBi_2"), 0.0f);
     EXPECT_EQ(map()->getBagAnimation()->getGlobalZOrder(), 0.0f);
 }
