@@ -11,8 +11,13 @@ SOAK_SEEDS     ?= 100
 SOAK_JOBS      ?= $(JOBS)
 SOAK_ARGS      ?=
 BOARD_SOAK_SEEDS ?= 200
+REPORT_DIR      ?= $(BUILD_DIR)/report
+REPORT_LEVELS   ?= all
+REPORT_POLICIES ?= greedy,lookahead
+REPORT_JOBS     ?= $(JOBS)
+REPORT_ARGS     ?=
 
-.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board
+.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board report
 
 deps:
 	@scripts/install-deps
@@ -60,6 +65,13 @@ soak: test-build
 # seeds of each).
 soak-board: build
 	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
+
+# The difficulty report: every level with a map, the targets file's seeds
+# (200), greedy and lookahead; CSV, summary and plots in REPORT_DIR. The test
+# run plays its quick gate (a few seeds, greedy) instead.
+report: build
+	$(BUILD_DIR)/bin/larder-bot report --levels $(REPORT_LEVELS) --policy $(REPORT_POLICIES) \
+		--jobs $(REPORT_JOBS) --out $(REPORT_DIR) $(REPORT_ARGS)
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench

@@ -13,12 +13,16 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/AppInit.h"
 #include "data/GameData.h"
 #include "profile/UserData.h"
 #include "tools/BotPlayer.h"
 #include "tools/GameTables.h"
 #include "tools/GoldenReplays.h"
 #include "tools/LevelFixture.h"
+#include "tools/PlaytestReport.h"
+#include "tools/PlaytestRun.h"
+#include "tools/ProgressBar.h"
 #include "tools/ReplayFile.h"
 #include "tools/ToolArguments.h"
 
@@ -34,7 +38,8 @@ std::string recordPath(const std::string& base, int game, int games) {
 
 // Plays `games` games side by side on `jobs` threads; game k gets seed + k.
 std::vector<GameResult> playMany(const GameConfig& base, BotPolicy policy, int seed, int games, int jobs,
-                                 bool check, std::vector<std::vector<ReplayTouch>>* touches) {
+                                 bool check, std::vector<std::vector<ReplayTouch>>* touches,
+                                 const SearchBudget& budget = {}) {
     std::vector<GameResult> results(static_cast<std::size_t>(games));
     if (touches) touches->assign(results.size(), {});
     std::atomic<int> next{0};
@@ -44,7 +49,8 @@ std::vector<GameResult> playMany(const GameConfig& base, BotPolicy policy, int s
             c.seed = seed + k;
             results[static_cast<std::size_t>(k)] =
                 playGame(c, policy, static_cast<std::uint32_t>(seed + k),
-                         touches ? &(*touches)[static_cast<std::size_t>(k)] : nullptr, check);
+                         touches ? &(*touches)[static_cast<std::size_t>(k)] : nullptr, check,
+                         GameSession::kDefaultFrameBound, budget);
         }
     };
     std::vector<std::thread> threads;
@@ -54,6 +60,17 @@ std::vector<GameResult> playMany(const GameConfig& base, BotPolicy policy, int s
     return results;
 }
 
+// The game's data a tool plays with when --data is not given: the content
+// stage of the build that made this program, else its package.
+std::string defaultData() {
+    const std::string stage = defaultGameDataDir();
+    std::error_code ec;
+    if (std::filesystem::exists(stage + "/data/" + std::string(kTableCatalogue), ec)) return stage;
+    const std::string package = (std::filesystem::path(stage).parent_path() / "package").string();
+    if (std::filesystem::exists(package + "/" + std::string(kArchiveName), ec)) return package;
+    return stage;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -61,18 +78,20 @@ int main(int argc, char** argv) {
                  "recorded games"};
     app.footer("Exit status: play: 0 every game ran, 1 a game failed, hung or could not start; replay: 0 ended as\n"
                "recorded, 2 the result differs from the recorded one, 3 unfinished, 1 the replay was refused;\n"
-               "soak and golden: 0 every game kept its checks or hash, 1 otherwise. Without the game's data\n"
+               "soak and golden: 0 every game kept its checks or hash, 1 otherwise; report and merge: 0 the report\n"
+               "was written (with --gate: and every level passed), 1 otherwise. Without the game's data\n"
                "(build the content first): 1. Bad arguments: a one-line error and status 2.");
     app.require_subcommand(1);
 
-    std::string data = defaultGameDataDir();
+    std::string data = defaultData();
     app.add_option("--data", data,
-                   "the game's data: a content stage (data/, level/) or a package folder (data.mpq)")
+                   "the game's data: a content stage (data/, level/) or a package folder (data.mpq); by default "
+                   "the content this program's build made")
         ->capture_default_str();
     std::string levels;
     int level = 1;
     bool sp = false;
-    int seed = 7;
+    int seed = 1;
     std::string policyName = "greedy";
     int games = 1;
     int jobs = 1;
@@ -83,8 +102,20 @@ int main(int argc, char** argv) {
     CLI::App* play = app.add_subcommand("play", "play games and print their results");
     play->add_option("--level", level, "level number")->required();
     play->add_flag("--sp", sp, "a level of the special stage");
-    play->add_option("--seed", seed, "seed of the first game (game k uses seed + k)")->required();
-    play->add_option("--policy", policyName, "random or greedy")->check(CLI::IsMember({"random", "greedy"}));
+    play->add_option("--seed", seed, "seed of the first game (game k uses seed + k)")->capture_default_str();
+    play->add_option("--policy", policyName, "random, greedy, lookahead or mcts")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead", "mcts"}));
+    SearchBudget budget;
+    play->add_option("--simulations", budget.simulations, "mcts: simulated games per move")
+        ->check(CLI::Range(0, 100000))
+        ->capture_default_str();
+    play->add_option("--rollout-moves", budget.rolloutMoves, "mcts: greedy moves each simulation ends with")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    play->add_option("--lookahead-moves", budget.lookaheadMoves,
+                     "lookahead: moves played out, the greedy's best first (0: every move)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
     play->add_option("--games", games, "games to play")->check(CLI::Range(1, 1000000));
     play->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 64));
     play->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
@@ -92,7 +123,8 @@ int main(int argc, char** argv) {
     play->add_flag("--check", check, "check the tiles every frame and the board at every idle point");
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
     CLI::Option* playLevels = play->add_option(
-        "--levels", levels, "folder of level<N>.json and their maps (default: the level table and maps of --data)");
+        "--levels", levels,
+        "folder of fixture levels, level<N>.json and their maps (default: the shipped level table and maps of --data)");
     std::string content;
     play->add_option("--content", content,
                      "content folder: levels from tables/level.csv, maps from levels/ (tables from --data)");
@@ -105,6 +137,55 @@ int main(int argc, char** argv) {
     soak->add_option("--seeds", seeds, "games per level and policy (seeds 1..N)")->check(CLI::Range(1, 1000000));
     soak->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 64));
     soak->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
+
+    std::string levelList = "1-15", policyList = "greedy", shardText = "1/1", outDir = "report",
+                targetsFile = LARDER_SOURCE_DIR "/content/levels/target-win-rates.txt", gnuplot = "gnuplot";
+    int reportSeeds = 0;
+    bool gate = false, noPlots = false, noProgress = false;
+    PlaytestPlan plan;
+    CLI::App* report = app.add_subcommand(
+        "report", "play levels with one or more policies and write the difficulty report (CSV, summary, plots)");
+    report->add_option("--levels", levelList, "levels, as 1-15 or 1,3,5-9, or all: every level of the table with a map")
+        ->capture_default_str();
+    report->add_flag("--sp", plan.sp, "levels of the special stage");
+    report->add_option("--seeds", reportSeeds,
+                       "games per level and policy, seeds 1..N (default: the targets file's seeds, or its gate-seeds "
+                       "with --gate)")
+        ->check(CLI::Range(1, 1000000));
+    report->add_option("--policy", policyList, "policies, as greedy,lookahead (random, greedy, lookahead, mcts)")
+        ->capture_default_str();
+    report->add_option("--jobs", jobs, "games played side by side")->check(CLI::Range(1, 256));
+    report->add_option("--shard", shardText, "play only the K-th of N slices of the games (merge the shards after)")
+        ->capture_default_str();
+    report->add_option("--out", outDir, "folder of the report (or of the shard)")->capture_default_str();
+    report->add_option("--targets", targetsFile, "the designed win rates, band and seed counts")->capture_default_str();
+    report->add_option("--add-steps", plan.addSteps, "add-steps offers a game may take (counted apart)")
+        ->check(CLI::Range(0, 100))
+        ->capture_default_str();
+    report->add_option("--dt", plan.dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5))->capture_default_str();
+    report->add_option("--simulations", plan.budget.simulations, "mcts: simulated games per move")
+        ->check(CLI::Range(0, 100000))
+        ->capture_default_str();
+    report->add_option("--rollout-moves", plan.budget.rolloutMoves, "mcts: greedy moves each simulation ends with")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    report->add_option("--lookahead-moves", plan.budget.lookaheadMoves,
+                       "lookahead: moves played out, the greedy's best first (0: every move)")
+        ->check(CLI::Range(0, 1000))
+        ->capture_default_str();
+    report->add_flag("--gate", gate,
+                     "exit 1 when a level is never won, out of its band or broken (the quick check of the test run)");
+    report->add_flag("--no-plots", noPlots, "write the plot data and script, do not run gnuplot");
+    report->add_option("--gnuplot", gnuplot, "the gnuplot program")->capture_default_str();
+    report->add_flag("--no-progress", noProgress, "no progress bar, even on a terminal");
+
+    std::vector<std::string> shardDirs;
+    CLI::App* merge = app.add_subcommand("merge", "merge the shards of one report run into its report");
+    merge->add_option("shards", shardDirs, "the shards' folders")->required();
+    merge->add_option("--out", outDir, "folder of the merged report")->required();
+    merge->add_option("--targets", targetsFile, "the designed win rates, band and seed counts")->capture_default_str();
+    merge->add_flag("--no-plots", noPlots, "write the plot data and script, do not run gnuplot");
+    merge->add_option("--gnuplot", gnuplot, "the gnuplot program")->capture_default_str();
 
     std::string goldenDir = "tests/data/golden";
     bool recordGolden = false;
@@ -123,6 +204,54 @@ int main(int argc, char** argv) {
         replay->add_option("--levels", levels, "folder of the level maps (default: the maps of --data)");
 
     if (int status = larder::parseToolArguments(app, argc, argv, "larder-bot"); status >= 0) return status;
+    DifficultyTargets targets;
+    if (*report || *merge) {
+        std::string why;
+        if (*report &&
+            ((levelList != "all" && !parseLevelList(levelList, plan.levels, &why)) ||
+             !parsePolicyList(policyList, plan.policies, &why) ||
+             !parseShard(shardText, plan.shard, plan.shards, &why)))
+            return larder::badArguments("larder-bot", why);
+        if (std::string problem = larder::outputFolderProblem(outDir); !problem.empty())
+            return larder::badArguments("larder-bot", problem);
+        for (const std::string& d : shardDirs)
+            if (std::string problem = larder::inputFolderProblem(d); !problem.empty())
+                return larder::badArguments("larder-bot", problem);
+        if (!loadDifficultyTargets(targetsFile, targets, &why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
+        plan.seeds = reportSeeds > 0 ? reportSeeds : gate ? targets.gateSeeds : targets.seeds;
+    }
+    // The report of the games; with --gate, 1 when a level fails it.
+    auto finishReport = [&](const PlaytestPlan& p, std::vector<GameRecord> games) {
+        ReportOutcome outcome;
+        std::string why, warning;
+        if (!writePlaytestReport(outDir, p, std::move(games), targets, noPlots ? "" : gnuplot, &outcome, &why,
+                                 &warning)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
+        if (!warning.empty()) std::fprintf(stderr, "larder-bot: %s\n", warning.c_str());
+        std::printf("report: %s/summary.txt\n", outDir.c_str());
+        for (const LevelVerdict& v : outcome.failures)
+            std::printf("level %d %s: %s, %.1f%% won [%.1f-%.1f]%s\n", v.level, botPolicyName(v.policy),
+                        v.verdict.c_str(), v.rate * 100, v.low * 100, v.high * 100,
+                        v.target >= 0 ? fmt::format(", target {:.0f} +- {:.0f}", v.target, targets.band).c_str() : "");
+        if (gate)
+            std::printf("gate: %zu of %zu levels and policies fail\n", outcome.failures.size(), outcome.verdicts.size());
+        return gate && !outcome.failures.empty() ? 1 : 0;
+    };
+    if (*merge) {
+        std::vector<GameRecord> games;
+        PlaytestPlan merged;
+        std::string why;
+        if (!readShards(shardDirs, merged, games, &why)) {
+            std::fprintf(stderr, "%s\n", why.c_str());
+            return 1;
+        }
+        return finishReport(merged, std::move(games));
+    }
     std::vector<std::string> folders;
     if (playLevels->count() > 0 || replayLevels->count() > 0) folders.push_back(levels);
     if (!content.empty()) folders.push_back(content);
@@ -139,6 +268,33 @@ int main(int argc, char** argv) {
     }
     // Games played side by side make no sound: the audio player is the main thread's.
     UserData::getInstance()->setPlaySFX(false);
+
+    if (*report) {
+        if (levelList == "all") {
+            LevelRecord r;
+            for (int n = 1; levelRecordFromGameData(GameData::getRealLevelId(n, plan.sp), r, nullptr); ++n)
+                if (!r.mapFile.empty() && r.mapFile != "-") plan.levels.push_back(n);
+            if (plan.levels.empty()) return larder::badArguments("larder-bot", "the level table has no level with a map");
+        }
+        ProgressBar progress(noProgress ? nullptr : stderr, shardGames(plan), "games");
+        std::vector<GameRecord> games;
+        if (!playPlaytest(plan, jobs, &progress, games, &error)) {
+            progress.finish();
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        progress.finish();
+        if (plan.shards > 1) {
+            if (!writeShard(outDir, plan, std::move(games), &error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            std::printf("shard %d/%d: %s (larder-bot merge SHARD... --out DIR makes the report)\n", plan.shard,
+                        plan.shards, outDir.c_str());
+            return 0;
+        }
+        return finishReport(plan, std::move(games));
+    }
 
     if (*replay) {
         Replay r;
@@ -296,11 +452,12 @@ int main(int argc, char** argv) {
     // Process-wide play state is set once, before any game thread starts.
     GameData::getInstance()->spMode = sp;
     GameData::getInstance()->currentLevelId = level;
-    const BotPolicy policy = policyName == "random" ? BotPolicy::Random : BotPolicy::Greedy;
+    BotPolicy policy = BotPolicy::Greedy;
+    parseBotPolicy(policyName, policy);
 
     std::vector<std::vector<ReplayTouch>> touches;
     const std::vector<GameResult> results =
-        playMany(base, policy, seed, games, jobs, check, record.empty() ? nullptr : &touches);
+        playMany(base, policy, seed, games, jobs, check, record.empty() ? nullptr : &touches, budget);
 
     int won = 0, failed = 0;
     for (int k = 0; k < games; ++k) {

@@ -1,6 +1,7 @@
 #include "tools/BotPlayer.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include <fmt/format.h>
@@ -8,6 +9,7 @@
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "tools/ResultHash.h"
+#include "tools/SearchPlayer.h"
 
 namespace larder {
 
@@ -29,6 +31,25 @@ int groupValue(const MatchThreeChessBoard::Grid& grid, const std::vector<MapLoca
     return v;
 }
 }  // namespace
+
+const char* botPolicyName(BotPolicy policy) {
+    switch (policy) {
+        case BotPolicy::Random: return "random";
+        case BotPolicy::Greedy: return "greedy";
+        case BotPolicy::Lookahead: return "lookahead";
+        case BotPolicy::TreeSearch: return "mcts";
+    }
+    return "?";
+}
+
+bool parseBotPolicy(const std::string& name, BotPolicy& out) {
+    for (BotPolicy p : {BotPolicy::Random, BotPolicy::Greedy, BotPolicy::Lookahead, BotPolicy::TreeSearch})
+        if (name == botPolicyName(p)) {
+            out = p;
+            return true;
+        }
+    return false;
+}
 
 std::vector<BotMove> findLegalMoves(const MatchThreeChessBoard& board) {
     using Swap = MatchThreeChessBoard::SwapCheck;
@@ -116,11 +137,15 @@ std::string checkIdleBoard(const MatchThreeChessBoard& board) {
 }
 
 GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
-                    std::vector<ReplayTouch>* touches, bool checkTiles, std::uint64_t frameBound) {
+                    std::vector<ReplayTouch>* touches, bool checkTiles, std::uint64_t frameBound,
+                    const SearchBudget& budget) {
     GameResult r;
     GameSession session;
     if (!session.start(config, &r.error)) return r;
     BotPlayer bot(policy, botSeed);
+    std::unique_ptr<SearchPlayer> search;
+    if (policy == BotPolicy::Lookahead || policy == BotPolicy::TreeSearch)
+        search = std::make_unique<SearchPlayer>(config, policy, budget, botSeed, frameBound);
     auto check = [&] {
         if (checkTiles && r.fault.empty()) r.fault = checkTileBookkeeping(*session.board());
     };
@@ -132,7 +157,7 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
         if (session.isOver() || session.frame() >= frameBound) break;
         if (checkTiles && r.fault.empty()) r.fault = checkIdleBoard(*session.board());
         BotMove move;
-        if (!bot.choose(*session.board(), move)) {
+        if (!(search ? search->choose(session, move) : bot.choose(*session.board(), move))) {
             // The board's own dead-lock check ends such turns; a board that
             // takes input without a move is a fault of its own.
             r.fault = r.fault.empty() ? "input taken on a board without a move" : r.fault;
@@ -151,6 +176,7 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
     r.stars = o.stars;
     r.stepsLeft = o.stepsLeft;
     r.reason = o.reason;
+    r.addStepsTaken = session.addStepsTaken();
     r.frames = session.frame();
     r.hash = resultHash(*session.board());
     if (touches) *touches = session.touches();

@@ -13,7 +13,25 @@ namespace larder {
 
 class MatchThreeChessBoard;
 
-enum class BotPolicy { Random, Greedy };
+// Random and greedy look at the board as it stands; lookahead plays every
+// candidate on a board of its own to the end of its turn, and the tree
+// search spends a budget of simulated games per move.
+enum class BotPolicy { Random, Greedy, Lookahead, TreeSearch };
+
+// "random", "greedy", "lookahead", "mcts".
+const char* botPolicyName(BotPolicy policy);
+bool parseBotPolicy(const std::string& name, BotPolicy& out);
+
+// What the searching policies may spend.
+struct SearchBudget {
+    // Simulated games per move of the tree search.
+    int simulations = 48;
+    // Greedy moves each simulation plays after the tree's own, before it is valued.
+    int rolloutMoves = 2;
+    // Lookahead: the moves it plays out, the best by the greedy value first;
+    // 0 plays out every move.
+    int lookaheadMoves = 0;
+};
 
 struct BotMove {
     MapLocation from = MapLocation::NullLocation;
@@ -33,6 +51,7 @@ struct GameResult {
     int stepsLeft = 0;
     int reason = -1;
     int moves = 0;
+    int addStepsTaken = 0;  // add-steps offers said yes to
     std::uint64_t frames = 0;
     std::string hash;
     std::string error;
@@ -58,7 +77,7 @@ private:
 // and the board at every idle point (checkIdleBoard).
 GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t botSeed,
                     std::vector<ReplayTouch>* touches, bool checkTiles = false,
-                    std::uint64_t frameBound = GameSession::kDefaultFrameBound);
+                    std::uint64_t frameBound = GameSession::kDefaultFrameBound, const SearchBudget& budget = {});
 
 // "" when every cell is empty, a hole, or holds exactly one tile that is in
 // the pool's in-use set; else what is wrong.

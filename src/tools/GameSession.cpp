@@ -56,7 +56,12 @@ bool GameSession::start(const GameConfig& config, std::string* error) {
     BoardTurnState& turn = controller_->getBoard()->turnState();
     turn.storeResult = config.storeResult;
     const int accept = config.acceptAddSteps;
-    turn.addStepAnswer = [accept](int offers) { return offers < accept; };
+    addStepsTaken_ = 0;
+    turn.addStepAnswer = [this, accept](int offers) {
+        const bool take = offers < accept;
+        addStepsTaken_ += take ? 1 : 0;
+        return take;
+    };
     scene_->addChild(controller_);
     director->runWithScene(scene_);
     return true;

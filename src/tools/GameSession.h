@@ -74,6 +74,8 @@ public:
     std::uint64_t frame() const { return frame_; }
     const std::vector<ReplayTouch>& touches() const { return touches_; }
     const GameConfig& config() const { return config_; }
+    // Add-steps offers this game said yes to.
+    int addStepsTaken() const { return addStepsTaken_; }
     eng::Vec2 cellPoint(const MapLocation& l) const;
 
 private:
@@ -82,6 +84,7 @@ private:
     MatchThreeController* controller_ = nullptr;
     std::uint64_t frame_ = 0;
     std::vector<ReplayTouch> touches_;
+    int addStepsTaken_ = 0;
     bool started_ = false;
 };
 
