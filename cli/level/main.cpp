@@ -19,7 +19,9 @@
 #include <CLI/CLI.hpp>
 
 #include "data/DBC.h"
+#include "data/DBCManage.h"
 #include "data/TableCsv.h"
+#include "data/TableId.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Ref.h"
@@ -126,6 +128,12 @@ int main(int argc, char** argv) {
                 const std::string dir = std::filesystem::absolute(file).parent_path().string() + "/";
                 files->setDefaultResourceRootPath(dir);
                 files->setSearchPaths({""});
+                // Belt pieces take their directions from the belt table beside the level table.
+                const std::filesystem::path belts =
+                    std::filesystem::path(file).parent_path() / ".." / "tables" / "conveyor_belt.csv";
+                std::string beltError;
+                if (std::unique_ptr<DBC> beltTable = loadTable(belts.string(), &beltError))
+                    DBCManage::getInstance()->adoptDataBase(larder::table::kConveyorBelts, std::move(beltTable));
                 larder::checkLevelStart(record, errors);
             }
         }

@@ -40,6 +40,7 @@ import bitmap_fonts  # noqa: E402
 import map_art  # noqa: E402
 import levelend_art  # noqa: E402
 import recipe_art  # noqa: E402
+import store_art  # noqa: E402
 from svgkit import resize  # noqa: E402
 
 
@@ -81,6 +82,7 @@ def sheets():
     if missing:
         sys.exit(f"pictures named by the tables but not drawn: {', '.join(missing)}")
     out["game/elements"].update(frames)
+    out.update(store_art.sheets())
     return out
 
 
@@ -139,6 +141,7 @@ def loose_pictures():
     out.update(map_art.all_pictures())
     out.update(levelend_art.all_pictures())
     out.update(recipe_art.all_pictures())
+    out.update(store_art.all_pictures())
     return out
 
 
@@ -529,6 +532,7 @@ def build_skeletons():
     map_art.build(out)
     levelend_art.build(out)
     recipe_art.build(out)
+    store_art.build(out)
     hero_skeletons.build(out)
     skill_skeletons.build(out)
     return out
@@ -630,7 +634,7 @@ def main():
                 write(os.path.join(CONTENT, "art/atlases", atlas_path, name + ".svg"), svg)
     map_art.write_tables(CONTENT)
     for rel, doc in {**all_layouts(), **map_art.all_layouts(), **levelend_art.all_layouts(),
-                     **recipe_art.all_layouts()}.items():
+                     **recipe_art.all_layouts(), **store_art.all_layouts()}.items():
         write(os.path.join(CONTENT, "archive", rel), json.dumps(doc, indent=1) + "\n")
     for rel, text in all_particles().items():
         write(os.path.join(CONTENT, "archive", rel), text)

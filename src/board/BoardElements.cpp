@@ -91,10 +91,7 @@ void MatchThreeChessBoard::addOil(const MapLocation& l) { family<OilElement>(ele
 bool MatchThreeChessBoard::hasOil() const { return !family<OilElement>(elements_).empty(); }
 void MatchThreeChessBoard::collectOil(const MapLocation& l) { family<OilElement>(elements_).collect(l); }
 
-void MatchThreeChessBoard::collectOils(const std::vector<MapLocation>& ls) {
-    OilElement& oil = family<OilElement>(elements_);
-    for (const MapLocation& l : ls) oil.collect(l);
-}
+void MatchThreeChessBoard::collectOils(const std::vector<MapLocation>& ls) { family<OilElement>(elements_).spread(ls); }
 
 bool MatchThreeChessBoard::hasFireAt(const MapLocation& l) const {
     return family<FireElement>(elements_).burnsAt(l);

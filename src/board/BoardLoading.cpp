@@ -58,7 +58,7 @@ void MatchThreeChessBoard::initCaches() {
     if (tilePool_) return;
     // The skeleton pools first: tiles made in advance wear nothing, but a
     // tile handed out takes its attachments from them at once.
-    view_.pools.create(this);
+    if (shown_) view_.pools.create(this);
     tilePool_ = NodeFreeList<MatchThreeTile>::create([this] { return MatchThreeTile::create(this); }, 91);
     addChild(tilePool_, 7);
     events_.record({.kind = BoardEventKind::InitCaches});
@@ -83,7 +83,7 @@ void MatchThreeChessBoard::createMap() {
     // custom ones on the same cell.
     loadWarnings_ = produce_->checkProduceLists(colors_);
     events_.record({.kind = BoardEventKind::ReadElements, .text = "flamer"});
-    view_.baseBatch = eng::SpriteBatchNode::create("bases.png", 81);
+    view_.baseBatch = shown_ ? eng::SpriteBatchNode::create("bases.png", 81) : nullptr;
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
     createBase(view_.baseBatch);
     elements_.readMap(ElementMap(map, info));

@@ -23,24 +23,33 @@ bool candidate(const Grid& grid, const Visited& visited, const MapLocation& l, c
     return t && t->isMatch(origin);
 }
 
+// The cells of a run from one tile in one direction (at most eight on a
+// 9 x 9 board), kept on the stack: most searches find no group at all.
+struct Run {
+    MapLocation cells[16];
+    int size = 0;
+    const MapLocation* begin() const { return cells; }
+    const MapLocation* end() const { return cells + size; }
+};
+
 void walk(const Grid& grid, const Visited& visited, const MapLocation& o, int dx, int dy, const T* origin,
-          std::vector<MapLocation>& run) {
+          Run& run) {
     for (MapLocation l{o.x + dx, o.y + dy}; candidate(grid, visited, l, origin); l = {l.x + dx, l.y + dy})
-        run.push_back(l);
+        run.cells[run.size++] = l;
 }
 
 void searchGroup(const Grid& grid, Visited& visited, std::vector<MapLocation>& set, const MapLocation& origin) {
     if (!MatchThreeChessBoard::isValid(origin) || visited[origin.x][origin.y]) return;
     const T* o = grid[origin.x][origin.y];
     if (!o) return;
-    std::vector<MapLocation> h, v;
+    Run h, v;
     walk(grid, visited, origin, -1, 0, o, h);
     walk(grid, visited, origin, 1, 0, o, h);
-    if (h.size() < 2) h.clear();
+    if (h.size < 2) h.size = 0;
     walk(grid, visited, origin, 0, -1, o, v);
     walk(grid, visited, origin, 0, 1, o, v);
-    if (v.size() < 2) v.clear();
-    if (h.empty() && v.empty()) return;
+    if (v.size < 2) v.size = 0;
+    if (h.size == 0 && v.size == 0) return;
     set.push_back(origin);
     set.insert(set.end(), h.begin(), h.end());
     set.insert(set.end(), v.begin(), v.end());

@@ -69,8 +69,8 @@ void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from,
     events_.record({.kind = BoardEventKind::StepStreak});
     // The streak reads its pictures and skeleton as it flies; boards that
     // tools play on worker threads share those caches, so only the game's
-    // main thread shows it.
-    if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    // main thread shows it, and only on a board that is drawn.
+    if (!shown_ || eng::Director::getInstance() != eng::Director::getMainInstance()) return;
     MatchThreeStreakEffect* streak = MatchThreeStreakEffect::create();
     addChild(streak, 15);
     streak->moveTo(duration, from, to);

@@ -14,6 +14,7 @@
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/elements/MatchThreeCrab.h"
+#include "engine/core/Director.h"
 #include "board/MatchThreeRule.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
@@ -67,6 +68,7 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
     if (elements_.all().empty()) addBoardElements(elements_, *this);
+    shown_ = eng::Director::getInstance()->isSceneDrawn();
     // 1. The generator, seeded from the caller, else the setting, else the clock.
     random_ = RandomFactory::create();
     addChild(random_);
@@ -93,6 +95,10 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
     // 5.
     initRule();
     createMap();
+    if (std::string why = elements_.refusal(); !why.empty()) {
+        lastError() = fmt::format("level {}: map \"{}\" refused: {}", record_.id, mapFileName_, why);
+        return false;
+    }
     createEffects();
     initUI();
     heroes_.initActors();

@@ -173,6 +173,10 @@ public:
     int getTurnScore() const { return turnScore_; }
 
     // ---- state ----
+    // Whether the board is drawn. A board made while the director draws no
+    // scene (bots, replays) makes no pools, skeletons, sprites or labels for
+    // its tiles and effects; what it decides is the same either way.
+    bool isShown() const { return shown_; }
     bool isMoving() const { return moving_; }
     void setMoving(bool m) { moving_ = m; }
     bool isComplete() const { return complete_; }
@@ -229,7 +233,6 @@ public:
     static int getGenerateSpecialTileType(const std::vector<MapLocation>& group);
     MapLocation findSpecialTileGenLocation(const std::vector<MapLocation>& group, const MapLocation& excluded);
     ActionBase* generateSpecialTile(const std::vector<MapLocation>& group, MapLocation& location);
-    void _generateSpecialTile(const MapLocation& location, int type, int colour);
     std::vector<MapLocation> getSpecialTileLocations(const std::vector<MapLocation>& group,
                                                      const MapLocation& exclude1, const MapLocation& exclude2) const;
     int getConvertType(int type);
@@ -260,10 +263,11 @@ public:
     int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);
     void affectAdjacentTile(const MapLocation& location);
     void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
-    ActionBase* _eliminateSpecialTile(const MapLocation& location);
-    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
     void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
     void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    // Sets off one special tile ahead of the action list (nothing when it is
+    // not a special or has gone off already): a skill's hit on a special.
+    void triggerSpecialTile(const MapLocation& location);
     void clearAllSpecialTiles();
     void doSpecialTileEliminate(int type, const MapLocation& location, int value);
     void doLinearEliminate(const MapLocation& location, bool horizontal);
@@ -309,12 +313,8 @@ public:
                               const std::vector<MapLocation>& targets);
     void doLightningConvert(const MapLocation& origin, const MapLocation& other,
                             const std::vector<MapLocation>& targets, int type);
-    void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
-                               const std::vector<MapLocation>& targets, AffectType affect, int type);
     void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets);
     void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type);
-    void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
-                               AffectType affect, int type);
     void runSameColorSweep(const MapLocation& location, int colour);
     void doAllTileEliminate();
     void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour);
@@ -527,7 +527,6 @@ public:
     void showCombo(bool playAudio, int add);
     void showComboLabel();
     void playComboAudio();
-    void _hideComboAnim();
     void showEncourage(int count);
     // The first row of the encouragement table whose range holds count.
     static bool getEncourageIndex(std::int64_t count, int& index, std::string& name);
@@ -543,6 +542,16 @@ public:
     MatchThreeChessBoard() = default;
 
 private:
+    // The steps behind the public entry points of the same name.
+    void _generateSpecialTile(const MapLocation& location, int type, int colour);
+    ActionBase* _eliminateSpecialTile(const MapLocation& location);
+    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+                               const std::vector<MapLocation>& targets, AffectType affect, int type);
+    void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
+                               AffectType affect, int type);
+    void _hideComboAnim();
+
     void showRoundLabel(int steps, bool animate);
     eng::Action* slotTimeline(int index, int first, int last);
     const BoardGoalSlot* findGoalSlot(int kind) const;
@@ -611,6 +620,7 @@ private:
     BoardViewState view_;
     BoardUIState ui_;
     eng::SkeletonAnimation* encourageSkeleton_ = nullptr;  // "lianji", made by initUI
+    bool shown_ = true;
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;

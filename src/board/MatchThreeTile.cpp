@@ -39,6 +39,7 @@ void MatchThreeTile::resetTile() {
     roundStamp = 0;
     hasAffected = triggered = superSquare = doubleScore = changeType = shrimpJump = false;
     detachAllAttachments();
+    active_ = false;
     clipping_ = false;
     clipRect_ = {};
     setLocalZOrder(0);
@@ -265,9 +266,15 @@ int MatchThreeTile::getScore() const {
     return doubleScore ? static_cast<int>(score * 2.5) : score;
 }
 
-void MatchThreeTile::active() { attachAttachment("ti_shi", 7, TagPrompt, true); }
+void MatchThreeTile::active() {
+    active_ = true;
+    attachAttachment("ti_shi", 7, TagPrompt, true);
+}
 
-void MatchThreeTile::nonactive() { detachAttachment(TagPrompt); }
+void MatchThreeTile::nonactive() {
+    active_ = false;
+    detachAttachment(TagPrompt);
+}
 
 eng::SkeletonAnimation* MatchThreeTile::takeAttachmentNode(int tag) {
     BoardPools::SkeletonPool* pool = board_ ? board_->pools().forTag(tag) : nullptr;
@@ -275,6 +282,7 @@ eng::SkeletonAnimation* MatchThreeTile::takeAttachmentNode(int tag) {
 }
 
 void MatchThreeTile::attachAttachment(const std::string& animation, int z, int tag, bool loop) {
+    if (!isShown()) return;
     Attachment& a = attachments_[tag];
     a.animation = animation;
     a.then.clear();
@@ -334,7 +342,10 @@ const MatchThreeTile::Attachment* MatchThreeTile::getAttachment(int tag) const {
     return it == attachments_.end() ? nullptr : &it->second;
 }
 
+bool MatchThreeTile::isShown() const { return !board_ || board_->isShown(); }
+
 void MatchThreeTile::refreshImage() {
+    if (!isShown()) return;
     for (int tag : {TagBody, TagWooden, TagWaterJet, TagFlamerBase, TagFlamerTurret, TagFlamerDigits, TagBamboo,
                     TagShrimp, TagInjector, TagCharred, TagStockpot})
         detachAttachment(tag);
@@ -374,6 +385,7 @@ void MatchThreeTile::showStockpot() {
 }
 
 void MatchThreeTile::refreshSpecialAttachments() {
+    if (!isShown()) return;
     detachAttachment(TagSpecialEffect);
     detachAttachment(TagSpecialBackdrop);
     switch (type_) {

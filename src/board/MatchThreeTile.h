@@ -181,7 +181,8 @@ public:
     // The prompt highlight; a released special waiting for a later wave wears it too.
     void active();
     void nonactive();
-    bool isActive() const { return hasAttachment(TagPrompt); }
+    // Whether the tile shows the hint (the prompt mark over it).
+    bool isActive() const { return active_; }
 
     // Reuses the child with that tag, else takes one from the tag's pool;
     // then places it at the centre and starts `animation` on track 0.
@@ -224,7 +225,11 @@ private:
     void chargeInjector();
     eng::SkeletonAnimation* takeAttachmentNode(int tag);
 
+    // A tile of a board that is not drawn wears no attachments.
+    bool isShown() const;
+
     MatchThreeChessBoard* board_ = nullptr;
+    bool active_ = false;
     Type type_ = None;
     Color color_ = ColorNone;
     int level_ = 0;

@@ -18,6 +18,9 @@ public:
     void openAllDBC(const char* catalogueName);
 
     DBC* getDataBase(int id) const;
+    // Puts a table read elsewhere (a tool's CSV) under the id, replacing
+    // whatever the catalogue gave it.
+    void adoptDataBase(int id, std::unique_ptr<DBC> table) { tables_[id] = std::move(table); }
     DBC* getDataBase(const char* fileName) const;
     const DBC* getCatalogue() const { return catalogue_.get(); }
 

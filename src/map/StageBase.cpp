@@ -420,6 +420,7 @@ void StageBase::createPanels() {
     if (laterPanel_ != nullptr) addChild(laterPanel_, kLaterPanelZ);
     exitPanel_ = ExitPanel::create();
     if (exitPanel_ != nullptr) addChild(exitPanel_, kExitPanelZ);
+    createRewardPanels();
 }
 
 // --- entering and leaving ----------------------------------------------------

@@ -48,6 +48,9 @@ class StartPanel;
 class WrapAction;
 class ExitPanel;
 class ComingLaterPanel;
+class CheckInPanel;
+class MissionPanel;
+class StarsPanel;
 
 class StageBase : public eng::Layer {
 public:
@@ -64,6 +67,9 @@ public:
 
     // The z-orders of the map's panels (higher is in front).
     static constexpr int kStartPanelZ = 5;
+    static constexpr int kCheckInPanelZ = 11;
+    static constexpr int kStarsPanelZ = 12;
+    static constexpr int kMissionPanelZ = 16;
     static constexpr int kLaterPanelZ = 17;
     static constexpr int kExitPanelZ = 19;
 
@@ -106,6 +112,9 @@ public:
     StartPanel* getStartPanel() const { return startPanel_; }
     ExitPanel* getExitPanel() const { return exitPanel_; }
     ComingLaterPanel* getComingLaterPanel() const { return laterPanel_; }
+    CheckInPanel* getCheckInPanel() const { return checkInPanel_; }
+    MissionPanel* getMissionPanel() const { return missionPanel_; }
+    StarsPanel* getStarsPanel() const { return starsPanel_; }
     bool isStartPanelOpen() const { return startPanelOpen_; }
 
     // Listens for a custom event until the map exits; a second listener
@@ -160,6 +169,9 @@ public:
     // corner, for the check-in panel's first check-in.
     larder::WrapAction* getFirstCheckinAction();
     void bagCollect();
+    // The special stage's emblem, claimed from the star rewards, flies onto
+    // the stage switch and stays there (StageBaseRewards.cpp).
+    void placeSPIcon(eng::Node* emblem);
     void fingerTipUpdate(float dt);
     FingerTipAnimation* getFingerTip() const { return finger_; }
     // The point the finger tip shows now (world), or false when none.
@@ -228,6 +240,7 @@ protected:
     void addBackKey();
     void registerMapEvents();
     void createPanels();
+    void createRewardPanels();
     void onScrollToLevel(eng::EventCustom* event);
     void queueEntryPopups();
     float levelHeight(int level) const;
@@ -274,6 +287,9 @@ protected:
     StartPanel* startPanel_ = nullptr;
     ExitPanel* exitPanel_ = nullptr;
     ComingLaterPanel* laterPanel_ = nullptr;
+    CheckInPanel* checkInPanel_ = nullptr;
+    MissionPanel* missionPanel_ = nullptr;
+    StarsPanel* starsPanel_ = nullptr;
     eng::EventListenerTouchOneByOne* gate_ = nullptr;
     eng::EventListener* backKey_ = nullptr;
     std::map<std::string, eng::EventListenerCustom*> events_;

@@ -20,12 +20,9 @@ struct Later {
 const Later kLater[] = {
     {events::kShowStore, ComingLaterPanel::kStoreText, false},
     {events::kShowBag, ComingLaterPanel::kBagText, false},
-    {events::kShowMissionPanel, ComingLaterPanel::kMissionsText, false},
-    {events::kShowStars, ComingLaterPanel::kStarsText, false},
     {events::kShowSetting, ComingLaterPanel::kSettingsText, false},
     {events::kShowNoGold, ComingLaterPanel::kNoGoldText, false},
     {events::kShowNoDiamond, ComingLaterPanel::kNoDiamondText, false},
-    {events::kShowCheckin, ComingLaterPanel::kCheckinText, true},
     {events::kGiftBag, ComingLaterPanel::kGiftBagText, true},
     {events::kShowFirstLoginGiftBag, ComingLaterPanel::kWelcomeGiftText, true},
 };

@@ -35,6 +35,11 @@ UserData::UserData() {
 void UserData::normalise() {
     missionCompleteList_.resize(kMissionCount, 0);
     missionRewardsGet_.resize(kMissionCount, false);
+    // The check-in cycle is 30 days: a day outside it (an older profile, an
+    // edited file) continues the cycle where it would have wrapped.
+    const int day = checkinDay_.get();
+    if (day < 1) checkinDay_ = 1;
+    if (day > kCheckinDays) checkinDay_ = (day - 1) % kCheckinDays + 1;
     if (levelResultList_.capacity() < kResultRoom) levelResultList_.reserve(kResultRoom);
     if (spLevelResultList_.capacity() < kResultRoom) spLevelResultList_.reserve(kResultRoom);
 }
@@ -95,7 +100,7 @@ bool UserData::addCheckinDay() {
     lastCheckinTime_ = currentTime();
     checkinDay_.increment();
     // A day beyond the cycle can only come from an edited file; it restarts too.
-    if (checkinDay_ >= 31) {
+    if (checkinDay_ > kCheckinDays) {
         checkinDay_ = 1;
         return true;
     }

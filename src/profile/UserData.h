@@ -19,6 +19,7 @@ public:
     static constexpr int kMaxNormalLevel = 113;
     static constexpr int kMaxSpecialLevel = 15;
     static constexpr int kMissionCount = 9;
+    static constexpr int kCheckinDays = 30;
     static constexpr int kResultRoom = 200;
     static constexpr int kMaxLevelRecords = 10000;
 
@@ -144,6 +145,7 @@ public:
     // tools, tests and the debug panel.
     void setNewestLevelId(bool sp, int id) { (sp ? spNewestLevelId_ : newestLevelId_) = id; }
     void setCheckinDay(int day) { checkinDay_ = day; }
+    void setLastCheckinTime(std::time_t t) { lastCheckinTime_ = t; }
     void setPlayDay(int day) { playDay_ = day; }
     void setNextLoginTime(std::time_t t) { nextLoginTime_ = t; }
     void setFishRewardLastTime(std::time_t t) { lastTimeFishReward_ = t; }

@@ -227,6 +227,7 @@ void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
     // Portals pair by the number of their name, whatever numbers a map
     // uses: every number must stand on exactly two portals.
     std::map<int, int> count;
+    std::map<int, std::pair<int, int>> entrances, exits;
     std::set<std::pair<int, int>> used;
     for (const eng::Value& v : objects) {
         const eng::ValueMap& object = v.asValueMap();
@@ -243,10 +244,26 @@ void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
             out.push_back(levelCellMessage("err no matchId at x = ", x, y));
             continue;
         }
-        ++count[std::atoi(name.c_str())];
+        const int id = std::atoi(name.c_str());
+        ++count[id];
+        // Without the tileset an exit cannot be told from an entrance.
+        if (firstGid < 0) continue;
+        std::map<int, std::pair<int, int>>& side = gid == 0 ? exits : entrances;
+        if (!side.emplace(id, std::make_pair(x, y)).second)
+            out.push_back(levelCellMessage(gid == 0 ? "err second exit at x = " : "err second entrance at x = ", x, y) +
+                          fmt::format(" matchId = {}", id));
     }
     for (const auto& [id, n] : count)
         if (n != 2) out.push_back(fmt::format("err matchId at {}", id));
+    // An exit straight above its own entrance feeds the entrance again:
+    // the board would refill the same column for ever.
+    for (const auto& [id, in] : entrances) {
+        auto out2 = exits.find(id);
+        if (out2 != exits.end() && out2->second.first == in.first && out2->second.second <= in.second)
+            out.push_back(levelCellMessage("err exit above its entrance at x = ", out2->second.first,
+                                           out2->second.second) +
+                          fmt::format(" matchId = {}", id));
+    }
     if (out.empty()) errors.erase("portal");
 }
 

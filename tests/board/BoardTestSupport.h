@@ -22,6 +22,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 
+#include "../support/LevelMap.h"
+
 using namespace larder;
 
 namespace board_test {
@@ -48,54 +50,41 @@ struct SpawnObject {
     std::map<std::string, bool> flags;
 };
 
+// A board's map as text grids: the layers by name ("tile", "lock", "spawn",
+// "ice") and the custom spawn points.
 struct MapSpec {
     int width = 9, height = 9;
-    std::map<std::string, Layer> layers;  // "tile", "lock", "spawn", "ice"
+    std::map<std::string, Layer> layers;
     std::vector<SpawnObject> spawns;
     int tiles2FirstGid = 52;
 };
 
-inline std::string csvOf(const Layer& rows, int width, int height) {
-    std::string out;
+// The layer's codes, row by row; missing or unreadable codes are 0.
+inline std::vector<int> codesOf(const Layer& rows, int width, int height) {
+    std::vector<int> codes;
     for (int y = 0; y < height; ++y) {
         std::istringstream in(y < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(y)] : "");
         for (int x = 0; x < width; ++x) {
             int code = 0;
             if (!(in >> code)) code = 0;
-            out += std::to_string(code);
-            if (x + 1 < width || y + 1 < height) out += ",";
+            codes.push_back(code);
         }
-        out += "\n";
     }
-    return out;
+    return codes;
 }
 
 inline std::string tmxOf(const MapSpec& m) {
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<map version=\"1.10\" orientation=\"orthogonal\" width=\"" + std::to_string(m.width) + "\" height=\"" +
-         std::to_string(m.height) + "\" tilewidth=\"80\" tileheight=\"80\">\n";
-    s += " <tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"80\" tileheight=\"80\" tilecount=\"51\"/>\n";
-    s += " <tileset firstgid=\"" + std::to_string(m.tiles2FirstGid) +
-         "\" name=\"tiles_2\" tilewidth=\"80\" tileheight=\"80\" tilecount=\"20\"/>\n";
-    for (const auto& [name, rows] : m.layers) {
-        s += " <layer name=\"" + name + "\" width=\"" + std::to_string(m.width) + "\" height=\"" +
-             std::to_string(m.height) + "\">\n  <data encoding=\"csv\">\n" + csvOf(rows, m.width, m.height) +
-             "</data>\n </layer>\n";
-    }
+    test_support::LevelMap map;
+    map.width = m.width;
+    map.height = m.height;
+    map.tiles2FirstGid = m.tiles2FirstGid;
+    for (const auto& [name, rows] : m.layers) map.layers.push_back({name, codesOf(rows, m.width, m.height)});
     if (!m.spawns.empty()) {
-        s += " <objectgroup name=\"custom_spawn\">\n";
-        int id = 1;
-        for (const SpawnObject& o : m.spawns) {
-            s += "  <object id=\"" + std::to_string(id++) + "\" name=\"" + o.name + "\" gid=\"3\" x=\"" +
-                 std::to_string(o.column * 80) + "\" y=\"" + std::to_string((o.row + 1) * 80) +
-                 "\" width=\"80\" height=\"80\">\n   <properties>\n";
-            for (const auto& [k, v] : o.flags)
-                s += "    <property name=\"" + k + "\" type=\"bool\" value=\"" + (v ? "true" : "false") + "\"/>\n";
-            s += "   </properties>\n  </object>\n";
-        }
-        s += " </objectgroup>\n";
+        test_support::LevelMapGroup group{"custom_spawn", {}};
+        for (const SpawnObject& o : m.spawns) group.objects.push_back({o.name, 3, o.column, o.row, o.flags});
+        map.groups.push_back(group);
     }
-    return s + "</map>\n";
+    return map.tmx();
 }
 
 inline larder::LevelRecord record(const std::string& mapFile, std::vector<int> colours = {1, 2, 3, 4, 5, 6}) {

@@ -4,6 +4,7 @@
 #include "ElementTestSupport.h"
 
 #include "board/elements/BarrierGrid.h"
+#include "board/elements/OilElement.h"
 #include "engine/core/AutoreleasePool.h"
 #include "engine/media/tmx/TMXMapInfo.h"
 #include "tools/LevelChecks.h"
@@ -59,7 +60,9 @@ TEST_F(BadMapTest, LocksAndCrabsOffTilesAndUnknownCodes) {
     EXPECT_EQ(board->getIceLevel({1, 0}), 2);
     EXPECT_EQ(board->getIceLevel({2, 0}), 0);
     EXPECT_EQ(board->getRule()->getNumber(larder::ClearIce), 2);
-    EXPECT_TRUE(board->inOil({3, 0}));
+    // The oil is read under the locked tile, which holds it back until it is free.
+    EXPECT_TRUE(board->elements().get<larder::OilElement>()->covers({3, 0}));
+    EXPECT_FALSE(board->inOil({3, 0}));
 }
 
 TEST_F(BadMapTest, WallsOnTheBordersAndBeyond) {

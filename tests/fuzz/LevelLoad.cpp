@@ -1,5 +1,5 @@
 // Level maps as the board reads them: any bytes give a board (holes where
-// the map says nothing) whose fall, refill and cascade logic stays inside
+// the map says nothing) or a refusal that says why, and a board's fall, refill and cascade logic stays inside
 // the grid.
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.set(larder::LevelRecord::kStepColumn, 10);
     record.mapFile = kMapName;
     larder::MatchThreeChessBoard* board = larder::MatchThreeChessBoard::create(nullptr, nullptr, nullptr, record, 1);
-    if (!board) std::abort();  // a valid record always gives a board
+    // A valid record gives a board, unless the map's belts or portals could
+    // not play (a belt losing tiles, a portal refilling for ever): then the
+    // board is refused, and says why.
+    if (!board) {
+        if (larder::MatchThreeChessBoard::getLastError().find("refused") == std::string::npos) std::abort();
+        eng::AutoreleasePool::current().clear();
+        return 0;
+    }
     larder::MatchThreeChessBoard::PathMap paths;
     board->eliminateNonSpecialTiles(board->getAllTileLocations(), false);
     board->getFallDownAndFillPaths(paths);

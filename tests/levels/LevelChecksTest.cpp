@@ -25,7 +25,7 @@ class LevelChecks : public ::testing::Test {
 protected:
     void TearDown() override { eng::AutoreleasePool::current().clear(); }
 
-    LevelErrors check(const MapSpec& m) {
+    LevelErrors check(const LevelMap& m) {
         std::string error;
         eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
         EXPECT_NE(info, nullptr) << error;
@@ -55,7 +55,7 @@ TEST_F(LevelChecks, LayerCodesOutsideTheirListAreReportedWithTheirCell) {
         {"ice", 52, true},   {"ice", 60, true},  // oil, read from the same layer
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         layer(m, c.layer).codes[3 * 9 + 2] = c.code;  // cell (2, 3)
         LevelErrors errors = check(m);
         if (c.ok) {
@@ -69,14 +69,14 @@ TEST_F(LevelChecks, LayerCodesOutsideTheirListAreReportedWithTheirCell) {
 }
 
 TEST_F(LevelChecks, CodesAreListedColumnByColumn) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "lock").codes = grid(0, {{5, 1, 7}, {1, 6, 7}, {1, 2, 7}});
     EXPECT_EQ(check(m)["lock"],
               (std::vector<std::string>{"err gid at x = 1, y = 2", "err gid at x = 1, y = 6", "err gid at x = 5, y = 1"}));
 }
 
 TEST_F(LevelChecks, InvisibleLayerAndBadLockReportInCategoryOrderInRed) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "ice").visible = false;
     layer(m, "lock").codes[3 * 9 + 2] = 14;
     LevelErrors errors = check(m);
@@ -87,30 +87,30 @@ TEST_F(LevelChecks, InvisibleLayerAndBadLockReportInCategoryOrderInRed) {
 TEST_F(LevelChecks, WhatTheLoaderNeeds) {
     struct Case {
         const char* what;
-        void (*edit)(MapSpec&);
+        void (*edit)(LevelMap&);
         std::vector<std::string> messages;
     };
     const Case cases[] = {
         {"small map",
-         [](MapSpec& m) {
+         [](LevelMap& m) {
              m.width = 8;
              for (Layer& l : m.layers) l.codes.resize(72, 0);
          },
          {"err map is 8 x 9 tiles, 9 x 9 needed"}},
-        {"no tile layer", [](MapSpec& m) { m.layers.erase(m.layers.begin()); }, {"err no layer tile"}},
-        {"no tiles_2", [](MapSpec& m) { m.tilesets = {"tiles"}; }, {"err no tileset tiles_2"}},
-        {"no spawn", [](MapSpec& m) { layer(m, "spawn").codes = grid(0, {{4, 0, 48}}); }, {"err no spawn point"}},
-        {"spawn layer missing", [](MapSpec& m) { m.layers.erase(m.layers.begin() + 2); }, {"err no spawn point"}},
+        {"no tile layer", [](LevelMap& m) { m.layers.erase(m.layers.begin()); }, {"err no layer tile"}},
+        {"no tiles_2", [](LevelMap& m) { m.tilesets = {"tiles"}; }, {"err no tileset tiles_2"}},
+        {"no spawn", [](LevelMap& m) { layer(m, "spawn").codes = grid(0, {{4, 0, 48}}); }, {"err no spawn point"}},
+        {"spawn layer missing", [](LevelMap& m) { m.layers.erase(m.layers.begin() + 2); }, {"err no spawn point"}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         c.edit(m);
         EXPECT_EQ(check(m)["map"], c.messages) << c.what;
     }
 }
 
 TEST_F(LevelChecks, CustomSpawnObjectsCountAsSpawnPoints) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "spawn").codes = grid(0);
     m.groups = {{"custom_spawn", {{"", 3, 4, 0}}}};
     EXPECT_TRUE(check(m).empty());
@@ -119,7 +119,7 @@ TEST_F(LevelChecks, CustomSpawnObjectsCountAsSpawnPoints) {
 }
 
 TEST_F(LevelChecks, SpawnPointOverAHoleIsReported) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "tile").codes[6] = 0;  // (6, 0)
     EXPECT_EQ(check(m)["spawn"], std::vector<std::string>{"err spawn on a hole at x = 6, y = 0"});
 }
@@ -148,7 +148,7 @@ TEST_F(LevelChecks, ConveyorBelts) {
         {"lone ends in number order", {{"e9", 75, 1, 4}, {"s3", 75, 2, 4}}, {"err not match s3", "err not match e9"}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         m.groups = {{"conveyor_belt", c.objects}};
         LevelErrors errors = check(m);
         EXPECT_EQ(errors.count("couveyor_belt") ? errors["couveyor_belt"] : std::vector<std::string>{}, c.messages)
@@ -157,7 +157,7 @@ TEST_F(LevelChecks, ConveyorBelts) {
 }
 
 TEST_F(LevelChecks, BeltOnALockOrWoodenTile) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     layer(m, "lock").codes[4 * 9 + 1] = 12;  // (1, 4)
     layer(m, "tile").codes[4 * 9 + 2] = 45;  // (2, 4) wooden
     m.groups = {{"conveyor_belt", {{"", 75, 1, 4}, {"", 75, 2, 4}}}};
@@ -165,27 +165,47 @@ TEST_F(LevelChecks, BeltOnALockOrWoodenTile) {
               (std::vector<std::string>{"err lock at x = 1, y = 4", "err wooden at x = 2, y = 4"}));
 }
 
-// Portal objects: gid from 90.
+// Portal objects: gid from 90; local id 0 (gid 90) is an exit, any other an
+// entrance. Objects stand on row 2 from column 0 unless a case places them.
 TEST_F(LevelChecks, Portals) {
+    struct End {
+        const char* name;
+        int gid;
+        int x = -1, y = 2;
+    };
     struct Case {
         const char* what;
-        std::vector<const char*> names;
+        std::vector<End> ends;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"two pairs", {"1", "1", "2", "2"}, {}},
-        {"three and one", {"1", "1", "1", "2"}, {"err matchId at 1", "err matchId at 2"}},
-        {"unnamed", {"1", "", "1"}, {"err no matchId at x = 1, y = 2"}},
+        {"two pairs", {{"1", 90}, {"1", 91}, {"2", 90}, {"2", 91}}, {}},
+        {"three and one",
+         {{"1", 90}, {"1", 91}, {"1", 91}, {"2", 91}},
+         {"err second entrance at x = 2, y = 2 matchId = 1", "err matchId at 1", "err matchId at 2"}},
+        {"unnamed", {{"1", 90}, {"", 91}, {"1", 91}}, {"err no matchId at x = 1, y = 2"}},
         // Groups are numbered as the designer likes, not 1..n/2.
-        {"a lone portal numbered past the count", {"1", "1", "5"}, {"err matchId at 5"}},
-        {"pairs numbered 3 and 5", {"3", "3", "5", "5"}, {}},
-        {"one pair numbered 7", {"7", "7"}, {}},
-        {"four of one number", {"1", "1", "1", "1"}, {"err matchId at 1"}},
+        {"a lone portal numbered past the count", {{"1", 90}, {"1", 91}, {"5", 91}}, {"err matchId at 5"}},
+        {"pairs numbered 3 and 5", {{"3", 91}, {"3", 90}, {"5", 90}, {"5", 91}}, {}},
+        {"one pair numbered 7", {{"7", 90}, {"7", 91}}, {}},
+        {"two exits of one number", {{"4", 90}, {"4", 90}}, {"err second exit at x = 1, y = 2 matchId = 4"}},
+        {"four of one number",
+         {{"1", 90}, {"1", 91}, {"1", 90}, {"1", 91}},
+         {"err second exit at x = 2, y = 2 matchId = 1", "err second entrance at x = 3, y = 2 matchId = 1",
+          "err matchId at 1"}},
+        {"an exit above its own entrance",
+         {{"2", 91, 3, 5}, {"2", 90, 3, 1}},
+         {"err exit above its entrance at x = 3, y = 1 matchId = 2"}},
+        {"an exit above and aside", {{"1", 91, 2, 3}, {"1", 90, 6, 0}}, {}},
+        {"an exit below its entrance", {{"1", 91, 4, 3}, {"1", 90, 4, 5}}, {}},
     };
     for (const Case& c : cases) {
-        MapSpec m = goodMap();
+        LevelMap m = goodMap();
         Group g{"portal", {}};
-        for (std::size_t i = 0; i < c.names.size(); ++i) g.objects.push_back({c.names[i], 91, static_cast<int>(i), 2});
+        for (std::size_t i = 0; i < c.ends.size(); ++i) {
+            const End& e = c.ends[i];
+            g.objects.push_back({e.name, e.gid, e.x < 0 ? static_cast<int>(i) : e.x, e.y});
+        }
         m.groups = {g};
         LevelErrors errors = check(m);
         EXPECT_EQ(errors.count("portal") ? errors["portal"] : std::vector<std::string>{}, c.messages) << c.what;
@@ -193,7 +213,7 @@ TEST_F(LevelChecks, Portals) {
 }
 
 TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     m.tilesets = {"tiles", "tiles_2"};
     m.groups = {{"portal", {{"1", 91, 0, 2}, {"1", 91, 1, 2}}}, {"conveyor_belt", {{"s1", 75, 1, 4}, {"e1", 75, 2, 4}}}};
     LevelErrors errors = check(m);
@@ -203,7 +223,7 @@ TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
 
 TEST_F(LevelChecks, ObjectCellsFollowTheLoadersRowRule) {
     std::string error;
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     m.groups = {{"portal", {{"1", 93, 3, 0}, {"1", 93, 8, 8}}}};
     eng::TMXMapInfo* info = eng::TMXMapInfo::createWithXML(writeMap(m), "", &error);
     ASSERT_NE(info, nullptr) << error;

@@ -83,13 +83,13 @@ TEST_F(ValidatorScene, NothingIsShownBeforeAFileIsDropped) {
 }
 
 TEST_F(ValidatorScene, DroppedMapsGetTheirVerdictInTheirColour) {
-    MapSpec clean = goodMap();
-    MapSpec broken = goodMap();
+    LevelMap clean = goodMap();
+    LevelMap broken = goodMap();
     layer(broken, "ice").visible = false;
     layer(broken, "lock").codes[3 * 9 + 2] = 14;  // (2, 3)
     struct Case {
         const char* name;
-        MapSpec map;
+        LevelMap map;
         std::string text;
         bool green;
     };
@@ -151,7 +151,7 @@ TEST_F(ValidatorScene, ADeviceOrPipeIsNeverOpened) {
 }
 
 TEST_F(ValidatorScene, TheFileIsCheckedAgainAfterAnEdit) {
-    MapSpec m = goodMap();
+    LevelMap m = goodMap();
     dir.write("edit.tmx", writeMap(m));
     drop(dir.str() + "edit.tmx");
     EXPECT_TRUE(sameColour(colour(), kGreen));
@@ -165,7 +165,7 @@ TEST_F(ValidatorScene, TheFileIsCheckedAgainAfterAnEdit) {
 
 TEST_F(ValidatorScene, TheWindowsDropNoticeAndSeveralFiles) {
     dir.write("a.tmx", writeMap(goodMap()));
-    MapSpec bad = goodMap();
+    LevelMap bad = goodMap();
     layer(bad, "ice").codes[0] = 30;
     dir.write("b.tmx", writeMap(bad));
     // The custom notice carries the paths as values; the first one counts.

@@ -14,6 +14,7 @@
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/ImageView.h"
 #include "map/StageSceneNormal.h"
+#include "panels/CheckInPanel.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/FingerTipAnimation.h"
@@ -241,7 +242,7 @@ TEST_F(MapAnimationsTest, RedDotsFollowWhatCanBeClaimed) {
     missions::missionAdvance(4);  // one ticket item: the mission is done, its reward waits
     EXPECT_TRUE(map()->getRedDot("hong_dian")->isVisible());
     EXPECT_TRUE(map()->getRedDot("cai_pu_hong_dian")->isVisible()) << "one event refreshes all three";
-    EXPECT_FALSE(map()->getRedDot("xing_ji_hong_dian")->isVisible()) << "no star milestone in this build";
+    EXPECT_TRUE(map()->getRedDot("xing_ji_hong_dian")->isVisible()) << "18 stars reach the first star milestone";
 }
 
 TEST_F(MapAnimationsTest, ALevelThatCompletesARecipeSendsItsScrollToTheRecipeButton) {
@@ -282,10 +283,12 @@ TEST_F(MapAnimationsTest, OnANewDayTheCoverLeadsThroughCheckInAndTheDayGiftBagTo
     EXPECT_EQ(map()->getGiftBagIcon(5), nullptr);
     EXPECT_TRUE(profile->hasGiftBag(2));
     EXPECT_EQ(profile->giftbagLastDay_, 2);
-    ASSERT_GT(stepUntil([&] { return later->isOpen(); }), 0);
-    EXPECT_EQ(later->getLastEvent(), events::kShowCheckin);
+    CheckInPanel* checkin = map()->getCheckInPanel();
+    ASSERT_NE(checkin, nullptr);
+    ASSERT_GT(stepUntil([&] { return checkin->isOpen(); }), 0);
+    EXPECT_FALSE(later->isOpen());
     EXPECT_FALSE(startPanel()->isOpen());
-    later->close();
+    checkin->close();
     ASSERT_GT(stepUntil([&] { return later->isOpen() && later->getLastEvent() == events::kGiftBag; }), 0);
     const std::vector<int> shown = map()->getGiftBagIds();
     ASSERT_EQ(shown.size(), 2u);

@@ -377,9 +377,9 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
 }
 
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
-    player(30, {}, 3);  // chapter 3 open, newest 31: a level without a board
+    player(32, {}, 3);  // chapter 3 open, newest 33: a level without a board
     toMap();
-    ASSERT_EQ(GameData::getInstance()->currentLevelId, 31);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 33);
     tapStart();
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal);

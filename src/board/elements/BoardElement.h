@@ -5,6 +5,8 @@
 // map, answers the board's questions about its cells, acts in the turn step
 // it belongs to and takes the hits that land on its cells. Every answer has a
 // neutral default, so a family overrides only what it does.
+#include <string>
+
 #include "board/MapLocation.h"
 
 namespace larder {
@@ -56,6 +58,9 @@ public:
     virtual bool locksTile(const MapLocation& /*cell*/) const { return false; }
     // Whether the family holds anything on the board.
     virtual bool empty() const { return true; }
+    // Why the level cannot be played with what the map gave this family
+    // ("" when it can); the board refuses such a level.
+    virtual std::string refusal() const { return {}; }
 
     // ---- its turn ----
     virtual ElementStep turnStep() const { return ElementStep::None; }

@@ -2,6 +2,7 @@
 // which they read the map and are asked the board's questions.
 #include "board/elements/BambooElement.h"
 #include "board/elements/BarrierElement.h"
+#include "board/elements/ConveyorBeltElement.h"
 #include "board/elements/CrabElement.h"
 #include "board/elements/ElementList.h"
 #include "board/elements/FireElement.h"
@@ -25,6 +26,7 @@ void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<FireElement>(board);
     elements.add<BarrierElement>(board);
     elements.add<PortalElement>(board);
+    elements.add<ConveyorBeltElement>(board);
     elements.add<SoupElement>(board);
     elements.add<TofuElement>(board);
 }

@@ -14,6 +14,12 @@ void ElementList::readMap(const ElementMap& map) {
     for (const auto& e : list_) e->readMap(map);
 }
 
+std::string ElementList::refusal() const {
+    for (const auto& e : list_)
+        if (std::string why = e->refusal(); !why.empty()) return std::string(e->name()) + ": " + why;
+    return {};
+}
+
 bool ElementList::blocksPassage(const MapLocation& from, const MapLocation& to) const {
     for (const auto& e : list_)
         if (e->blocksPassage(from, to)) return true;

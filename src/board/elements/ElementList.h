@@ -34,6 +34,8 @@ public:
     const std::vector<std::unique_ptr<BoardElement>>& all() const { return list_; }
 
     void readMap(const ElementMap& map);
+    // The first family's reason to refuse the level, "" when none has one.
+    std::string refusal() const;
     bool blocksPassage(const MapLocation& from, const MapLocation& to) const;
     bool locksTile(const MapLocation& cell) const;
     // Runs every processor of the step; false when none belongs to it.

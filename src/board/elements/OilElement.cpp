@@ -12,16 +12,43 @@ void OilElement::readMap(const ElementMap& map) {
     map.forEachCode("ice", [&](const MapLocation& cell, int code) {
         if (code < 52) return;
         addOil(cell);
-        if (auto* pool = board().pools().oil)
-            if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
     });
 }
 
-void OilElement::collect(const MapLocation& cell) {
-    if (oil_.erase(cell) == 0) return;
-    MatchThreeRule* rule = board().getRule();
-    if (rule && rule->decrease(ClearOil))
-        board().delayRunCollectTargetTileAction(ClearOil, MatchThreeChessBoard::positionForMapLoction(cell));
+void OilElement::addOil(const MapLocation& cell) {
+    if (!MatchThreeChessBoard::isValid(cell) || !oil_.insert(cell).second) return;
+    showOil(cell);
+}
+
+void OilElement::showOil(const MapLocation& cell) {
+    if (auto* pool = board().pools().oil)
+        if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+}
+
+bool OilElement::inOil(const MapLocation& cell) const {
+    if (oil_.count(cell) == 0) return false;
+    const MatchThreeTile* tile = board().tileAt(cell);
+    return !tile || !(tile->isLocked() || tile->isWooden() || tile->isWater());
+}
+
+bool OilElement::inOil(const std::vector<MapLocation>& cells) const {
+    for (const MapLocation& l : cells)
+        if (inOil(l)) return true;
+    return false;
+}
+
+bool OilElement::collect(const MapLocation& cell) {
+    if (oil_.count(cell) || !board().isValidLocation(cell)) return false;
+    if (const MatchThreeTile* tile = board().tileAt(cell); tile && !tile->canShuffle()) return false;
+    oil_.insert(cell);
+    showOil(cell);
+    if (MatchThreeRule* rule = board().getRule(); rule && rule->decrease(ClearOil)) board().updateTargetNumber(ClearOil);
+    return true;
+}
+
+void OilElement::spread(const std::vector<MapLocation>& cells) {
+    if (oil_.empty() || !inOil(cells)) return;
+    for (const MapLocation& l : cells) collect(l);
 }
 
 void OilElement::store(ElementSnapshot& snapshot) const {

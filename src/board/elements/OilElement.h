@@ -1,7 +1,9 @@
 #pragma once
-// Oil on cells: a lightning that touches oil carries it away, and each
-// collected cell counts for the oil goal.
+// Oil on cells: it spreads to every cell of an elimination that touches
+// oil, and each newly covered cell counts for the oil goal. A cell whose
+// tile is locked, a wooden block or water holds its oil back.
 #include <set>
+#include <vector>
 
 #include "board/elements/BoardElement.h"
 
@@ -17,12 +19,24 @@ public:
     void readMap(const ElementMap& map) override;
     bool empty() const override { return oil_.empty(); }
 
-    bool inOil(const MapLocation& cell) const { return oil_.count(cell) != 0; }
-    void addOil(const MapLocation& cell) { oil_.insert(cell); }
-    // Takes the oil off the cell; counts it for the goal.
-    void collect(const MapLocation& cell);
+    // The cell is oiled and its tile (if any) lets the oil act: neither
+    // locked, a wooden block nor water.
+    bool inOil(const MapLocation& cell) const;
+    bool inOil(const std::vector<MapLocation>& cells) const;
+    // Whether the cell is covered at all.
+    bool covers(const MapLocation& cell) const { return oil_.count(cell) != 0; }
+    void addOil(const MapLocation& cell);
+    // Covers the cell with oil and counts it for the goal; nothing for a
+    // cell already covered, a hole, or a tile that cannot move (locked,
+    // wooden, a pepper, ...). True when the cell was newly covered.
+    bool collect(const MapLocation& cell);
+    // An elimination over the cells: when one of them is in oil, all of them
+    // are covered.
+    void spread(const std::vector<MapLocation>& cells);
 
 private:
+    void showOil(const MapLocation& cell);
+
     std::set<MapLocation> oil_;
 };
 

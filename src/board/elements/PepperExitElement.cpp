@@ -14,7 +14,7 @@ void PepperExitElement::readMap(const ElementMap& map) {
         exits_.push_back(cell);
         board().events().record({.kind = BoardEventKind::PepperExit, .cell = cell});
         eng::Node* layer = board().getMarkerLayer();
-        if (!layer) return;
+        if (!layer || !board().isShown()) return;
         if (eng::Sprite* marker = eng::Sprite::createWithSpriteFrameName("tile_9.png")) {
             marker->setPosition(MatchThreeChessBoard::positionForMapLoction(cell) - eng::Vec2{0, TileSizeHalf.y});
             layer->addChild(marker);

@@ -1,8 +1,13 @@
 #pragma once
 // Portals: a tile falling into an entrance comes out at its exit.
 #include <map>
+#include <string>
 
 #include "board/elements/BoardElement.h"
+
+namespace eng {
+class Node;
+}  // namespace eng
 
 namespace larder {
 
@@ -21,13 +26,18 @@ public:
     const char* name() const override { return "portal"; }
     void readMap(const ElementMap& map) override;
     bool empty() const override { return portals_.empty(); }
+    std::string refusal() const override { return refusal_; }
 
     // The cell's portals; null when it has none.
     const PortalObjectData* portalAt(const MapLocation& cell) const;
     void addPortal(const MapLocation& entrance, const MapLocation& exit);
 
 private:
+    void showPortals();
+
     std::map<MapLocation, PortalObjectData> portals_;
+    std::string refusal_;
+    eng::Node* layer_ = nullptr;
 };
 
 }  // namespace larder

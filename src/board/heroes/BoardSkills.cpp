@@ -275,7 +275,7 @@ void BoardSkills::doEliminateChessboard(const MapLocation& cell) {
 void BoardSkills::hitItem(const MapLocation& cell, bool oil) {
     MatchThreeTile* tile = board_.tileAt(cell);
     if (tile && tile->isSpecialTile() && !tile->isLocked())
-        board_.getActionList()->pushFront(board_._eliminateSpecialTile(cell));
+        board_.triggerSpecialTile(cell);
     else if (tile)
         board_.eliminateTile(cell, false, true, true);
     else

@@ -57,6 +57,7 @@ void MatchThreeChessBoard::initCombo() {
         fx_.comboLabel->setVisible(false);
         fx_.comboLabel->setLocalZOrder(1);
     }
+    if (!shown_) return;
     eng::SkeletonAnimation* badge =
         SpineDataCache::getInstance()->createAnimationWithBinary("lianji2.skel", "lianji2.atlas", 0.5f);
     fx_.comboBadge = badge;
@@ -162,7 +163,7 @@ bool MatchThreeChessBoard::getEncourageIndex(std::int64_t count, int& index, std
 }
 
 eng::SkeletonAnimation* MatchThreeChessBoard::getEncourageSkeleton() {
-    if (encourageSkeleton_) return encourageSkeleton_;
+    if (encourageSkeleton_ || !shown_) return encourageSkeleton_;
     eng::SkeletonAnimation* word =
         SpineDataCache::getInstance()->createAnimationWithBinary("lianji.skel", "wushuang.atlas", 1);
     if (!word) return nullptr;

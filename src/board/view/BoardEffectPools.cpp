@@ -62,6 +62,7 @@ eng::SkeletonAnimation* BoardEffectPools::take(SkeletonPool* pool) const {
 
 void MatchThreeChessBoard::createEffects() {
     events_.record({.kind = BoardEventKind::CreateEffects});
+    if (!shown_) return;
     fx_.fireBalls = particlePool<ParticlePool>(this, "huoqiu.plist", 15, 10);
     fx_.sparkles = particlePool<ParticlePool>(this, "xingxing.plist", 15, 10);
     fx_.merges = particlePool<ParticlePool>(this, "hecheng.plist", 5, 10);

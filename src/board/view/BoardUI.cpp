@@ -111,7 +111,7 @@ void MatchThreeChessBoard::initUI() {
         level->setString(std::to_string(game->currentLevelId));
     // 3.
     ui_.stepLabel = findWidget<eng::ui::TextAtlas>(baseLayer_, "bu_shu");
-    if (eng::Node* holder = findNode(baseLayer_, "bu_shu_5")) {
+    if (eng::Node* holder = shown_ ? findNode(baseLayer_, "bu_shu_5") : nullptr) {
         ui_.lowStepBadge = SpineDataCache::getInstance()->createAnimationWithBinary("lianji2.skel", "lianji2.atlas", 0.6f);
         if (ui_.lowStepBadge) {
             ui_.lowStepBadge->setVisible(false);
@@ -121,10 +121,10 @@ void MatchThreeChessBoard::initUI() {
     // The score bubbles come from the effect pools (createEffects ran first).
     ui_.bubblePools = {fx_.bubbles, fx_.stars, fx_.dots};
     // 4.
-    ui_.scoreLabels = ScoreLabelManager::create();
+    ui_.scoreLabels = shown_ ? ScoreLabelManager::create() : nullptr;
     if (ui_.scoreLabels) addChild(ui_.scoreLabels, kZScoreLabels);
     // 5. (The combo code may have made it on first use already.)
-    if (!encourageSkeleton_) {
+    if (!encourageSkeleton_ && shown_) {
         encourageSkeleton_ = SpineDataCache::getInstance()->createAnimationWithBinary("lianji.skel", "wushuang.atlas", 1);
         if (encourageSkeleton_) {
             eng::SkeletonAnimation* skeleton = encourageSkeleton_;
@@ -136,7 +136,8 @@ void MatchThreeChessBoard::initUI() {
         }
     }
     // 6.
-    ui_.shuffleCaption = SpineDataCache::getInstance()->createAnimationWithBinary("noshicai.skel", "noshicai.atlas", 1);
+    ui_.shuffleCaption =
+        shown_ ? SpineDataCache::getInstance()->createAnimationWithBinary("noshicai.skel", "noshicai.atlas", 1) : nullptr;
     if (eng::SkeletonAnimation* caption = ui_.shuffleCaption) {
         caption->setVisible(false);
         caption->setPosition(positionForMapLoction(4, 3));

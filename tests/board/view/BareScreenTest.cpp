@@ -1,7 +1,7 @@
 // The game screen's calls on a board without layouts (tools, bots, fixture
 // levels): they record their call, change nothing they cannot show, and the
 // bare controller still has a working pause button.
-#include "../board/ControllerTestSupport.h"
+#include "../ControllerTestSupport.h"
 
 #include "engine/core/EventListener.h"
 #include "engine/media/ui/Widget.h"

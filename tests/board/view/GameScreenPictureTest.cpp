@@ -2,7 +2,7 @@
 // counter, the score and the goal icons show where the layouts put them.
 // Each is found by drawing the same frame with and without it and looking
 // for the pixels it changes inside its layout rectangle.
-#include "../sdl/SdlTestSupport.h"
+#include "../../sdl/SdlTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>

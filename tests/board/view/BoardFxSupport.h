@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "../board/BoardTestSupport.h"
+#include "../BoardTestSupport.h"
 
 #include "app/GameAudioPlayer.h"
 #include "engine/media/TextureCache.h"

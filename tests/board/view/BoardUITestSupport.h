@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../content/PackageMount.h"
+#include "../../content/PackageMount.h"
 #include "actions/ActionList.h"
 #include "archive/MPQFileUtils.h"
 #include "board/LevelRecord.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "../board/BoardTestSupport.h"
-#include "../content/PackageMount.h"
-#include "../support/TempDir.h"
+#include "../BoardTestSupport.h"
+#include "../../content/PackageMount.h"
+#include "../../support/TempDir.h"
 #include "board/MatchThreeJudger.h"
 #include "engine/core/Renderer.h"
 #include "engine/media/SpriteBatchNode.h"
@@ -506,3 +506,65 @@ TEST_F(BoardViewTest, FoodSkeletonHasEverySkinTheTilesAsk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every node of the kinds a board draws, under `root`.
+struct DrawnNodes {
+    int skeletons = 0, sprites = 0, particles = 0;
+};
+void countDrawn(const eng::Node* root, DrawnNodes& n) {
+    for (const eng::Node* child : root->getChildren()) {
+        if (dynamic_cast<const eng::SkeletonAnimation*>(child)) ++n.skeletons;
+        if (dynamic_cast<const eng::Sprite*>(child)) ++n.sprites;
+        if (dynamic_cast<const eng::ParticleSystemQuad*>(child)) ++n.particles;
+        countDrawn(child, n);
+    }
+}
+
+// What the board decided: each cell's tile type and colour, and the score.
+std::string decisions(const MatchThreeChessBoard& b) {
+    std::string s;
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const T* t = b.tileAt({x, y});
+            s += t ? fmt::format("{}/{} ", t->getTileType(), t->getTileColor()) : "- ";
+        }
+    return s + std::to_string(b.getRule()->getScore());
+}
+
+}  // namespace
+
+TEST_F(BoardViewTest, ABoardThatIsNotDrawnMakesNoViewNodesAndDecidesTheSame) {
+    struct Run {
+        bool drawn;
+        DrawnNodes nodes;
+        std::string decided;
+        int sounds = 0;
+    };
+    Run runs[] = {{true, {}, {}}, {false, {}, {}}};
+    for (Run& run : runs) {
+        eng::Director::getInstance()->setSceneDrawn(run.drawn);
+        ASSERT_NE(makeBoard(), nullptr);
+        EXPECT_EQ(board->isShown(), run.drawn);
+        // The same-colour tile swept over the colour of its lower neighbour,
+        // with the fall and the cascade after it.
+        board->elminateSameColorTile(kSameColour, MapLocation{4, 5});
+        step(600);
+        countDrawn(board, run.nodes);
+        run.decided = decisions(*board);
+        run.sounds = board->events().count(larder::BoardEventKind::PlayEffect);
+        board->removeFromParent();
+        board = nullptr;
+    }
+    eng::Director::getInstance()->setSceneDrawn(true);
+    const Run& shown = runs[0];
+    const Run& hidden = runs[1];
+    EXPECT_GT(shown.nodes.skeletons, 0) << "the package's tiles wear skeletons";
+    EXPECT_GT(shown.nodes.sprites, 0);
+    EXPECT_EQ(hidden.nodes.skeletons, 0);
+    EXPECT_EQ(hidden.nodes.sprites, 0);
+    EXPECT_EQ(hidden.nodes.particles, 0);
+    EXPECT_EQ(hidden.decided, shown.decided);
+    EXPECT_EQ(hidden.sounds, shown.sounds) << "the events are the same with or without drawing";
+}
