@@ -21,8 +21,19 @@ void OilElement::addOil(const MapLocation& cell) {
 }
 
 void OilElement::showOil(const MapLocation& cell) {
+    if (sprites_.count(cell)) return;
     if (auto* pool = board().pools().oil)
-        if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+        if (eng::Sprite* sprite = pool->getNode()) {
+            sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+            sprites_[cell] = sprite;
+        }
+}
+
+void OilElement::hideOil(const MapLocation& cell) {
+    auto it = sprites_.find(cell);
+    if (it == sprites_.end()) return;
+    if (auto* pool = board().pools().oil) pool->recycle(it->second);
+    sprites_.erase(it);
 }
 
 bool OilElement::inOil(const MapLocation& cell) const {
@@ -57,10 +68,15 @@ void OilElement::store(ElementSnapshot& snapshot) const {
 }
 
 void OilElement::restore(const ElementSnapshot& snapshot) {
-    oil_.clear();
-    auto it = snapshot.cells.find(name());
-    if (it == snapshot.cells.end()) return;
-    for (const auto& entry : it->second) oil_.insert(entry.first);
+    std::set<MapLocation> stored;
+    if (auto it = snapshot.cells.find(name()); it != snapshot.cells.end())
+        for (const auto& entry : it->second) stored.insert(entry.first);
+    // The pictures follow: cells oiled since the snapshot give theirs back,
+    // cells oiled in it show one again.
+    for (const MapLocation& cell : oil_)
+        if (!stored.count(cell)) hideOil(cell);
+    oil_ = stored;
+    for (const MapLocation& cell : oil_) showOil(cell);
 }
 
 }  // namespace larder

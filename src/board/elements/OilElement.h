@@ -2,10 +2,15 @@
 // Oil on cells: it spreads to every cell of an elimination that touches
 // oil, and each newly covered cell counts for the oil goal. A cell whose
 // tile is locked, a wooden block or water holds its oil back.
+#include <map>
 #include <set>
 #include <vector>
 
 #include "board/elements/BoardElement.h"
+
+namespace eng {
+class Sprite;
+}
 
 namespace larder {
 
@@ -36,8 +41,13 @@ public:
 
 private:
     void showOil(const MapLocation& cell);
+    // Gives the cell's picture back to its pool.
+    void hideOil(const MapLocation& cell);
 
     std::set<MapLocation> oil_;
+    // The picture over each covered cell (none without the pool: headless
+    // boards draw nothing), so that a restore can take them back.
+    std::map<MapLocation, eng::Sprite*> sprites_;
 };
 
 }  // namespace larder
