@@ -11,6 +11,8 @@
 #include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/heroes/MatchThreeActor.h"
+#include "data/ItemImage.h"
+#include "engine/media/Sprite.h"
 #include "engine/core/Actions.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -51,14 +53,28 @@ WrapAction* BoardBoosters::itemsShowAction(std::list<int>& items) {
 
 eng::Node* BoardBoosters::showItem(int id) {
     board_.events().record({.kind = BoardEventKind::ShowItem, .value = id});
-    eng::SkeletonAnimation* banner =
-        SpineDataCache::getInstance()->createAnimationWithBinary("daoju.skel", "daoju.atlas", 1);
-    if (!banner) return nullptr;
-    banner->setPosition(itemPosition());
-    board_.addChild(banner, 17);
-    if (eng::TrackEntry* entry = banner->setAnimation(0, "shiyong", false))
-        entry->setCompleteListener([banner](eng::TrackEntry*) { banner->runAction(eng::RemoveSelf::create()); });
-    return banner;
+    // An undrawn board (bots, replays) shows nothing.
+    if (!board_.isShown()) return nullptr;
+    if (eng::SkeletonAnimation* banner =
+            SpineDataCache::getInstance()->createAnimationWithBinary("daoju.skel", "daoju.atlas", 1)) {
+        banner->setPosition(itemPosition());
+        board_.addChild(banner, 17);
+        if (eng::TrackEntry* entry = banner->setAnimation(0, "shiyong", false))
+            entry->setCompleteListener([banner](eng::TrackEntry*) { banner->runAction(eng::RemoveSelf::create()); });
+    }
+    const std::string picture = itemImageName(id, false);
+    eng::Sprite* icon = eng::Sprite::createWithSpriteFrameName(picture);
+    if (!icon) icon = eng::Sprite::create(picture);
+    if (!icon) return nullptr;
+    icon->setPosition(itemPosition());
+    board_.addChild(icon, kIconZ);
+    return icon;
+}
+
+ActionBase* BoardBoosters::removeIcon(eng::Node* icon) {
+    // The icon is the board's child, and the board's action list goes with
+    // the board: the pointer cannot outlive it.
+    return icon ? FunctionAction::create([icon] { icon->removeFromParent(); }) : nullptr;
 }
 
 // A star from the icon to `to`, blocking its wrap; `arrive` runs when it lands.
@@ -99,7 +115,7 @@ void BoardBoosters::addStepItemAction() {
             board_.setSteps(board_.getSteps() + 1);
             board_.updateRoundLabel(board_.getSteps(), true);
         }));
-    (void)icon;
+    wrap->pushBack(removeIcon(icon));
 }
 
 void BoardBoosters::sameColorItemAction() {
@@ -112,19 +128,21 @@ void BoardBoosters::sameColorItemAction() {
                 cells.push_back({x, y});
     RandomFactory* random = board_.getRandom();
     shuffleForward(cells, [random](int n) { return random->randomIndex(n); });
-    showItem(kSameColor);
-    if (cells.empty()) return;
-    const MapLocation cell = cells.front();
-    wrap->pushBack(flyStar(board_, MatchThreeChessBoard::positionForMapLoction(cell), [this, cell] {
-        board_.convertTileType(cell, MatchThreeTile::SameColor, false);
-    }));
+    eng::Node* icon = showItem(kSameColor);
+    if (!cells.empty()) {
+        const MapLocation cell = cells.front();
+        wrap->pushBack(flyStar(board_, MatchThreeChessBoard::positionForMapLoction(cell), [this, cell] {
+            board_.convertTileType(cell, MatchThreeTile::SameColor, false);
+        }));
+    }
     wrap->pushBack(SyncAction::create());
+    wrap->pushBack(removeIcon(icon));
 }
 
 void BoardBoosters::energyItemAction() {
     WrapAction* wrap = WrapAction::create();
     board_.getActionList()->pushFront(wrap);
-    showItem(kEnergy);
+    eng::Node* icon = showItem(kEnergy);
     RandomFactory* random = board_.getRandom();
     const eng::Vec2 from = itemPosition();
     int serial = 0;
@@ -143,6 +161,7 @@ void BoardBoosters::energyItemAction() {
     }
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(WaitAction::create(0.8f));
+    wrap->pushBack(removeIcon(icon));
 }
 
 }  // namespace larder

@@ -13,6 +13,7 @@ class Node;
 namespace larder {
 
 class MatchThreeChessBoard;
+class ActionBase;
 class WrapAction;
 
 class BoardBoosters {
@@ -28,8 +29,12 @@ public:
     // One function per id in order (unknown ids none), each followed by a
     // sync; empties the list.
     WrapAction* itemsShowAction(std::list<int>& items);
-    // The booster's banner above the middle of the top row; its icon, or
-    // null without the picture.
+    // Where booster icons stand on the board.
+    static constexpr int kIconZ = 13;
+
+    // The booster's banner and its icon above the middle of the top row;
+    // returns the icon (null without the picture). The booster's own wrap
+    // takes the icon away when it is done.
     eng::Node* showItem(int id);
     void addStepItemAction();
     void sameColorItemAction();
@@ -37,6 +42,9 @@ public:
     static eng::Vec2 itemPosition();
 
 private:
+    // An action that takes the icon off the board (null for no icon).
+    static ActionBase* removeIcon(eng::Node* icon);
+
     MatchThreeChessBoard& board_;
 };
 
