@@ -160,7 +160,7 @@ void MatchThreeChessBoard::turnEnd() {
     // 1.
     events_.record({.kind = BoardEventKind::StepGuide});
     guide_.stepGuide();
-    cascadeWaves_ = 0;
+    falling_.resetCascadeWaves();
     cleanTileFlag();
     resetPendingConversions();
     turn_.lastInputMs = nowMs();
