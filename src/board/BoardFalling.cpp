@@ -121,7 +121,7 @@ bool MatchThreeChessBoard::fallPass(PathMap& paths, int step, std::set<T*>& move
             if (!tile || !tile->canFallDown() || moved.count(tile)) continue;
             if (tile->isPepper() && isPepperExit(cell)) {
                 setTileAt(cell, nullptr);
-                leavingPeppers_.push_back(tile);
+                leavingPeppers_.push_back({tile, cell});
                 any = true;
                 continue;
             }
@@ -334,19 +334,13 @@ void MatchThreeChessBoard::fallStepCompute(ActionBase* self) {
         if (!shell) continue;
         if (tile->isPepper() && isPepperExit(end) && tileAt(end) != tile) {
             T* pepper = tile;
-            shell->onEndCallback = [this, pepper] {
-                recycleTile(pepper);
-                rule_->decrease(CollectPepper);
-            };
+            shell->onEndCallback = [this, pepper, end] { collectPepper(pepper, end); };
         }
         moves->pushBack(shell);
     }
     // Peppers that stood on their exit leave at once.
-    for (T* pepper : leavingPeppers_)
-        if (!paths.count(pepper)) {
-            recycleTile(pepper);
-            rule_->decrease(CollectPepper);
-        }
+    for (const auto& [pepper, cell] : leavingPeppers_)
+        if (!paths.count(pepper)) collectPepper(pepper, cell);
     moves->pushBack(SyncAction::create());
     moves->pushBack(FunctionAction::create([this, anyMoved] {
         resetTilesFlag();
@@ -429,7 +423,7 @@ void MatchThreeChessBoard::cascadeScan(bool anyMoved) {
                 keep(release, clear);
                 keep(release, _eliminateSpecialTiles(specials));
             }
-            keep(generation, FunctionAction::create([this, group] { generateTofuTile(group, MapLocation::NullLocation); }));
+            keep(generation, generateTofuTile(group, MapLocation::NullLocation));
             for (const MapLocation& l : group)
                 if (isValid(l)) taken[l.x][l.y] = true;
         }
