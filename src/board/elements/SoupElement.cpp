@@ -4,6 +4,7 @@
 
 #include "board/CustomProduceManager.h"
 #include "board/MatchThreeChessBoard.h"
+#include "board/elements/ElementSnapshot.h"
 #include "board/view/Soup.h"
 #include "engine/media/Sprite.h"
 
@@ -68,6 +69,13 @@ bool SoupElement::inSoup(const MapLocation& cell) const {
     if (rows_ <= 0) return false;
     const int bottom = board().getMapMaxY();
     return cell.y >= std::max(0, bottom - rows_ + 1) && cell.y <= bottom;
+}
+
+void SoupElement::store(ElementSnapshot& snapshot) const { snapshot.family[name()] = {rows_}; }
+
+void SoupElement::restore(const ElementSnapshot& snapshot) {
+    auto it = snapshot.family.find(name());
+    if (it != snapshot.family.end() && !it->second.empty()) setRows(it->second[0]);
 }
 
 }  // namespace larder

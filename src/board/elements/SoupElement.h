@@ -13,6 +13,9 @@ class SoupElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "soup"; }
+    void store(ElementSnapshot& snapshot) const override;
+    // Back to the stored rows; the surface follows without rising.
+    void restore(const ElementSnapshot& snapshot) override;
     // The soup is made (hidden) when the map places a stockpot or a spawn
     // point can produce one.
     void readMap(const ElementMap& map) override;
