@@ -14,13 +14,21 @@ A layout is 9 lines of 9 characters, row 0 first:
     _                  empty cell (filled from the spawn points)
     1 2 3              wooden box of that level
     a b c              bamboo of level 1, 2, 3
+    p                  pepper
+    d t                soybean, tofu
+    x i                shrimp, shrimp injector (level 1)
+    k                  stockpot (the level then has soup)
 Lines after the grid may say "lock X Y LEVEL", "ice X Y LEVEL", "crab X Y
 LEVEL" (1 small, 2 big), "ice-rect X0 Y0 X1 Y1 LEVEL" (every cell of the
 rectangle that exists), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
 vertical wall along the left edges of LENGTH cells downwards from (X, Y),
 a horizontal one along the top edges of LENGTH cells rightwards (X or Y
-may be 9 for the right or bottom border). Every column gets a spawn point
-on its topmost cell (a box or bamboo there holds it until it goes).
+may be 9 for the right or bottom border), "exit X Y" (a pepper exit), or
+"custom X Y KEY..." (a custom spawn point listing what it produces, by the
+keys of the map format: t_1_lan .. t_6_he, t_7_huang_dou soybeans,
+t_8_tang_guo stockpots; shui_xia makes it produce only under soup). Every
+column gets a spawn point on its topmost cell (a box or bamboo there holds
+it until it goes) unless a custom one stands there.
 
 The map carries the two tilesets the game reads ("tiles" from gid 1, 51 codes;
 "tiles_2" from gid 52) and the layers "tile", "lock", "spawn" and "ice" as
@@ -34,8 +42,9 @@ from pathlib import Path
 
 CODES = {".": 0, "_": 1, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
          "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19, "1": 44, "2": 45, "3": 46,
-         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14}
-DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "#")
+         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14, "p": 47,
+         "d": 52 + 15, "t": 52 + 16, "x": 52 + 17, "i": 52 + 18, "k": 52 + 19}
+DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "exit", "custom", "#")
 TILE = 80
 
 
@@ -48,6 +57,8 @@ def parse(text):
     lock = [[0] * 9 for _ in range(9)]
     ice = [[0] * 9 for _ in range(9)]
     walls = []
+    exits = []
+    customs = []
     for ln in lines:
         parts = ln.split()
         if not parts:
@@ -68,13 +79,20 @@ def parse(text):
                         ice[y][x] = 8 + level
         elif parts[0] == "wall":
             walls.append((parts[1], int(parts[2]), int(parts[3]), int(parts[4])))
+        elif parts[0] == "exit":
+            exits.append((int(parts[1]), int(parts[2])))
+        elif parts[0] == "custom":
+            customs.append((int(parts[1]), int(parts[2]), parts[3:]))
     spawn = [[0] * 9 for _ in range(9)]
     for x in range(9):
         for y in range(9):
             if tile[y][x] != 0:
-                spawn[y][x] = 3
+                if not any(cx == x and cy == y for cx, cy, _ in customs):
+                    spawn[y][x] = 3
                 break
-    return tile, lock, spawn, ice, walls
+    for x, y in exits:
+        spawn[y][x] = 48
+    return tile, lock, spawn, ice, walls, customs
 
 
 def barriers(walls):
@@ -88,13 +106,26 @@ def barriers(walls):
     return out + " </objectgroup>\n"
 
 
+def custom_spawns(customs):
+    if not customs:
+        return ""
+    out = ' <objectgroup id="6" name="custom_spawn">\n'
+    for i, (x, y, keys) in enumerate(customs, start=100):
+        out += f'  <object id="{i}" name="0" gid="3" x="{x * TILE}" y="{(y + 1) * TILE}" width="{TILE}" height="{TILE}">\n'
+        out += "   <properties>\n"
+        for k in keys:
+            out += f'    <property name="{k}" type="bool" value="true"/>\n'
+        out += "   </properties>\n  </object>\n"
+    return out + " </objectgroup>\n"
+
+
 def layer(lid, name, cells):
     rows = ",\n".join(",".join(str(c) for c in row) for row in cells)
     return (f' <layer id="{lid}" name="{name}" width="9" height="9">\n'
             f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
 
 
-def tmx(tile, lock, spawn, ice, walls=()):
+def tmx(tile, lock, spawn, ice, walls=(), customs=()):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
             f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="6" nextobjectid="{len(walls) + 1}">\n'
@@ -103,7 +134,7 @@ def tmx(tile, lock, spawn, ice, walls=()):
             f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
             f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
             + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
-            + barriers(walls) + '</map>\n')
+            + barriers(walls) + custom_spawns(customs) + '</map>\n')
 
 
 # Editor pictures: a coloured square per code with its number drawn in a

@@ -223,6 +223,8 @@ def build_skeletons():
     s = K.Skel(regions_of(xia), [("body", (0, 0), "xia")])
     s.anim("daiji", [("body", K.idle(1.0), "xia")])
     s.anim("dianji", [("body", K.shake(0.4), "xia")])
+    # landing from a jump: it drops onto the tile and squashes
+    s.anim("diaoluo", [("body", K.bounce(0.35), "xia")])
     s.anim("sankai", [("body", K.burst(0.4), "smoke")])
     s.anim("ju", [("body", K.burst(0.5, 0.4, 1.3), "glow")])
     for lv in range(1, 5):

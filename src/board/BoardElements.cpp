@@ -12,6 +12,7 @@
 #include "board/elements/IceElement.h"
 #include "board/elements/OilElement.h"
 #include "board/elements/PepperExitElement.h"
+#include "board/elements/ShrimpElement.h"
 #include "board/elements/SoupElement.h"
 #include "board/elements/TofuElement.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -128,8 +129,26 @@ bool MatchThreeChessBoard::isPepperExit(const MapLocation& l) const {
     return family<PepperExitElement>(elements_).isExit(l);
 }
 
-void MatchThreeChessBoard::generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location) {
-    family<TofuElement>(elements_).groupRemoved(group, location);
+ActionBase* MatchThreeChessBoard::generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location) {
+    return family<TofuElement>(elements_).generateTofuTile(group, location);
+}
+
+void MatchThreeChessBoard::collectSoup() { family<SoupElement>(elements_).collectSoup(); }
+
+void MatchThreeChessBoard::collectPepper(MatchThreeTile* pepper, const MapLocation& l) {
+    family<PepperExitElement>(elements_).collectPepper(pepper, l);
+}
+
+void MatchThreeChessBoard::chargeShrimpInjector(MatchThreeTile* injector) {
+    family<ShrimpElement>(elements_).charge(injector);
+}
+
+void MatchThreeChessBoard::shrimpInjectorSpawn(const MapLocation& l) {
+    family<ShrimpElement>(elements_).shrimpInjectorSpawn(l);
+}
+
+void MatchThreeChessBoard::getCanShrimpJumpLocations(std::vector<MapLocation>& out, int column, int row) const {
+    family<ShrimpElement>(elements_).getCanShrimpJumpLocations(out, column, row);
 }
 
 }  // namespace larder

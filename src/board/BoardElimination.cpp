@@ -40,6 +40,11 @@ int MatchThreeChessBoard::eliminateTile(const MapLocation& location, bool force,
     const eng::Vec2 point = positionForMapLoction(location);
     collectEnergy(point, colour, false);
     if (counts && rule_->decrease(type, colour)) delayRunCollectTargetTileAction(kind, point);
+    if (type == T::Stockpot) {
+        // The pot's broth joins the soup.
+        tile->playAttachment(T::TagStockpot, "tangguo_xiaoshi", "");
+        collectSoup();
+    }
     recycleLocationWithAnimation(location, animate);
     if (showScore) this->showScore(type, colour, score, location);
     return score;

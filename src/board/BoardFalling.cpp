@@ -146,7 +146,7 @@ bool BoardFalling::fallPass(Paths& paths, int step, Moved& moved) {
             if (tile->isPepper() && b_.isPepperExit(cell)) {
                 b_.setTileAt(cell, nullptr);
                 paths.left(cell);
-                leavingPeppers_.push_back(tile);
+                leavingPeppers_.push_back({tile, cell});
                 any = true;
                 continue;
             }
@@ -359,19 +359,13 @@ void BoardFalling::fallStepCompute(ActionBase* self) {
         if (!shell) continue;
         if (tile->isPepper() && b_.isPepperExit(end) && b_.tileAt(end) != tile) {
             T* pepper = tile;
-            shell->onEndCallback = [this, pepper] {
-                b_.recycleTile(pepper);
-                b_.rule_->decrease(CollectPepper);
-            };
+            shell->onEndCallback = [this, pepper, end] { b_.collectPepper(pepper, end); };
         }
         moves->pushBack(shell);
     }
     // Peppers that stood on their exit leave at once.
-    for (T* pepper : leavingPeppers_)
-        if (!paths.count(pepper)) {
-            b_.recycleTile(pepper);
-            b_.rule_->decrease(CollectPepper);
-        }
+    for (const auto& [pepper, cell] : leavingPeppers_)
+        if (!paths.count(pepper)) b_.collectPepper(pepper, cell);
     moves->pushBack(SyncAction::create());
     moves->pushBack(FunctionAction::create([this, anyMoved] {
         b_.resetTilesFlag();
@@ -454,7 +448,7 @@ void BoardFalling::cascadeScan(bool anyMoved) {
                 keep(release, clear);
                 keep(release, b_._eliminateSpecialTiles(specials));
             }
-            keep(generation, FunctionAction::create([this, group] { b_.generateTofuTile(group, MapLocation::NullLocation); }));
+            keep(generation, b_.generateTofuTile(group, MapLocation::NullLocation));
             for (const MapLocation& l : group)
                 if (BoardGrid::isValid(l)) taken[l.x][l.y] = true;
         }

@@ -130,7 +130,7 @@ private:
     std::map<int, std::pair<int, int>> lastProducedInColumn_;
     std::pair<int, int> lastProduced_{-1, -1};
     Paths lastPaths_;
-    std::vector<MatchThreeTile*> leavingPeppers_;
+    std::vector<std::pair<MatchThreeTile*, MapLocation>> leavingPeppers_;
     int cascadeWaves_ = 0;
 };
 

@@ -144,8 +144,8 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
             pepperCell = a;
         }
         if (pepper && isPepperExit(pepperCell)) {
-            turn->pushBack(FunctionAction::create([this, pepperCell] {
-                events_.record({.kind = BoardEventKind::CollectPepper, .cell = pepperCell});
+            turn->pushBack(FunctionAction::create([this, pepper, pepperCell] {
+                if (tileAt(pepperCell) == pepper) collectPepper(pepper, pepperCell);
             }));
         }
         // 9.2 .. 9.6 run when reached, on the grid as the swap left it.
@@ -154,8 +154,9 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
             match->pushBack(FunctionAction::create([this, groupB] { eliminateNonSpecialTiles(groupB, true); }));
             match->pushBack(FunctionAction::create([this, groupA] { eliminateNonSpecialTiles(groupA, true); }));
             match->pushBack(WaitAction::create(0.03f));
-            match->pushBack(FunctionAction::create([this, groupA, a] { generateTofuTile(groupA, a); }));
-            match->pushBack(FunctionAction::create([this, groupB, b] { generateTofuTile(groupB, b); }));
+            // Decided on the groups as they stand, made once they are gone.
+            match->pushBack(generateTofuTile(groupA, a));
+            match->pushBack(generateTofuTile(groupB, b));
             MapLocation a2 = a, b2 = b;
             ActionBase* genA = generateSpecialTile(groupA, a2);
             ActionBase* genB = generateSpecialTile(groupB, b2);

@@ -253,6 +253,10 @@ public:
     // ---- special tiles: which a group makes, where, and conversions (BoardSpecials.cpp) ----
     MapLocation findSpecialTileGenLocation(const std::vector<MapLocation>& group, const MapLocation& excluded);
     ActionBase* generateSpecialTile(const std::vector<MapLocation>& group, MapLocation& location);
+    // Puts a new tile of the type on the cell at once, forcing out what stands there.
+    void generateSpecialTile(const MapLocation& location, int type, int colour) {
+        _generateSpecialTile(location, type, colour);
+    }
     std::vector<MapLocation> getSpecialTileLocations(const std::vector<MapLocation>& group,
                                                      const MapLocation& exclude1, const MapLocation& exclude2) const;
     int getConvertType(int type);
@@ -418,7 +422,17 @@ public:
     void setFireAt(const MapLocation& l, bool on);
     int getSoupRows() const;
     void setSoupRows(int rows);
-    void generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
+    // Shrimps and their injectors (elements/ShrimpElement.h).
+    void chargeShrimpInjector(MatchThreeTile* injector);
+    void shrimpInjectorSpawn(const MapLocation& l);
+    void getCanShrimpJumpLocations(std::vector<MapLocation>& out, int column, int row) const;
+    // A destroyed stockpot raises the soup by a row.
+    void collectSoup();
+    // The pepper leaves through the exit at `l` and counts for its goal.
+    void collectPepper(MatchThreeTile* pepper, const MapLocation& l);
+    // The tofu a group of soybeans makes (on `location`, or on a cell of the
+    // group drawn when it runs); null when the group makes none.
+    ActionBase* generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
     void collectEnergy(const eng::Vec2& point, int colour, bool force);
 
     // ---- touches, swaps and the turn cycle (BoardSwap.cpp, BoardTurn.cpp,
@@ -494,6 +508,8 @@ public:
     // middle of the board's top edge.
     eng::Vec2 getTargetPosition(int kind);
     bool hasTargetSlot(int kind) const;
+    // The met goal's dish flies from `position` (world space) to its judge.
+    void addDish(int goalIndex, const eng::Vec2& position);
     void updateUI();
     void setScoreLayerZOrder(int z);
     // The "no moves, shuffling" caption over the board.

@@ -190,10 +190,13 @@ bool MatchThreeTile::haveFunnyAnimation() const {
 }
 
 void MatchThreeTile::chargeInjector() {
-    // Charging past the top level is the injector's release, handled by
-    // its processor; the level stays at the top until then.
+    // The shrimp family charges it and queues its shot when it fills; a
+    // tile of no board only counts the level.
+    if (board_) {
+        board_->chargeShrimpInjector(this);
+        return;
+    }
     if (level_ < 4) ++level_;
-    attachAttachment("ju", 2, TagInjectorCharge, false);
 }
 
 bool MatchThreeTile::eliminate() {

@@ -1,5 +1,6 @@
 // The golden replays: recorded games of levels 1-15, of one level per
-// board element of 16-30 and of the belt and portal levels 31 and 32 (greedy and random, two seeds each) played again with the game's tables, each of which must
+// board element of 16-30, of the belt and portal levels 31 and 32 and of the
+// shrimp and soup levels 44 and 49 (greedy and random, two seeds each) played again with the game's tables, each of which must
 // end with the result hash committed in tests/data/golden/hashes.txt. The
 // same replays built with clang must give the same hashes (the test
 // ClangGivesTheSameHashes, in CMake). Record them anew with
@@ -23,11 +24,11 @@ using namespace larder;
 const std::string kGolden = std::string(LARDER_SOURCE_DIR) + "/tests/data/golden";
 
 // 1-15, then walls, ice, locks, wooden boxes, bamboo and crabs, then belts
-// and portals.
+// and portals, then shrimps and soup.
 std::vector<int> goldenLevels() {
     std::vector<int> levels;
     for (int n = 1; n <= 15; ++n) levels.push_back(n);
-    for (int n : {17, 20, 22, 24, 26, 29, 31, 32}) levels.push_back(n);
+    for (int n : {17, 20, 22, 24, 26, 29, 31, 32, 44, 49}) levels.push_back(n);
     return levels;
 }
 

@@ -11,6 +11,7 @@
 #include "board/elements/OilElement.h"
 #include "board/elements/PepperExitElement.h"
 #include "board/elements/PortalElement.h"
+#include "board/elements/ShrimpElement.h"
 #include "board/elements/SoupElement.h"
 #include "board/elements/TofuElement.h"
 
@@ -29,6 +30,7 @@ void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<ConveyorBeltElement>(board);
     elements.add<SoupElement>(board);
     elements.add<TofuElement>(board);
+    elements.add<ShrimpElement>(board);
 }
 
 }  // namespace larder

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
 
@@ -20,6 +21,20 @@ void PepperExitElement::readMap(const ElementMap& map) {
             layer->addChild(marker);
         }
     });
+}
+
+void PepperExitElement::collectPepper(MatchThreeTile* pepper, const MapLocation& cell) {
+    if (!pepper) return;
+    MatchThreeChessBoard& b = board();
+    if (b.tileAt(cell) == pepper) {
+        b.removeActionWithTile(pepper);
+        b.setTileAt(cell, nullptr);
+    }
+    b.events().record({.kind = BoardEventKind::CollectPepper, .cell = cell});
+    b.recycleTile(pepper);
+    MatchThreeRule* rule = b.getRule();
+    if (rule && rule->decrease(CollectPepper))
+        b.delayRunCollectTargetTileAction(CollectPepper, MatchThreeChessBoard::positionForMapLoction(cell));
 }
 
 }  // namespace larder

@@ -7,6 +7,8 @@
 
 namespace larder {
 
+class MatchThreeTile;
+
 class PepperExitElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
@@ -17,6 +19,10 @@ public:
 
     const std::vector<MapLocation>& exits() const { return exits_; }
     bool isExit(const MapLocation& cell) const { return inMapLocationList(exits_, cell); }
+    // The pepper leaves the board: its cell (when it still holds it) is
+    // emptied, the tile goes back to the pool, and the pepper goal counts
+    // one with the pepper's flight to its slot.
+    void collectPepper(MatchThreeTile* pepper, const MapLocation& cell);
 
 private:
     std::vector<MapLocation> exits_;

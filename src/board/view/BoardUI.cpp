@@ -16,6 +16,9 @@
 #include "actions/WrapAction.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "app/SoundId.h"
+#include "board/MatchThreeJudger.h"
+#include "board/view/MatchThreeDish.h"
 #include "board/view/ScoreLabelManager.h"
 #include "data/GameData.h"
 #include "engine/core/Actions.h"
@@ -451,10 +454,42 @@ void MatchThreeChessBoard::updateTargetNumber(int kind) {
                 done.slot->setVisible(false);
                 const eng::Vec2 p = getTargetPosition(kind);
                 events_.record({.kind = BoardEventKind::AddDish, .value = index, .value2 = static_cast<int>(p.x), .value3 = static_cast<int>(p.y)});
+                addDish(done.goalIndex, p);
             });
         }
         return;
     }
+}
+
+void MatchThreeChessBoard::addDish(int goalIndex, const eng::Vec2& position) {
+    MatchThreeJudger* judge = getJudge(goalIndex);
+    if (!judge) return;
+    judge->playCelebrate();
+    eng::Node* holder = findNode(baseLayer_, "guo");
+    if (!holder || !shown_) return;
+    MatchThreeDish* dish = MatchThreeDish::create(judge->getIndex());
+    if (!dish) return;
+    holder->addChild(dish);
+    const eng::Vec2 from = holder->convertToNodeSpace(position);
+    dish->setPosition(from);
+    // Horizontally over to its judge, at the holder's zero height.
+    const eng::Node* judgeParent = judge->getParent();
+    const eng::Vec2 judgeAt = judgeParent ? holder->convertToNodeSpace(judgeParent->convertToWorldSpace(judge->getPosition()))
+                                          : from;
+    const eng::Vec2 to{judgeAt.x, 0};
+    dish->runAction(eng::MoveTo::create(0.5f, to));
+    for (const auto& [at, animation] : {std::pair{from, "quan"}, std::pair{to, "yan"}}) {
+        eng::SkeletonAnimation* puff =
+            SpineDataCache::getInstance()->createAnimationWithBinary("caishouji.skel", "caishouji.atlas", 1);
+        if (!puff) continue;
+        puff->setPosition(at);
+        holder->addChild(puff);
+        puff->setAnimation(0, animation, false);
+        const eng::Animation* played = puff->findAnimation(animation);
+        puff->runAction(eng::Sequence::create(eng::DelayTime::create(played ? played->getDuration() : 0.0f),
+                                              eng::RemoveSelf::create()));
+    }
+    playEffect(sound::kDishServed);
 }
 
 bool MatchThreeChessBoard::hasTargetSlot(int kind) const { return findGoalSlot(kind) != nullptr; }
