@@ -14,12 +14,17 @@ A layout is 9 lines of 9 characters, row 0 first:
     _                  empty cell (filled from the spawn points)
     1 2 3              wooden box of that level
     a b c              bamboo of level 1, 2, 3
+    w j                water, water jet
 Lines after the grid may say "lock X Y LEVEL", "ice X Y LEVEL", "crab X Y
 LEVEL" (1 small, 2 big), "ice-rect X0 Y0 X1 Y1 LEVEL" (every cell of the
 rectangle that exists), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
 vertical wall along the left edges of LENGTH cells downwards from (X, Y),
 a horizontal one along the top edges of LENGTH cells rightwards (X or Y
-may be 9 for the right or bottom border). Every column gets a spawn point
+may be 9 for the right or bottom border), "oil X Y" / "oil-rect X0 Y0 X1 Y1"
+(oil under the cells), "flamer X Y DIR START" (a flamer shooting in DIR, 0 up,
+1 down, 2 left, 3 right, 4..7 up-left, up-right, down-left, down-right, first
+after START moves; two lines on one cell make a flamer with two directions).
+Every column gets a spawn point
 on its topmost cell (a box or bamboo there holds it until it goes).
 
 The map carries the two tilesets the game reads ("tiles" from gid 1, 51 codes;
@@ -34,8 +39,9 @@ from pathlib import Path
 
 CODES = {".": 0, "_": 1, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
          "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19, "1": 44, "2": 45, "3": 46,
-         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14}
-DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "#")
+         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14, "w": 52 + 1, "j": 52 + 2}
+DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "oil", "flamer", "#")
+OIL = 52
 TILE = 80
 
 
@@ -48,6 +54,7 @@ def parse(text):
     lock = [[0] * 9 for _ in range(9)]
     ice = [[0] * 9 for _ in range(9)]
     walls = []
+    flamers = []
     for ln in lines:
         parts = ln.split()
         if not parts:
@@ -68,13 +75,25 @@ def parse(text):
                         ice[y][x] = 8 + level
         elif parts[0] == "wall":
             walls.append((parts[1], int(parts[2]), int(parts[3]), int(parts[4])))
+        elif parts[0] == "oil":
+            x, y = map(int, parts[1:3])
+            ice[y][x] = OIL
+        elif parts[0] == "oil-rect":
+            x0, y0, x1, y1 = map(int, parts[1:5])
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    if tile[y][x] != 0:
+                        ice[y][x] = OIL
+        elif parts[0] == "flamer":
+            x, y, d, start = map(int, parts[1:5])
+            flamers.append((x, y, d, start))
     spawn = [[0] * 9 for _ in range(9)]
     for x in range(9):
         for y in range(9):
             if tile[y][x] != 0:
                 spawn[y][x] = 3
                 break
-    return tile, lock, spawn, ice, walls
+    return tile, lock, spawn, ice, walls, flamers
 
 
 def barriers(walls):
@@ -88,22 +107,33 @@ def barriers(walls):
     return out + " </objectgroup>\n"
 
 
+def fire_objects(flamers, first_id):
+    """The "fire" group: a flamer's tile is tiles_2 + 4 + its direction, its name the moves before it fires."""
+    if not flamers:
+        return ""
+    out = ' <objectgroup id="6" name="fire">\n'
+    for i, (x, y, d, start) in enumerate(flamers, start=first_id):
+        out += (f'  <object id="{i}" name="{start}" gid="{52 + 4 + d}" x="{x * TILE}" y="{(y + 1) * TILE}" '
+                f'width="{TILE}" height="{TILE}"/>\n')
+    return out + " </objectgroup>\n"
+
+
 def layer(lid, name, cells):
     rows = ",\n".join(",".join(str(c) for c in row) for row in cells)
     return (f' <layer id="{lid}" name="{name}" width="9" height="9">\n'
             f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
 
 
-def tmx(tile, lock, spawn, ice, walls=()):
+def tmx(tile, lock, spawn, ice, walls=(), flamers=()):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="6" nextobjectid="{len(walls) + 1}">\n'
+            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="7" nextobjectid="{len(walls) + len(flamers) + 1}">\n'
             f' <tileset firstgid="1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" tilecount="51" columns="17">\n'
             f'  <image source="tiles.png" width="{17 * TILE}" height="{3 * TILE}"/>\n </tileset>\n'
             f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
             f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
             + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
-            + barriers(walls) + '</map>\n')
+            + barriers(walls) + fire_objects(flamers, len(walls) + 1) + '</map>\n')
 
 
 # Editor pictures: a coloured square per code with its number drawn in a

@@ -40,6 +40,7 @@ int MatchThreeChessBoard::eliminateTile(const MapLocation& location, bool force,
     const eng::Vec2 point = positionForMapLoction(location);
     collectEnergy(point, colour, false);
     if (counts && rule_->decrease(type, colour)) delayRunCollectTargetTileAction(kind, point);
+    if (type == T::Water) playEffect(sound::kWaterBursts);
     recycleLocationWithAnimation(location, animate);
     if (showScore) this->showScore(type, colour, score, location);
     return score;
@@ -72,6 +73,7 @@ void MatchThreeChessBoard::affectAdjacentTile(const MapLocation& location) {
     const int type = t->getTileType();
     const int colour = t->getTileColor();
     if (!t->beAffected()) return;
+    if (type == T::Water) playEffect(sound::kWaterBursts);
     if (rule_->decrease(type, colour))
         delayRunCollectTargetTileAction(rule_->getRuleType(type, colour), t->getPosition());
     recycleLocationWithAnimation(location, true);

@@ -112,7 +112,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
     ++round_;
-    events_.record({.kind = BoardEventKind::DecFlamerColdDown});
+    decFlamerColdDown();
     if (turn_.frozenRounds > 0) {
         --turn_.frozenRounds;
         heroes_.unfreezeOneRound();

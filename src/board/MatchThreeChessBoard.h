@@ -133,6 +133,10 @@ public:
     const Grid& getGrid() const { return grid_; }
     Grid& getGrid() { return grid_; }
     int getCellCode(const MapLocation& l) const { return isValid(l) ? cellCodes_[l.x][l.y] : 0; }
+    // Elements that take a cell (flamers) make it a cell of the field.
+    void setCellCode(const MapLocation& l, int code) {
+        if (isValid(l)) cellCodes_[l.x][l.y] = code;
+    }
     bool isEmpty(const MapLocation& l) const { return tileAt(l) == nullptr; }
     bool canTouchTile(const MapLocation& l) const { return canTouchTile(grid_, l); }
     static bool canTouchTile(const Grid& grid, const MapLocation& l);
@@ -396,6 +400,16 @@ public:
     bool hasOil() const;
     bool hasFireAt(const MapLocation& l) const;
     void setFireAt(const MapLocation& l, bool on);
+    // A flame reaches the cell; true when it burnt the tile to charcoal.
+    bool addFireAt(const MapLocation& l);
+    void removeFireAt(const MapLocation& l);
+    void decFlamerColdDown();
+    bool hasFirstRoundFlamer() const;
+    // Water or a water jet stands on the board.
+    bool hasWater() const;
+    // Water may spread while the board keeps more than 2 x colours + 1
+    // ordinary unlocked tiles.
+    bool canWaterPervade(int ordinaryTiles) const;
     int getSoupRows() const;
     void setSoupRows(int rows);
     void generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);

@@ -6,6 +6,7 @@
 #include "board/elements/CrabElement.h"
 #include "board/elements/ElementList.h"
 #include "board/elements/FireElement.h"
+#include "board/elements/FlamerElement.h"
 #include "board/elements/IceElement.h"
 #include "board/elements/LockElement.h"
 #include "board/elements/OilElement.h"
@@ -13,6 +14,7 @@
 #include "board/elements/PortalElement.h"
 #include "board/elements/SoupElement.h"
 #include "board/elements/TofuElement.h"
+#include "board/elements/WaterElement.h"
 
 namespace larder {
 
@@ -24,6 +26,9 @@ void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<IceElement>(board);
     elements.add<OilElement>(board);
     elements.add<FireElement>(board);
+    elements.add<FlamerElement>(board);
+    elements.add<WaterElement>(board);
+    elements.add<WaterJetElement>(board);
     elements.add<BarrierElement>(board);
     elements.add<PortalElement>(board);
     elements.add<ConveyorBeltElement>(board);
