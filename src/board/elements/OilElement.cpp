@@ -1,11 +1,21 @@
 #include "board/elements/OilElement.h"
 
+#include <cstdint>
+
+#include <fmt/format.h>
+
 #include "board/MatchThreeChessBoard.h"
+#include "board/view/BoardPools.h"
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 
 namespace larder {
+
+namespace {
+constexpr int kSplashZ = 2;
+}  // namespace
 
 void OilElement::readMap(const ElementMap& map) {
     map.forEachCode("ice", [&](const MapLocation& cell, int code) {
@@ -24,6 +34,27 @@ void OilElement::showOil(const MapLocation& cell) {
         if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
 }
 
+void OilElement::splashOil(const MapLocation& cell) {
+    eng::Sprite* sprite = board().pools().oil ? board().pools().oil->getNode() : nullptr;
+    if (!sprite) return;
+    sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+    BoardPools::SkeletonPool* pool = board().pools().obstacles;
+    eng::SkeletonAnimation* splash = pool ? pool->attachNode(&board()) : nullptr;
+    if (!splash) return;
+    // The oil shows once its splash has played.
+    sprite->setVisible(false);
+    splash->setLocalZOrder(kSplashZ);
+    splash->setPosition(sprite->getPosition());
+    splash->setAnimation(0, "you_pu", false);
+    const eng::Animation* played = splash->findAnimation("you_pu");
+    board().scheduleOnce(
+        [pool, splash, sprite](float) {
+            pool->detachNode(splash);
+            sprite->setVisible(true);
+        },
+        played ? played->getDuration() : 0.35f, fmt::format("removeEffect{}", reinterpret_cast<std::uintptr_t>(splash)));
+}
+
 bool OilElement::inOil(const MapLocation& cell) const {
     if (oil_.count(cell) == 0) return false;
     const MatchThreeTile* tile = board().tileAt(cell);
@@ -40,7 +71,7 @@ bool OilElement::collect(const MapLocation& cell) {
     if (oil_.count(cell) || !board().isValidLocation(cell)) return false;
     if (const MatchThreeTile* tile = board().tileAt(cell); tile && !tile->canShuffle()) return false;
     oil_.insert(cell);
-    showOil(cell);
+    splashOil(cell);
     if (MatchThreeRule* rule = board().getRule(); rule && rule->decrease(ClearOil)) board().updateTargetNumber(ClearOil);
     return true;
 }

@@ -34,6 +34,8 @@ public:
 
 private:
     void showOil(const MapLocation& cell);
+    // Newly covered: the "you_pu" splash, then the oil.
+    void splashOil(const MapLocation& cell);
 
     std::set<MapLocation> oil_;
 };
