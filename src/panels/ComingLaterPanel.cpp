@@ -18,13 +18,8 @@ struct Later {
     bool inChain;
 };
 const Later kLater[] = {
-    {events::kShowStore, ComingLaterPanel::kStoreText, false},
     {events::kShowBag, ComingLaterPanel::kBagText, false},
     {events::kShowSetting, ComingLaterPanel::kSettingsText, false},
-    {events::kShowNoGold, ComingLaterPanel::kNoGoldText, false},
-    {events::kShowNoDiamond, ComingLaterPanel::kNoDiamondText, false},
-    {events::kGiftBag, ComingLaterPanel::kGiftBagText, true},
-    {events::kShowFirstLoginGiftBag, ComingLaterPanel::kWelcomeGiftText, true},
 };
 }  // namespace
 

@@ -1,9 +1,7 @@
 #pragma once
-// Stands in for the screens of the map that are still to come (store, bag,
-// ticket shop, settings, gift bags): their show events open this small
-// dialog, which says what will open there. The ones that take part in the
-// map's pop-up chain (gift bags) send "ev_next_panel" once it closes, as
-// their own panels will, so the chain goes on.
+// Stands in for the screens of the map that are still to come (the bag, the
+// ticket shop, the settings): their show events open this small dialog,
+// which says what will open there.
 #include <string>
 
 #include "panels/BasePanel.h"
