@@ -10,20 +10,20 @@
 namespace larder {
 
 namespace {
+// One direction: the turret turns to it; a pair whose lower direction is
+// up turns by 90 degrees.
+float flamerTurretRotation(const std::vector<int>& dirs) {
+    if (dirs.size() == 1) return getRotationAngle(dirs.front());
+    if (dirs.size() == 2 && dirs.front() == 0) return 90;
+    return 0;
+}
 // Where the digits sit for one direction (0..7), from the tile centre.
 constexpr eng::Vec2 kSingleLabel[8] = {{0, -10}, {0, 12}, {12, 3}, {-10, 0}, {10, -8}, {-8, -10}, {8, 12}, {-12, 8}};
 }  // namespace
 
 void MatchThreeTile::setFlamerDirs(int bits) {
     flamerDirs = bits & 0xff;
-    const std::vector<int> dirs = getFlamerDirs();
-    float rotation = 0;
-    if (dirs.size() == 1)
-        rotation = getRotationAngle(dirs.front());
-    else if (dirs.size() == 2 && dirs.front() == 0)
-        rotation = 90;
     refreshFlamer();
-    setAttachmentRotation(TagFlamerTurret, rotation);
 }
 
 std::vector<int> MatchThreeTile::getFlamerDirs() const {
@@ -63,11 +63,9 @@ eng::Vec2 MatchThreeTile::getFlamerLabelPosition() const {
 
 void MatchThreeTile::refreshFlamer() {
     if (!isFlamer() || !isShown()) return;
-    const Attachment* turret = getAttachment(TagFlamerTurret);
-    const float rotation = turret ? turret->rotation : 0;
     // The warning loops only on the move before the shot.
     attachAttachment(getFlamerAnimationName(), 1, TagFlamerTurret, flamerColdDown == 1);
-    setAttachmentRotation(TagFlamerTurret, rotation);
+    setAttachmentRotation(TagFlamerTurret, flamerTurretRotation(getFlamerDirs()));
     if (flamerColdDown > 0) {
         attachAttachment(fmt::format("shuzi_{}", flamerColdDown), 2, TagFlamerDigits, false);
         if (const Attachment* digits = getAttachment(TagFlamerDigits); digits && digits->node)

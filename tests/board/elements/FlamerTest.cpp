@@ -159,6 +159,40 @@ TEST_F(FlamerTest, FireObjectsMakeFlamersInTheirCells) {
     EXPECT_EQ(board->getCellCode({2, 3}), 5);
 }
 
+TEST_F(FlamerTest, TheTurretShowsItsDirectionsAndItsCounter) {
+    ASSERT_NE(load({{1, 1, Right, "2"}, {3, 3, DownLeft, "1"}, {5, 5, Up, "0"}, {5, 5, Right, "0"}}), nullptr)
+        << MatchThreeChessBoard::getLastError();
+    struct Case {
+        MapLocation cell;
+        const char* turret;
+        bool loops;
+        float rotation;
+        const char* digits;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {{1, 1}, "paotai_shang", false, larder::getRotationAngle(Right), "shuzi_2"},
+        {{3, 3}, "paotai_xie_yubei", true, larder::getRotationAngle(DownLeft), "shuzi_1"},
+        // Shot in the start sequence: back at 2, a pair with up turned by 90.
+        {{5, 5}, "paotai_shuang", false, 90, "shuzi_2"},
+    };
+    // As read, and again after a turn's end redraws every flamer.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) board->cleanTileFlag();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "pass " << pass << " flamer " << c.cell.x << "," << c.cell.y);
+            const T* t = board->tileAt(c.cell);
+            ASSERT_NE(t, nullptr);
+            const T::Attachment* turret = t->getAttachment(T::TagFlamerTurret);
+            ASSERT_NE(turret, nullptr);
+            EXPECT_EQ(turret->animation, c.turret);
+            EXPECT_EQ(turret->loop, c.loops);
+            EXPECT_FLOAT_EQ(turret->rotation, c.rotation);
+            const T::Attachment* digits = t->getAttachment(T::TagFlamerDigits);
+            EXPECT_EQ(digits ? digits->animation : "", c.digits);
+        }
+    }
+}
+
 TEST_F(FlamerTest, AFlamerTakesItsCellWithoutLosingTheTileThatStoodThere) {
     ASSERT_NE(load({{4, 4, Right}, {0, 0, Down}}), nullptr) << MatchThreeChessBoard::getLastError();
     int inGrid = 0;
