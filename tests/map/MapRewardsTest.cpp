@@ -7,6 +7,8 @@
 
 #include "../app/FlowTestSupport.h"
 #include "engine/media/ui/Helper.h"
+#include "engine/media/ui/Text.h"
+#include "engine/media/ui/TextAtlas.h"
 #include "host/desktop/DesktopHost.h"
 #include "scenes/CoverScene2.h"
 #include "panels/BuyPanel.h"
@@ -78,6 +80,11 @@ protected:
             step();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+    static std::string shownText(eng::Node* w) {
+        if (auto* t = dynamic_cast<eng::ui::Text*>(w)) return t->getString();
+        if (auto* a = dynamic_cast<eng::ui::TextAtlas*>(w)) return a->getString();
+        return "?";
     }
     static UserData saved() {
         UserData copy;
@@ -162,6 +169,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerBuysADiamondPackGoodsAndAGiftBagAndTheyA
     ASSERT_GT(pack, 0);
     EXPECT_EQ(profile->getItemCount(items::kDiamond), diamonds + pack);
     EXPECT_EQ(saved().getItemCount(items::kDiamond), diamonds + pack);
+    EXPECT_EQ(shownText(map()->getHomeWidget("zuan_shi_shu")), std::to_string(diamonds + pack)) << "the top bar";
 
     // The item tab: the diamonds buy goods through the buy panel.
     tap(centreOf(store->getWidget("tab_dao_ju")));

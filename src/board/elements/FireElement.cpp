@@ -9,6 +9,7 @@
 #include "board/view/BoardPools.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -93,6 +94,19 @@ void FireElement::runTurnStep() {
             board().recycleLocation(cell);
         removeFireAt(cell);
     }
+}
+
+void FireElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const auto& [cell, f] : fire_) cells[cell] = {f.stage};
+}
+
+void FireElement::restore(const ElementSnapshot& snapshot) {
+    while (!fire_.empty()) removeFireAt(fire_.begin()->first);
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& [cell, values] : it->second)
+        setFire(cell, true, values.empty() ? kBurning : values.front());
 }
 
 }  // namespace larder

@@ -21,6 +21,8 @@ public:
 
     using BoardElement::BoardElement;
     const char* name() const override { return "fire"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     bool empty() const override { return fire_.empty(); }
     ElementStep turnStep() const override { return ElementStep::Burn; }
     // The burn-out (processBurn): every cell burning out loses its charcoal

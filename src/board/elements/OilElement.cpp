@@ -10,6 +10,7 @@
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -30,27 +31,39 @@ void OilElement::addOil(const MapLocation& cell) {
 }
 
 void OilElement::showOil(const MapLocation& cell) {
+    if (sprites_.count(cell)) return;
     if (auto* pool = board().pools().oil)
-        if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+        if (eng::Sprite* sprite = pool->getNode()) {
+            sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+            sprites_[cell] = sprite;
+        }
+}
+
+void OilElement::hideOil(const MapLocation& cell) {
+    auto it = sprites_.find(cell);
+    if (it == sprites_.end()) return;
+    if (auto* pool = board().pools().oil) pool->recycle(it->second);
+    sprites_.erase(it);
 }
 
 void OilElement::splashOil(const MapLocation& cell) {
-    eng::Sprite* sprite = board().pools().oil ? board().pools().oil->getNode() : nullptr;
-    if (!sprite) return;
-    sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+    showOil(cell);
+    auto shown = sprites_.find(cell);
     BoardPools::SkeletonPool* pool = board().pools().obstacles;
-    eng::SkeletonAnimation* splash = pool ? pool->attachNode(&board()) : nullptr;
+    eng::SkeletonAnimation* splash = shown != sprites_.end() && pool ? pool->attachNode(&board()) : nullptr;
     if (!splash) return;
-    // The oil shows once its splash has played.
+    // The oil shows once its splash has played (unless a restore took it
+    // back meanwhile).
+    eng::Sprite* sprite = shown->second;
     sprite->setVisible(false);
     splash->setLocalZOrder(kSplashZ);
     splash->setPosition(sprite->getPosition());
     splash->setAnimation(0, "you_pu", false);
     const eng::Animation* played = splash->findAnimation("you_pu");
     board().scheduleOnce(
-        [pool, splash, sprite](float) {
+        [this, pool, splash, sprite, cell](float) {
             pool->detachNode(splash);
-            sprite->setVisible(true);
+            if (auto it = sprites_.find(cell); it != sprites_.end() && it->second == sprite) sprite->setVisible(true);
         },
         played ? played->getDuration() : 0.35f, fmt::format("removeEffect{}", reinterpret_cast<std::uintptr_t>(splash)));
 }
@@ -79,6 +92,23 @@ bool OilElement::collect(const MapLocation& cell) {
 void OilElement::spread(const std::vector<MapLocation>& cells) {
     if (oil_.empty() || !inOil(cells)) return;
     for (const MapLocation& l : cells) collect(l);
+}
+
+void OilElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const MapLocation& cell : oil_) cells[cell] = {1};
+}
+
+void OilElement::restore(const ElementSnapshot& snapshot) {
+    std::set<MapLocation> stored;
+    if (auto it = snapshot.cells.find(name()); it != snapshot.cells.end())
+        for (const auto& entry : it->second) stored.insert(entry.first);
+    // The pictures follow: cells oiled since the snapshot give theirs back,
+    // cells oiled in it show one again.
+    for (const MapLocation& cell : oil_)
+        if (!stored.count(cell)) hideOil(cell);
+    oil_ = stored;
+    for (const MapLocation& cell : oil_) showOil(cell);
 }
 
 }  // namespace larder
