@@ -52,19 +52,15 @@ void OilElement::splashOil(const MapLocation& cell) {
     BoardPools::SkeletonPool* pool = board().pools().obstacles;
     eng::SkeletonAnimation* splash = shown != sprites_.end() && pool ? pool->attachNode(&board()) : nullptr;
     if (!splash) return;
-    // The oil shows once its splash has played (unless a restore took it
-    // back meanwhile).
+    // The splash plays over the new oil (the picture stands from the
+    // start, so a restore during the splash finds it where the cell is).
     eng::Sprite* sprite = shown->second;
-    sprite->setVisible(false);
     splash->setLocalZOrder(kSplashZ);
     splash->setPosition(sprite->getPosition());
     splash->setAnimation(0, "you_pu", false);
     const eng::Animation* played = splash->findAnimation("you_pu");
     board().scheduleOnce(
-        [this, pool, splash, sprite, cell](float) {
-            pool->detachNode(splash);
-            if (auto it = sprites_.find(cell); it != sprites_.end() && it->second == sprite) sprite->setVisible(true);
-        },
+        [pool, splash](float) { pool->detachNode(splash); },
         played ? played->getDuration() : 0.35f, fmt::format("removeEffect{}", reinterpret_cast<std::uintptr_t>(splash)));
 }
 
