@@ -18,17 +18,22 @@ A layout is 9 lines of 9 characters, row 0 first:
     d t                soybean, tofu
     x i                shrimp, shrimp injector (level 1)
     k                  stockpot (the level then has soup)
+    w j                water, water jet
 Lines after the grid may say "lock X Y LEVEL", "ice X Y LEVEL", "crab X Y
 LEVEL" (1 small, 2 big), "ice-rect X0 Y0 X1 Y1 LEVEL" (every cell of the
 rectangle that exists), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
 vertical wall along the left edges of LENGTH cells downwards from (X, Y),
 a horizontal one along the top edges of LENGTH cells rightwards (X or Y
-may be 9 for the right or bottom border), "exit X Y" (a pepper exit), or
+may be 9 for the right or bottom border), "exit X Y" (a pepper exit),
 "custom X Y KEY..." (a custom spawn point listing what it produces, by the
 keys of the map format: t_1_lan .. t_6_he, t_7_huang_dou soybeans,
-t_8_tang_guo stockpots; shui_xia makes it produce only under soup). Every
-column gets a spawn point on its topmost cell (a box or bamboo there holds
-it until it goes) unless a custom one stands there.
+t_8_tang_guo stockpots; shui_xia makes it produce only under soup),
+"oil X Y" / "oil-rect X0 Y0 X1 Y1" (oil under the cells), or "flamer X Y DIR
+START" (a flamer shooting in DIR, 0 up, 1 down, 2 left, 3 right, 4..7
+up-left, up-right, down-left, down-right, first after START moves; two lines
+on one cell make a flamer with two directions). Every column gets a spawn
+point on its topmost cell (a box or bamboo there holds it until it goes)
+unless a custom one stands there.
 
 The map carries the two tilesets the game reads ("tiles" from gid 1, 51 codes;
 "tiles_2" from gid 52) and the layers "tile", "lock", "spawn" and "ice" as
@@ -42,9 +47,10 @@ from pathlib import Path
 
 CODES = {".": 0, "_": 1, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
          "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19, "1": 44, "2": 45, "3": 46,
-         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14, "p": 47,
+         "a": 52 + 12, "b": 52 + 13, "c": 52 + 14, "p": 47, "w": 52 + 1, "j": 52 + 2,
          "d": 52 + 15, "t": 52 + 16, "x": 52 + 17, "i": 52 + 18, "k": 52 + 19}
-DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "exit", "custom", "#")
+DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "exit", "custom", "oil", "flamer", "#")
+OIL = 52
 TILE = 80
 
 
@@ -59,6 +65,7 @@ def parse(text):
     walls = []
     exits = []
     customs = []
+    flamers = []
     for ln in lines:
         parts = ln.split()
         if not parts:
@@ -83,6 +90,18 @@ def parse(text):
             exits.append((int(parts[1]), int(parts[2])))
         elif parts[0] == "custom":
             customs.append((int(parts[1]), int(parts[2]), parts[3:]))
+        elif parts[0] == "oil":
+            x, y = map(int, parts[1:3])
+            ice[y][x] = OIL
+        elif parts[0] == "oil-rect":
+            x0, y0, x1, y1 = map(int, parts[1:5])
+            for y in range(y0, y1 + 1):
+                for x in range(x0, x1 + 1):
+                    if tile[y][x] != 0:
+                        ice[y][x] = OIL
+        elif parts[0] == "flamer":
+            x, y, d, start = map(int, parts[1:5])
+            flamers.append((x, y, d, start))
     spawn = [[0] * 9 for _ in range(9)]
     for x in range(9):
         for y in range(9):
@@ -92,7 +111,7 @@ def parse(text):
                 break
     for x, y in exits:
         spawn[y][x] = 48
-    return tile, lock, spawn, ice, walls, customs
+    return tile, lock, spawn, ice, walls, customs, flamers
 
 
 def barriers(walls):
@@ -119,22 +138,33 @@ def custom_spawns(customs):
     return out + " </objectgroup>\n"
 
 
+def fire_objects(flamers, first_id):
+    """The "fire" group: a flamer's tile is tiles_2 + 4 + its direction, its name the moves before it fires."""
+    if not flamers:
+        return ""
+    out = ' <objectgroup id="7" name="fire">\n'
+    for i, (x, y, d, start) in enumerate(flamers, start=first_id):
+        out += (f'  <object id="{i}" name="{start}" gid="{52 + 4 + d}" x="{x * TILE}" y="{(y + 1) * TILE}" '
+                f'width="{TILE}" height="{TILE}"/>\n')
+    return out + " </objectgroup>\n"
+
+
 def layer(lid, name, cells):
     rows = ",\n".join(",".join(str(c) for c in row) for row in cells)
     return (f' <layer id="{lid}" name="{name}" width="9" height="9">\n'
             f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
 
 
-def tmx(tile, lock, spawn, ice, walls=(), customs=()):
+def tmx(tile, lock, spawn, ice, walls=(), customs=(), flamers=()):
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="6" nextobjectid="{len(walls) + 1}">\n'
+            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="8" nextobjectid="{len(walls) + len(flamers) + 1}">\n'
             f' <tileset firstgid="1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" tilecount="51" columns="17">\n'
             f'  <image source="tiles.png" width="{17 * TILE}" height="{3 * TILE}"/>\n </tileset>\n'
             f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
             f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
             + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
-            + barriers(walls) + custom_spawns(customs) + '</map>\n')
+            + barriers(walls) + custom_spawns(customs) + fire_objects(flamers, len(walls) + 1) + '</map>\n')
 
 
 # Editor pictures: a coloured square per code with its number drawn in a

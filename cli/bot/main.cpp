@@ -203,8 +203,8 @@ int main(int argc, char** argv) {
         "golden", "replay the golden replays and compare their result hashes (or record them anew)");
     golden->add_option("dir", goldenDir, "folder of the replays and hashes.txt")->capture_default_str();
     golden->add_flag("--record", recordGolden,
-                     "record the golden levels anew (1-15, one level of each board element of 16-30, 31, 32, 44 and 49; "
-                     "greedy and random, seeds 1 and 2) and write hashes.txt");
+                     "record the golden levels anew (1-15, one level of each board element of 16-30, 31, 32, "
+                     "33, 36, 37, 44 and 49; greedy and random, seeds 1 and 2) and write hashes.txt");
     golden->add_option("--jobs", jobs, "replays played side by side")->check(CLI::Range(1, 64));
 
     std::string replayFile;
@@ -334,10 +334,10 @@ int main(int argc, char** argv) {
         if (recordGolden) {
             // Levels 1-15, then one level of each element of 16-30 (walls,
             // ice, locks, wooden boxes, bamboo, crabs), then belts and portals,
-            // then shrimps and soup.
+            // a flamer, water and oil, then shrimps and soup.
             std::vector<int> levels;
             for (int n = 1; n <= 15; ++n) levels.push_back(n);
-            for (int n : {17, 20, 22, 24, 26, 29, 31, 32, 44, 49}) levels.push_back(n);
+            for (int n : {17, 20, 22, 24, 26, 29, 31, 32, 33, 36, 37, 44, 49}) levels.push_back(n);
             for (int n : levels) {
                 GameConfig base;
                 if (!levelRecordFromGameData(GameData::getRealLevelId(n, false), base.record, &error)) {

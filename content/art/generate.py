@@ -186,7 +186,8 @@ def food_atlas():
     svgs["miaozhun"] = E.crosshair()
     svgs["you_pu"] = E.oil_splash()
     svgs["jiaotan"] = P.charred()
-    for n in range(4):
+    # A flamer's counter: 0 after a shot, up to 9 moves before the first.
+    for n in range(10):
         svgs[f"shuzi_{n}"] = P.digit_badge(n)
     return svgs
 
@@ -598,7 +599,7 @@ def zhangai(freg):
             s.anim(f"{name}{dnum}", [("body", ({"translate": [{"time": 0, "x": dx * far, "y": dy * far}, {"time": 0.3, "x": 0, "y": 0}],
                                                  "scale": K._scale([(0, 0.3, 0.3), (0.3, 1.05, 1.05), (0.4, 1, 1)])},
                                                 {"rgba": K._rgba([(0, "ffffff60"), (0.3, "ffffffff")])}, 0.4), "shui")])
-    for n in range(4):
+    for n in range(10):
         s.anim(f"shuzi_{n}", [("body", K.pop(0.25, 1.2), f"shuzi_{n}")])
     s.anim("jiaotan1", [("body", K.hold(0.3), "jiaotan")])
     return s.to_json()

@@ -9,6 +9,7 @@
 #include "board/elements/BarrierElement.h"
 #include "board/elements/CrabElement.h"
 #include "board/elements/FireElement.h"
+#include "board/elements/FlamerElement.h"
 #include "board/elements/IceElement.h"
 #include "board/elements/OilElement.h"
 #include "board/elements/PepperExitElement.h"
@@ -116,6 +117,21 @@ bool MatchThreeChessBoard::hasFireAt(const MapLocation& l) const {
 }
 
 void MatchThreeChessBoard::setFireAt(const MapLocation& l, bool on) { family<FireElement>(elements_).setFire(l, on); }
+bool MatchThreeChessBoard::addFireAt(const MapLocation& l) { return family<FireElement>(elements_).addFireAt(l); }
+void MatchThreeChessBoard::removeFireAt(const MapLocation& l) { family<FireElement>(elements_).removeFireAt(l); }
+void MatchThreeChessBoard::decFlamerColdDown() { family<FlamerElement>(elements_).decFlamerColdDown(); }
+bool MatchThreeChessBoard::hasFirstRoundFlamer() const { return family<FlamerElement>(elements_).hasFirstRoundFlamer(); }
+
+bool MatchThreeChessBoard::hasWater() const {
+    for (const auto& column : getGrid())
+        for (const MatchThreeTile* t : column)
+            if (t && (t->isWater() || t->isWaterJet())) return true;
+    return false;
+}
+
+bool MatchThreeChessBoard::canWaterPervade(int ordinaryTiles) const {
+    return ordinaryTiles > 2 * static_cast<int>(colors_.size()) + 1;
+}
 
 int MatchThreeChessBoard::getSoupRows() const { return family<SoupElement>(elements_).rows(); }
 void MatchThreeChessBoard::setSoupRows(int rows) { family<SoupElement>(elements_).setRows(rows); }

@@ -45,6 +45,7 @@ int MatchThreeChessBoard::eliminateTile(const MapLocation& location, bool force,
         tile->playAttachment(T::TagStockpot, "tangguo_xiaoshi", "");
         collectSoup();
     }
+    if (type == T::Water) playEffect(sound::kWaterBursts);
     recycleLocationWithAnimation(location, animate);
     if (showScore) this->showScore(type, colour, score, location);
     return score;
@@ -77,6 +78,7 @@ void MatchThreeChessBoard::affectAdjacentTile(const MapLocation& location) {
     const int type = t->getTileType();
     const int colour = t->getTileColor();
     if (!t->beAffected()) return;
+    if (type == T::Water) playEffect(sound::kWaterBursts);
     if (rule_->decrease(type, colour))
         delayRunCollectTargetTileAction(rule_->getRuleType(type, colour), t->getPosition());
     recycleLocationWithAnimation(location, true);

@@ -49,7 +49,7 @@ namespace larder {
     X(FunnyAnimation, "funnyAnimation", false)            /* cell, other */                           \
     X(StorageChessBoard, "storageChessBoard", false)                                                   \
     X(StepOverGuide, "stepOverGuide", false)                                                           \
-    X(DecFlamerColdDown, "decFlamerColdDown", true)                                                   \
+    X(DecFlamerColdDown, "decFlamerColdDown", false)      /* value: flamers on the board */           \
     X(UnfreezeOneRound, "unfreezeOneRound", false)                                                     \
     X(NonactiveActor, "nonactiveActor", false)             /* value: colour */                         \
     X(ActiveActor, "activeActor", false)                   /* value: colour */                         \
@@ -83,6 +83,9 @@ namespace larder {
     X(Bounce, "bounce", false)                                                                        \
     /* the turn */                                                                                    \
     X(ElementStep, "elementStep", true)                   /* value: the ElementStep */                \
+    X(FlamerShot, "flamerShot", false)                    /* cell: the flamer; value: its direction bits */ \
+    X(FireReached, "fireReached", false)                  /* cell; value: 1 burning, 2 burning out */ \
+    X(WaterWrap, "waterWrap", false)                      /* cell; value: the direction; value2: 1 from a jet */ \
     X(ShowCombo, "showCombo", false)                      /* value: the combo's growth */             \
     X(HideCombo, "hideCombo", false)                                                                  \
     X(ShowEncourage, "showEncourage", false)              /* text: name; value: row */                \

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "board/CustomProduceManager.h"
+#include "board/elements/FlamerElement.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
@@ -81,7 +82,8 @@ void MatchThreeChessBoard::createMap() {
     // After setupTiles: normal spawn points of the "spawn" layer replace
     // custom ones on the same cell.
     loadWarnings_ = produce_->checkProduceLists(colors_);
-    events_.record({.kind = BoardEventKind::ReadElements, .text = "flamer"});
+    // Flamers take their cells before the background is drawn under them.
+    if (FlamerElement* flamers = elements_.get<FlamerElement>()) flamers->createFlameres(ElementMap(map, info));
     view_.baseBatch = shown_ ? eng::SpriteBatchNode::create("bases.png", 81) : nullptr;
     if (view_.baseBatch) addChild(view_.baseBatch, 0);
     createBase(view_.baseBatch);

@@ -117,7 +117,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
         guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
     ++round_;
-    events_.record({.kind = BoardEventKind::DecFlamerColdDown});
+    decFlamerColdDown();
     if (heroes_.isFrozen()) {
         heroes_.unfreezeOneRound();
     } else {

@@ -150,6 +150,33 @@ void MatchThreeChessBoard::startSequence() {
     }
     list << FunctionAction::create([this] {
         events_.record({.kind = BoardEventKind::PandaStart});
+        // Water spreads and flamers at 0 shoot before the first move; each
+        // closes with an end-of-turn check, which also opens the board.
+        const bool water = hasWater(), flamers = hasFirstRoundFlamer();
+        if (water || flamers) {
+            WrapAction* first = WrapAction::create();
+            if (water) {
+                first->pushBack(WaitAction::create(0.8f));
+                first->pushBack(FunctionAction::create([this] { processWaterGroup(); }));
+                first->pushBack(SyncAction::create());
+                first->pushBack(FunctionAction::create([this] { processWaterJet(); }));
+                first->pushBack(SyncAction::create());
+                first->pushBack(getTurnEndCheck());
+            }
+            if (flamers) {
+                first->pushBack(WaitAction::create(0.8f));
+                first->pushBack(FunctionAction::create([this] { processFlamer(); }));
+                first->pushBack(SyncAction::create());
+                first->pushBack(FunctionAction::create([this] { processBurn(); }));
+                first->pushBack(SyncAction::create());
+                first->pushBack(getTurnEndCheck());
+            }
+            first->pushBack(FunctionAction::create([this] {
+                if (!turn_.outcome.ended && !complete_ && GameData::getInstance()->isGuideLevel()) openForInput();
+            }));
+            pushFront(first);
+            return;
+        }
         // A board dealt without a possible move (an empty field under
         // spawn points, fixed tiles that leave none, a deal the fresh-board
         // loop could not mend) would wait for a touch for ever: it first

@@ -136,6 +136,8 @@ public:
     bool isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const {
         return grid_.isMatchSameColorTile(a, b);
     }
+    // Elements that take a cell (flamers) make it a cell of the field.
+    void setCellCode(const MapLocation& l, int code) { grid_.setCellCode(l, code); }
     void playCanNotTouchTile(const MapLocation& l);
 
     static eng::Vec2 positionForMapLoction(const MapLocation& l) { return positionForMapLoction(l.x, l.y); }
@@ -420,6 +422,16 @@ public:
     bool hasOil() const;
     bool hasFireAt(const MapLocation& l) const;
     void setFireAt(const MapLocation& l, bool on);
+    // A flame reaches the cell; true when it burnt the tile to charcoal.
+    bool addFireAt(const MapLocation& l);
+    void removeFireAt(const MapLocation& l);
+    void decFlamerColdDown();
+    bool hasFirstRoundFlamer() const;
+    // Water or a water jet stands on the board.
+    bool hasWater() const;
+    // Water may spread while the board keeps more than 2 x colours + 1
+    // ordinary unlocked tiles.
+    bool canWaterPervade(int ordinaryTiles) const;
     int getSoupRows() const;
     void setSoupRows(int rows);
     // Shrimps and their injectors (elements/ShrimpElement.h).

@@ -342,8 +342,7 @@ void MatchThreeTile::refreshImage() {
         case WaterJet: attachAttachment("pentou_ting", 0, TagWaterJet, false); break;
         case Flamer:
             attachAttachment("paotai_di", 0, TagFlamerBase, false);
-            attachAttachment("paotai_shang", 1, TagFlamerTurret, false);
-            attachAttachment("shuzi_1", 2, TagFlamerDigits, false);
+            refreshFlamer();
             break;
         case Bamboo: attachAttachment(fmt::format("sun_{}", level_), 0, TagBamboo, false); break;
         case Charred: attachAttachment("jiaotan1", 0, TagCharred, false); break;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "board/MapLocation.h"
 #include "board/MatchThreeTileStorage.h"
@@ -122,6 +123,7 @@ public:
     MapLocation getLocation() const;
     MatchThreeChessBoard* getBoard() const { return board_; }
 
+    // A flamer's direction bits (1 << Direction) and the moves until it fires.
     int flamerDirs = -1;
     int flamerColdDown = 0;
     int roundStamp = 0;
@@ -215,6 +217,33 @@ public:
     // A stockpot made at a spawn point falls hidden and appears where it
     // lands: "tangguo_chuxian" once, then its idle loop.
     void showStockpot();
+
+    // ---- flamers (MatchThreeTileFlamer.cpp) ----
+    // The turret turns to a single direction, or by 90 degrees for a pair
+    // whose lower direction is up.
+    void setFlamerDirs(int bits);
+    // The directions, ascending.
+    std::vector<int> getFlamerDirs() const;
+    void setFlamerStartRound(int moves);
+    int getFlamerColdDown() const { return flamerColdDown; }
+    bool canJetFire() const { return isFlamer() && flamerColdDown == 0; }
+    void jetFireReset() { flamerColdDown = 2; }
+    // One move less to wait; a counter at 0 stays there until the flamer fires.
+    void decJetFireColdDown();
+    // "paotai_shang" / "paotai_xie" / "paotai_shuang", "_yubei" one move before firing.
+    std::string getFlamerAnimationName() const;
+    // Where the counter digits sit, from the tile centre.
+    eng::Vec2 getFlamerLabelPosition() const;
+    // Digits and turret as the counter stands.
+    void refreshFlamer();
+    // The turret's shot; the digits show 0 once it has played.
+    void playFlamerAnimation();
+
+    // ---- water ----
+    // Turns the tile into water (its food is gone). A direction below 0
+    // (copies, restores) only changes the tile; otherwise the water flows
+    // in from that side, from a jet or from its group.
+    void waterWrap(int direction, bool fromJet);
 
     MatchThreeTileStorage getStorageInfo() const;
     void restoreFrom(const MatchThreeTileStorage& storage);

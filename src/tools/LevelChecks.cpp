@@ -267,6 +267,28 @@ void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors) {
     if (out.empty()) errors.erase("portal");
 }
 
+void checkFlamer(const eng::TMXMapInfo& info, LevelErrors& errors) {
+    const eng::TMXObjectGroup* group = info.getObjectGroup("fire");
+    if (!group || group->getObjects().empty()) return;
+    std::vector<std::string>& out = errors["flamer"];
+    const int tiles2 = info.getFirstGid("tiles_2");
+    if (tiles2 < 0) out.push_back("err no tileset tiles_2 for the flamers' directions");
+    // A flamer's tile names its direction: tiles_2 + 4 .. + 11 are the
+    // eight directions; the loader refuses any other.
+    for (const eng::Value& v : group->getObjects()) {
+        int direction = 0, x = 0, y = 0;
+        getGidAndCoord(info, v.asValueMap(), tiles2 + 4, &direction, &x, &y);
+        if (!inGrid(x, y)) {
+            out.push_back(levelCellMessage("err flamer outside the board at x = ", x, y));
+            continue;
+        }
+        if (tiles2 >= 0 && (direction < 0 || direction > 7))
+            out.push_back(levelCellMessage("err flamer without a valid direction at x = ", x, y) +
+                          fmt::format(" gid = {}", direction + tiles2 + 4));
+    }
+    if (out.empty()) errors.erase("flamer");
+}
+
 void checkLoaderNeeds(const eng::TMXMapInfo& info, LevelErrors& errors) {
     std::vector<std::string>& out = errors["map"];
     const eng::Size& size = info.getMapSize();
@@ -297,6 +319,7 @@ LevelErrors checkLevelMap(const eng::TMXMapInfo& info) {
     checkLayers(info, errors);
     checkConveyorBelt(info, errors);
     checkPortal(info, errors);
+    checkFlamer(info, errors);
     checkSpawn(info, errors);
     checkLock(info, errors);
     checkIce(info, errors);

@@ -54,6 +54,7 @@ void checkBarriers(const eng::TMXMapInfo& info, LevelErrors& errors);
 void checkIce(const eng::TMXMapInfo& info, LevelErrors& errors);
 void checkConveyorBelt(const eng::TMXMapInfo& info, LevelErrors& errors);
 void checkPortal(const eng::TMXMapInfo& info, LevelErrors& errors);
+void checkFlamer(const eng::TMXMapInfo& info, LevelErrors& errors);
 // What the loader needs to build a board: a 9 x 9 map with a tile size,
 // the layer "tile", the tileset "tiles_2" and at least one spawn point
 // (from the "spawn" layer or the "custom_spawn" group).

@@ -212,6 +212,28 @@ TEST_F(LevelChecks, Portals) {
     }
 }
 
+TEST_F(LevelChecks, Flamers) {
+    // With "tiles_2" from gid 52 the eight directions are gids 56..63.
+    struct Case {
+        const char* what;
+        std::vector<Object> flamers;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"every direction", {{"1", 56, 0, 1}, {"1", 59, 1, 1}, {"0", 60, 2, 1}, {"2", 63, 3, 1}}, {}},
+        {"two directions on one cell", {{"1", 56, 4, 4}, {"1", 59, 4, 4}}, {}},
+        {"a gid past the directions", {{"1", 64, 2, 3}}, {"err flamer without a valid direction at x = 2, y = 3 gid = 64"}},
+        {"a gid before them", {{"1", 55, 2, 3}}, {"err flamer without a valid direction at x = 2, y = 3 gid = 55"}},
+        {"off the board", {{"1", 56, 9, 3}}, {"err flamer outside the board at x = 9, y = 3"}},
+    };
+    for (const Case& c : cases) {
+        LevelMap m = goodMap();
+        m.groups = {{"fire", c.flamers}};
+        LevelErrors errors = check(m);
+        EXPECT_EQ(errors.count("flamer") ? errors["flamer"] : std::vector<std::string>{}, c.messages) << c.what;
+    }
+}
+
 TEST_F(LevelChecks, ObjectGroupsWithoutTheirTileset) {
     LevelMap m = goodMap();
     m.tilesets = {"tiles", "tiles_2"};

@@ -383,9 +383,9 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
 }
 
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
-    player(32, {}, 3);  // chapter 3 open, newest 33: a level without a board
+    player(55, {}, 4);  // chapter 4 open, newest 56: a level without a board
     toMap();
-    ASSERT_EQ(GameData::getInstance()->currentLevelId, 33);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, 56);
     tapStart();
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal);

@@ -6,6 +6,7 @@
 #include "board/elements/CrabElement.h"
 #include "board/elements/ElementList.h"
 #include "board/elements/FireElement.h"
+#include "board/elements/FlamerElement.h"
 #include "board/elements/IceElement.h"
 #include "board/elements/LockElement.h"
 #include "board/elements/OilElement.h"
@@ -14,6 +15,7 @@
 #include "board/elements/ShrimpElement.h"
 #include "board/elements/SoupElement.h"
 #include "board/elements/TofuElement.h"
+#include "board/elements/WaterElement.h"
 
 namespace larder {
 
@@ -25,6 +27,9 @@ void addBoardElements(ElementList& elements, MatchThreeChessBoard& board) {
     elements.add<IceElement>(board);
     elements.add<OilElement>(board);
     elements.add<FireElement>(board);
+    elements.add<FlamerElement>(board);
+    elements.add<WaterElement>(board);
+    elements.add<WaterJetElement>(board);
     elements.add<BarrierElement>(board);
     elements.add<PortalElement>(board);
     elements.add<ConveyorBeltElement>(board);

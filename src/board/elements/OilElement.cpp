@@ -1,12 +1,22 @@
 #include "board/elements/OilElement.h"
 
+#include <cstdint>
+
+#include <fmt/format.h>
+
 #include "board/MatchThreeChessBoard.h"
+#include "board/view/BoardPools.h"
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/skeleton/SkeletonAnimation.h"
 #include "board/elements/ElementSnapshot.h"
 
 namespace larder {
+
+namespace {
+constexpr int kSplashZ = 2;
+}  // namespace
 
 void OilElement::readMap(const ElementMap& map) {
     map.forEachCode("ice", [&](const MapLocation& cell, int code) {
@@ -36,6 +46,24 @@ void OilElement::hideOil(const MapLocation& cell) {
     sprites_.erase(it);
 }
 
+void OilElement::splashOil(const MapLocation& cell) {
+    showOil(cell);
+    auto shown = sprites_.find(cell);
+    BoardPools::SkeletonPool* pool = board().pools().obstacles;
+    eng::SkeletonAnimation* splash = shown != sprites_.end() && pool ? pool->attachNode(&board()) : nullptr;
+    if (!splash) return;
+    // The splash plays over the new oil (the picture stands from the
+    // start, so a restore during the splash finds it where the cell is).
+    eng::Sprite* sprite = shown->second;
+    splash->setLocalZOrder(kSplashZ);
+    splash->setPosition(sprite->getPosition());
+    splash->setAnimation(0, "you_pu", false);
+    const eng::Animation* played = splash->findAnimation("you_pu");
+    board().scheduleOnce(
+        [pool, splash](float) { pool->detachNode(splash); },
+        played ? played->getDuration() : 0.35f, fmt::format("removeEffect{}", reinterpret_cast<std::uintptr_t>(splash)));
+}
+
 bool OilElement::inOil(const MapLocation& cell) const {
     if (oil_.count(cell) == 0) return false;
     const MatchThreeTile* tile = board().tileAt(cell);
@@ -52,7 +80,7 @@ bool OilElement::collect(const MapLocation& cell) {
     if (oil_.count(cell) || !board().isValidLocation(cell)) return false;
     if (const MatchThreeTile* tile = board().tileAt(cell); tile && !tile->canShuffle()) return false;
     oil_.insert(cell);
-    showOil(cell);
+    splashOil(cell);
     if (MatchThreeRule* rule = board().getRule(); rule && rule->decrease(ClearOil)) board().updateTargetNumber(ClearOil);
     return true;
 }

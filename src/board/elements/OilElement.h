@@ -41,6 +41,8 @@ public:
 
 private:
     void showOil(const MapLocation& cell);
+    // Newly covered: the "you_pu" splash, then the oil.
+    void splashOil(const MapLocation& cell);
     // Gives the cell's picture back to its pool.
     void hideOil(const MapLocation& cell);
 
