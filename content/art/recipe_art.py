@@ -9,10 +9,11 @@ description and the reward; the carousel of recipe cards at the bottom
 import foods
 from icons import embed
 import pictures as P
+from layouts import image, node
 from svgkit import doc, linear
 
 W, H = 720, 1280
-FONT = "DejaVu Sans"
+FONT = P.FONT
 
 # The dishes: foods heaped on each plate, and the board colour behind them.
 DISHES = {
@@ -106,16 +107,6 @@ def all_pictures():
 
 
 # ---- the layout ----------------------------------------------------------------
-
-def node(name, x=0, y=0, **kw):
-    n = {"type": kw.pop("type", "Node"), "name": name, "position": [x, y]}
-    n.update(kw)
-    return n
-
-
-def image(name, x, y, file, **kw):
-    return node(name, x, y, type="ImageView", image=file, **kw)
-
 
 def text(name, x, y, value, size, colour=(138, 58, 0), **kw):
     return node(name, x, y, type="Text", text=value, font="mnjyh.ttf", fontSize=size, textColor=list(colour), **kw)

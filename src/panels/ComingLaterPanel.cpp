@@ -5,9 +5,6 @@
 #include "engine/media/ui/Text.h"
 #include "data/GameText.h"
 #include "panels/CustomEvents.h"
-#include "panels/ClockText.h"
-#include "profile/TicketRecoverManager.h"
-#include "profile/UserData.h"
 
 namespace larder {
 
@@ -19,8 +16,6 @@ struct Later {
 };
 const Later kLater[] = {
     {events::kShowStore, ComingLaterPanel::kStoreText, false},
-    {events::kShowBag, ComingLaterPanel::kBagText, false},
-    {events::kShowSetting, ComingLaterPanel::kSettingsText, false},
     {events::kShowNoGold, ComingLaterPanel::kNoGoldText, false},
     {events::kShowNoDiamond, ComingLaterPanel::kNoDiamondText, false},
     {events::kGiftBag, ComingLaterPanel::kGiftBagText, true},
@@ -44,19 +39,6 @@ bool ComingLaterPanel::init() {
     registerEvent(events::kShowLater, [this](eng::EventCustom* e) {
         showFor(events::payloadRecord<std::string>(e, getGameText(kOtherText)), false);
         lastEvent_ = events::kShowLater;
-    });
-    // Short of tickets: say when the next one comes (the ticket shop is
-    // still to come).
-    registerEvent(events::kShowTicket, [this](eng::EventCustom*) {
-        larder::UserData* profile = larder::UserData::getInstance();
-        const int tickets = profile->getTicket(), most = profile->getMaxTicket();
-        if (profile->isFullTicket()) {
-            showFor(getGameText(kTicketsFullText, tickets, most), false);
-        } else {
-            const std::string next = clockText(larder::TicketRecoverManager::getInstance()->getLastSlotTimeLeft());
-            showFor(getGameText(kTicketsRecoveringText, tickets, most, next), false);
-        }
-        lastEvent_ = events::kShowTicket;
     });
     return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Stands in for the screens of the map that are still to come (store, bag,
-// ticket shop, settings, gift bags): their show events open this small
+// Stands in for the screens of the map that are still to come (the store
+// and the gift bags): their show events open this small
 // dialog, which says what will open there. The ones that take part in the
 // map's pop-up chain (gift bags) send "ev_next_panel" once it closes, as
 // their own panels will, so the chain goes on.

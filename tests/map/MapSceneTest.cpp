@@ -14,6 +14,7 @@
 #include "engine/media/ui/Text.h"
 #include "map/StageSceneSP.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/TicketPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/ExitPanel.h"
 #include "panels/Items.h"
@@ -357,8 +358,8 @@ TEST_F(MapSceneTest, StartSpendsFiveTicketsUnlessUnlimitedAndOffersTicketsWhenSh
         EXPECT_EQ(UserData::getInstance()->getTicket(), c.ticketsAfter);
         if (!c.enters) {
             EXPECT_TRUE(startPanel()->isOpen()) << "the panel stays";
-            EXPECT_TRUE(later()->isOpen());
-            EXPECT_EQ(later()->getLastEvent(), "ev_show_ticket");
+            EXPECT_TRUE(map()->getTicketPanel()->isOpen()) << "the ticket panel";
+            EXPECT_FALSE(later()->isVisible());
         }
     }
 }
