@@ -1,13 +1,15 @@
 // The daily rewards reached from the map as a player reaches them: the
 // settings list's check-in, the missions button and the star button, each
-// opening its panel over the map, paying into the profile and refreshing the
-// map's red dots.
+// opening its panel over the map, paying into the profile (the reward card
+// showing what was paid, collected before the panel closes) and refreshing
+// the map's red dots.
 #include "../app/FlowTestSupport.h"
 #include "engine/media/ui/Helper.h"
 #include "scenes/CoverScene2.h"
 #include "panels/CheckInPanel.h"
 #include "panels/Items.h"
 #include "panels/MissionPanel.h"
+#include "panels/RewardPanel.h"
 #include "panels/Missions.h"
 #include "panels/StarsPanel.h"
 #include "profile/SaveManager.h"
@@ -39,6 +41,15 @@ protected:
         ASSERT_NE(w, nullptr) << name;
         tap(centreOf(w));
     }
+    // The reward card that a payment opens: its get button, then its flight.
+    void collectReward() {
+        RewardPanel* card = map()->getRewardPanel();
+        ASSERT_GT(stepUntil([&] { return card->isOpen(); }), 0);
+        eng::ui::Widget* get = eng::ui::Helper::seekWidgetByName(card->getLayout(), "ling_qu");
+        ASSERT_GT(stepUntil([&] { return get->isVisible() && get->getScale() == 1.0f; }), 0);
+        tap(centreOf(get));
+        ASSERT_GT(stepUntil([&] { return !card->isVisible(); }), 0);
+    }
     static bool grown(BasePanel* p) {
         return p != nullptr && p->isOpen() && p->getContent() != nullptr && p->getContent()->getScale() == 1.0f &&
                p->getContent()->getNumberOfRunningActions() == 0;
@@ -67,6 +78,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerChecksInClaimsAMissionAndAStarMilestone)
     const items::ItemList reward = CheckInPanel::getDay(day).reward;
     tap(centreOf(checkin->getWidget("checkin")));
     EXPECT_EQ(profile->getCheckinDay(), day + 1);
+    ASSERT_NO_FATAL_FAILURE(collectReward());
     tap(centreOf(checkin->getWidget("checkin")));  // now it only closes
     ASSERT_GT(stepUntil([&] { return !checkin->isVisible(); }), 0);
     EXPECT_EQ(profile->getCheckinDay(), day + 1);
@@ -80,6 +92,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerChecksInClaimsAMissionAndAStarMilestone)
     ASSERT_NE(claim, nullptr);
     tap(centreOf(claim));
     EXPECT_EQ(profile->getItemCount(items::kGold), gold + MissionPanel::getMissionGold(4));
+    ASSERT_NO_FATAL_FAILURE(collectReward());
     tap(centreOf(missions->getWidget("cha")));
     ASSERT_GT(stepUntil([&] { return !missions->isVisible(); }), 0);
     EXPECT_FALSE(missionDot->isVisible()) << "nothing left to claim";

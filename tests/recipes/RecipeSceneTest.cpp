@@ -169,14 +169,16 @@ TEST_F(RecipeSceneTest, ThePaidRewardShowsInTheBookAndFliesIntoItsCounters) {
     tap(centreOf(book()->getLevelCell(5)));
     step();
     ASSERT_TRUE(panel->isOpen()) << "the reward the sixth part paid";
-    EXPECT_EQ(panel->getPage(), (events::RewardList{{items::kGold, 200}}));
+    EXPECT_EQ(panel->getPage(), (events::RewardList{{items::kGold, 200}, {items::kEnergy, 1}}));
     eng::ui::Widget* get = eng::ui::Helper::seekWidgetByName(panel->getLayout(), "ling_qu");
     ASSERT_GT(stepUntil([&] { return get->isVisible() && get->getScale() == 1.0f; }), 0);
     tap(centreOf(get));
-    // The gold flies to the book's gold counter, which then shows it; the panel closes.
+    // The gold flies to the book's gold counter (which then shows it), the
+    // booster into its bag; the panel closes.
     ASSERT_GT(stepUntil([&] { return !panel->isVisible(); }), 0);
     EXPECT_EQ(text(book()->getLayout(), "jin_bi_shu"), std::to_string(gold + 200));
-    EXPECT_FALSE(eng::ui::Helper::seekWidgetByName(panel->getCell(0), "icon")->isVisible()) << "it flew";
+    for (int k : {0, 1})
+        EXPECT_FALSE(eng::ui::Helper::seekWidgetByName(panel->getCell(k), "icon")->isVisible()) << "cell " << k << " flew";
 }
 
 TEST_F(RecipeSceneTest, ALockedLevelShowsTheTipAndGoesNowhere) {
