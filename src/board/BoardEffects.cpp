@@ -29,48 +29,12 @@ constexpr float kSweepSpeed = 1200.0f;
 
 // ---- target getters (column by column, top to bottom) ----
 
-std::vector<MapLocation> MatchThreeChessBoard::getSameColorEliminateLocations(const MapLocation& location,
-                                                                             int colour) const {
-    std::vector<MapLocation> out;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const T* t = grid_[x][y];
-            if (MapLocation{x, y} != location && t && t->getTileColor() == colour && t->canConvert())
-                out.push_back({x, y});
-        }
-    return out;
-}
-
-std::vector<MapLocation> MatchThreeChessBoard::getSameTypeLocations(int type) const {
-    std::vector<MapLocation> out;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y)
-            if (grid_[x][y] && grid_[x][y]->getTileType() == type) out.push_back({x, y});
-    return out;
-}
-
-std::vector<MapLocation> MatchThreeChessBoard::getAllTileLocations() const {
-    std::vector<MapLocation> out;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y)
-            if (grid_[x][y]) out.push_back({x, y});
-    return out;
-}
-
-std::vector<MapLocation> MatchThreeChessBoard::getAllOrdinaryLocations() const {
-    std::vector<MapLocation> out;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y)
-            if (grid_[x][y] && grid_[x][y]->isOrdinaryTileBase()) out.push_back({x, y});
-    return out;
-}
-
 std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary, bool obstacles) const {
     std::vector<MapLocation> out;
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y) {
             const MapLocation l{x, y};
-            const T* t = grid_[x][y];
+            const T* t = grid_.cells()[x][y];
             int weight = 0;
             if (t && (t->isLocked() || t->isWooden() || t->isWater() || t->isBamboo())) {
                 weight = t->getCrabLevel() + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
@@ -84,28 +48,6 @@ std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary
     return out;
 }
 
-int MatchThreeChessBoard::getLargestNumberColor() const {
-    int counts[7]{};
-    for (const auto& column : grid_)
-        for (const T* t : column)
-            if (t && !t->isActive() && t->getTileColor() >= 1 && t->getTileColor() <= 6) ++counts[t->getTileColor()];
-    int best = 0;
-    for (int c = 1; c <= 6; ++c)
-        if (counts[c] > counts[best]) best = c;
-    return counts[best] >= 5 ? best : 0;
-}
-
-std::vector<int> MatchThreeChessBoard::getCurrentColors() const {
-    bool seen[7]{};
-    for (const auto& column : grid_)
-        for (const T* t : column)
-            if (t && t->getTileColor() >= 1 && t->getTileColor() <= 6) seen[t->getTileColor()] = true;
-    std::vector<int> out;
-    for (int c = 1; c <= 6; ++c)
-        if (seen[c]) out.push_back(c);
-    return out;
-}
-
 // ---- lightning ----
 
 std::vector<MapLocation> MatchThreeChessBoard::getLightningAffectLocations(const MapLocation& origin,
@@ -115,7 +57,7 @@ std::vector<MapLocation> MatchThreeChessBoard::getLightningAffectLocations(const
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y) {
             const MapLocation l{x, y};
-            const T* t = grid_[x][y];
+            const T* t = grid_.cells()[x][y];
             if (!t || l == origin || l == other) continue;
             if (affect == Eliminate ? t->canBeLightingEliminate() : t->canBeLightingConvert()) candidates.push_back(l);
         }
@@ -320,7 +262,7 @@ void MatchThreeChessBoard::doAllTileEliminate() {
     wrap->pushBack(WaitAction::create(kShrink));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(FunctionAction::create([this] {
-        for (const auto& column : grid_)
+        for (const auto& column : grid_.cells())
             for (T* t : column)
                 if (t && t->isSpecialTile()) t->setScale(1);
         recursiveEliminateTiles(MapLocation::NullLocation, getAllTileLocations());

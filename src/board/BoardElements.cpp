@@ -68,6 +68,23 @@ void MatchThreeChessBoard::recycleTileAfterAnimation(MatchThreeTile* tile, int t
                  fmt::format("recycleCopy{}", reinterpret_cast<std::uintptr_t>(tile)));
 }
 
+bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocation& b) const {
+    return elements_.blocksPassage(a, b);
+}
+
+// Whether the cells of the two diagonal's corner exist is not asked: a
+// hole passes like an open cell.
+bool MatchThreeChessBoard::isConnect(const MapLocation& a, const MapLocation& b) const {
+    const int dx = b.x - a.x, dy = b.y - a.y;
+    if (dx == 0 && dy == 0) return true;
+    if (std::abs(dx) + std::abs(dy) == 1) return !barrierBetween(a, b);
+    if (std::abs(dx) == 1 && std::abs(dy) == 1) {
+        const MapLocation c1{b.x, a.y}, c2{a.x, b.y};
+        return (!barrierBetween(a, c1) && !barrierBetween(c1, b)) || (!barrierBetween(a, c2) && !barrierBetween(c2, b));
+    }
+    return false;
+}
+
 const PortalObjectData* MatchThreeChessBoard::hasPortalAt(const MapLocation& l) const {
     return family<PortalElement>(elements_).portalAt(l);
 }

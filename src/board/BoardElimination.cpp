@@ -126,7 +126,7 @@ void MatchThreeChessBoard::clearAllSpecialTiles() {
     std::vector<MapLocation> specials;
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y)
-            if (grid_[x][y] && grid_[x][y]->isSpecialTile()) specials.push_back({x, y});
+            if (grid_.cells()[x][y] && grid_.cells()[x][y]->isSpecialTile()) specials.push_back({x, y});
     WrapAction* wrap = WrapAction::create();
     getActionEliminateSpecialTiles(wrap, specials);
     wrap->pushBack(FunctionAction::create([this] {
@@ -134,7 +134,7 @@ void MatchThreeChessBoard::clearAllSpecialTiles() {
         // and stays: it cannot act, so it does not count as remaining, or
         // a won level would release it again and again and never end.
         const bool sweepCanAct = getLargestNumberColor() != 0;
-        for (auto& column : grid_)
+        for (auto& column : grid_.cells())
             for (T* t : column)
                 if (t && t->isSpecialTile() && (sweepCanAct || t->getTileType() != T::SameColor)) {
                     clearAllSpecialTiles();

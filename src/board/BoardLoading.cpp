@@ -65,8 +65,7 @@ void MatchThreeChessBoard::initCaches() {
 }
 
 void MatchThreeChessBoard::createMap() {
-    for (auto& column : grid_) column.fill(nullptr);
-    for (auto& column : cellCodes_) column.fill(0);
+    grid_.clear();
     initCaches();
     std::string error;
     eng::TMXTiledMap* map = mapFileName_.empty() ? nullptr : eng::TMXTiledMap::create(mapFileName_, &error);
@@ -113,8 +112,8 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
         for (int x = 0; x < kColumns; ++x) {
             const MapLocation loc{x, y};
             const int code = tileLayer ? tileLayer->getTileGIDAt(x, y) : 0;
-            cellCodes_[x][y] = code;
-            randomCell_[x][y] = false;
+            grid_.setCellCode(loc, code);
+            grid_.setRandomCell(loc, false);
             int type = 0, colour = 0;
             if (code == 2) {
                 type = T::Ordinary;
@@ -142,7 +141,7 @@ void MatchThreeChessBoard::setupTiles(eng::TMXTiledMap* map, const eng::TMXMapIn
             }
             if ((code == 2 || code == 4 || code == 5 || code == 6 || code == 8)) {
                 colour = randTileColor();
-                randomCell_[x][y] = true;
+                grid_.setRandomCell(loc, true);
             }
             MatchThreeTile* tile = nullptr;
             if (type != 0) {
@@ -175,13 +174,13 @@ void MatchThreeChessBoard::createBase(eng::Node* node) {
             codes += fmt::format("{}{}", codes.empty() ? "" : ",", code);
         }
     events_.record({.kind = BoardEventKind::CreateBase, .text = codes});
-    if (node) createBase(node, "base", kColumns, kRows, cellCodes_);
+    if (node) createBase(node, "base", kColumns, kRows, grid_.cellCodes());
 }
 
 bool MatchThreeChessBoard::isFreshBoard() const {
     for (int x = 0; x < kColumns; ++x)
         for (int y = 0; y < kRows; ++y) {
-            const MatchThreeTile* t = grid_[x][y];
+            const MatchThreeTile* t = grid_.cells()[x][y];
             if (!t || t->getTileColor() == T::ColorNone) continue;
             std::vector<MapLocation> group;
             getMatchTiles(group, {x, y});
@@ -201,8 +200,8 @@ void MatchThreeChessBoard::initChessBoardTiles() {
         ++freshAttempts_;
         for (int x = 0; x < kColumns; ++x)
             for (int y = 0; y < kRows; ++y) {
-                MatchThreeTile* t = grid_[x][y];
-                const int code = cellCodes_[x][y];
+                MatchThreeTile* t = grid_.cells()[x][y];
+                const int code = grid_.cellCodes()[x][y];
                 if (!t || code < 1 || code > 8 || t->getTileColor() == T::ColorNone) continue;
                 t->setTileType(t->getTileType(), randTileColor());
             }
@@ -231,14 +230,14 @@ void MatchThreeChessBoard::recolourFallback() {
 
 void MatchThreeChessBoard::colourWithoutLines() {
     auto recoloured = [this](int x, int y) {
-        const MatchThreeTile* t = grid_[x][y];
-        const int code = cellCodes_[x][y];
+        const MatchThreeTile* t = grid_.cells()[x][y];
+        const int code = grid_.cellCodes()[x][y];
         return t && code >= 1 && code <= 8 && t->getTileColor() != T::ColorNone;
     };
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) {
             if (!recoloured(x, y)) continue;
-            MatchThreeTile* t = grid_[x][y];
+            MatchThreeTile* t = grid_.cells()[x][y];
             // Final: coloured earlier in this pass, or a tile the pass never changes.
             auto settled = [&](int cx, int cy) {
                 if (!isValid(MapLocation{cx, cy})) return false;

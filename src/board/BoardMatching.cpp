@@ -1,24 +1,21 @@
-// Match groups, the special tile a group makes and where it appears.
+#include "board/BoardMatching.h"
+
 #include <algorithm>
 
-#include <fmt/format.h>
-
-#include "actions/FunctionAction.h"
-#include "actions/WrapAction.h"
+#include "board/BoardTurnState.h"
 #include "board/MatchThreeChessBoard.h"
-#include "engine/media/skeleton/SkeletonAnimation.h"
-#include "util/RandomFactory.h"
+#include "board/MatchThreeTile.h"
 
 namespace larder {
 
 namespace {
 
 using T = MatchThreeTile;
-using Grid = MatchThreeChessBoard::Grid;
-using Visited = bool[9][9];
+using Grid = BoardMatching::Grid;
+using Visited = bool[BoardGrid::kColumns][BoardGrid::kRows];
 
 bool candidate(const Grid& grid, const Visited& visited, const MapLocation& l, const T* origin) {
-    if (!MatchThreeChessBoard::isValid(l) || visited[l.x][l.y]) return false;
+    if (!BoardGrid::isValid(l) || visited[l.x][l.y]) return false;
     const T* t = grid[l.x][l.y];
     return t && t->isMatch(origin);
 }
@@ -39,7 +36,7 @@ void walk(const Grid& grid, const Visited& visited, const MapLocation& o, int dx
 }
 
 void searchGroup(const Grid& grid, Visited& visited, std::vector<MapLocation>& set, const MapLocation& origin) {
-    if (!MatchThreeChessBoard::isValid(origin) || visited[origin.x][origin.y]) return;
+    if (!BoardGrid::isValid(origin) || visited[origin.x][origin.y]) return;
     const T* o = grid[origin.x][origin.y];
     if (!o) return;
     Run h, v;
@@ -58,9 +55,32 @@ void searchGroup(const Grid& grid, Visited& visited, std::vector<MapLocation>& s
     for (const MapLocation& l : v) searchGroup(grid, visited, set, l);
 }
 
+bool plain(const T* t) {
+    return t->getTileType() == T::Ordinary || t->getTileType() == T::Tofu || t->getTileType() == T::Soybean;
+}
+
 }  // namespace
 
-void MatchThreeChessBoard::getMatchTiles(const Grid& grid, std::vector<MapLocation>& out, const MapLocation& location) {
+bool BoardMatching::hasLineAt(const Grid& grid, const MapLocation& o) {
+    if (!BoardGrid::isValid(o)) return false;
+    const T* t = grid[o.x][o.y];
+    if (!t) return false;
+    // The same question the group search asks first, without its bookkeeping:
+    // two matching neighbours in a row or a column, on one side or both.
+    auto same = [&](int dx, int dy) {
+        const MapLocation l{o.x + dx, o.y + dy};
+        if (!BoardGrid::isValid(l)) return false;
+        const T* n = grid[l.x][l.y];
+        return n && n->isMatch(t);
+    };
+    const bool left = same(-1, 0), right = same(1, 0);
+    if ((left && (right || same(-2, 0))) || (right && same(2, 0))) return true;
+    const bool up = same(0, -1), down = same(0, 1);
+    return (up && (down || same(0, -2))) || (down && same(0, 2));
+}
+
+void BoardMatching::getMatchTiles(const Grid& grid, std::vector<MapLocation>& out, const MapLocation& location) {
+    if (!hasLineAt(grid, location)) return;
     Visited visited{};
     std::vector<MapLocation> set;
     searchGroup(grid, visited, set, location);
@@ -69,16 +89,16 @@ void MatchThreeChessBoard::getMatchTiles(const Grid& grid, std::vector<MapLocati
     out.insert(out.end(), set.begin(), set.end());
 }
 
-void MatchThreeChessBoard::getSwapMatchTiles(Grid& grid, std::vector<MapLocation>& groupA, const MapLocation& a,
-                                             std::vector<MapLocation>& groupB, const MapLocation& b) {
-    if (!isValid(a) || !isValid(b)) return;
+void BoardMatching::getSwapMatchTiles(Grid& grid, std::vector<MapLocation>& groupA, const MapLocation& a,
+                                      std::vector<MapLocation>& groupB, const MapLocation& b) {
+    if (!BoardGrid::isValid(a) || !BoardGrid::isValid(b)) return;
     std::swap(grid[a.x][a.y], grid[b.x][b.y]);
     getMatchTiles(grid, groupA, a);
     getMatchTiles(grid, groupB, b);
     std::swap(grid[a.x][a.y], grid[b.x][b.y]);
 }
 
-int MatchThreeChessBoard::getGenerateSpecialTileType(const std::vector<MapLocation>& group) {
+int BoardMatching::getGenerateSpecialTileType(const std::vector<MapLocation>& group) {
     const std::size_t n = group.size();
     if (n == 0) return 0;
     auto sameColumn = std::all_of(group.begin(), group.end(), [&](const MapLocation& l) { return l.x == group[0].x; });
@@ -86,9 +106,9 @@ int MatchThreeChessBoard::getGenerateSpecialTileType(const std::vector<MapLocati
     if (n == 4 && sameColumn) return T::Horizontal;
     if (n == 4 && sameRow) return T::Vertical;
     if (n >= 5) {
-        int perColumn[9]{}, perRow[9]{};
+        int perColumn[BoardGrid::kColumns]{}, perRow[BoardGrid::kRows]{};
         for (const MapLocation& l : group) {
-            if (isValid(l)) {
+            if (BoardGrid::isValid(l)) {
                 ++perColumn[l.x];
                 ++perRow[l.y];
             }
@@ -100,98 +120,86 @@ int MatchThreeChessBoard::getGenerateSpecialTileType(const std::vector<MapLocati
     return 0;
 }
 
-MapLocation MatchThreeChessBoard::findSpecialTileGenLocation(const std::vector<MapLocation>& group,
-                                                             const MapLocation& excluded) {
-    std::vector<MapLocation> candidates;
-    for (const MapLocation& l : group) {
-        const T* t = tileAt(l);
-        if (l != excluded && t && !t->isSpecialTile()) candidates.push_back(l);
+SwapCheck BoardMatching::checkSwap(Grid& grid, const MapLocation& a, const MapLocation& b) const {
+    SwapCheck check;
+    check.a = a;
+    check.b = b;
+    const T* ta = grid[a.x][a.y];
+    const T* tb = grid[b.x][b.y];
+    if (ta->isSpecialTile() && tb->isSpecialTile()) {
+        check.kind = SwapKind::TwoSpecials;
+        return check;
     }
-    if (candidates.empty()) return MapLocation::NullLocation;
-    return shuffled(std::move(candidates)).front();
+    // A same-colour tile swapped with a plain one takes that colour.
+    const bool sa = ta->getTileType() == T::SameColor, sb = tb->getTileType() == T::SameColor;
+    if ((sa && plain(tb)) || (sb && plain(ta))) {
+        check.kind = SwapKind::SameColour;
+        return check;
+    }
+    // Most swaps make no line: ask that first, and collect the groups only
+    // for a swap that makes one.
+    std::swap(grid[a.x][a.y], grid[b.x][b.y]);
+    const bool line = hasLineAt(grid, a) || hasLineAt(grid, b);
+    std::swap(grid[a.x][a.y], grid[b.x][b.y]);
+    if (!line) return check;
+    getSwapMatchTiles(grid, check.groupA, a, check.groupB, b);
+    if (check.groupA.size() >= 3 || check.groupB.size() >= 3) check.kind = SwapKind::Match;
+    return check;
 }
 
-ActionBase* MatchThreeChessBoard::generateSpecialTile(const std::vector<MapLocation>& group, MapLocation& location) {
-    if (group.empty()) {
-        location = MapLocation::NullLocation;
-        return nullptr;
-    }
-    const T* first = tileAt(group.front());
-    if (first && (first->getTileType() == T::Tofu || first->getTileType() == T::Soybean)) {
-        location = MapLocation::NullLocation;
-        return nullptr;
-    }
-    const int type = getGenerateSpecialTileType(group);
-    if (type == 0) {
-        location = MapLocation::NullLocation;
-        return nullptr;
-    }
-    const T* onCell = tileAt(location);
-    if (onCell && onCell->isSpecialTile()) location = findSpecialTileGenLocation(group, location);
-    if (location.isNull()) return nullptr;
-    const T* source = tileAt(location);
-    const int colour = source ? source->getTileColor() : 0;
-    const MapLocation at = location;
-    return FunctionAction::create([this, at, type, colour] {
-        events_.record({.kind = BoardEventKind::SpecialBirth, .cell = at});
-        events_.record({.kind = BoardEventKind::SpecialBirthParticles, .cell = at});
-        if (eng::SkeletonAnimation* birth = fx_.take(fx_.births)) {
-            birth->setPosition(positionForMapLoction(at));
-            birth->setAnimation(0, "Shengcheng", false);
+bool BoardMatching::forEachLegalSwap(Grid& grid, bool bothWays,
+                                     const std::function<bool(const SwapCheck&)>& visit) const {
+    for (int x = 0; x < BoardGrid::kColumns; ++x)
+        for (int y = 0; y < BoardGrid::kRows; ++y) {
+            const MapLocation a{x, y};
+            if (!BoardGrid::canTouchTile(grid, a)) continue;
+            MapLocation neighbours[4];
+            int count = 0;
+            if (bothWays) {
+                for (int d = 0; d < 4; ++d) neighbours[count++] = getNeighbouringLocation(a, d);
+            } else {
+                neighbours[count++] = MapLocation{x + 1, y};
+                neighbours[count++] = MapLocation{x, y + 1};
+            }
+            for (int i = 0; i < count; ++i) {
+                const MapLocation& b = neighbours[i];
+                if (!BoardGrid::isValid(b) || !BoardGrid::canTouchTile(grid, b) || !board_.isConnect(a, b)) continue;
+                const SwapCheck check = checkSwap(grid, a, b);
+                if (check.legal() && !visit(check)) return true;
+            }
         }
-        showParticle(fx_.merges, at);
-        _generateSpecialTile(at, type, colour);
-    });
+    return false;
 }
 
-void MatchThreeChessBoard::_generateSpecialTile(const MapLocation& location, int type, int colour) {
-    if (!isValidLocation(location)) return;
-    eliminateTile(location, true, false, false);
-    recycleLocation(location);
-    T* tile = getFreeTile();
-    if (!tile) return;
-    tile->setTileType(type, type == T::SameColor ? 0 : colour);
-    tile->setPosition(positionForMapLoction(location));
-    setTileAt(location, tile);
-}
-
-std::vector<MapLocation> MatchThreeChessBoard::getSpecialTileLocations(const std::vector<MapLocation>& group,
-                                                                       const MapLocation& exclude1,
-                                                                       const MapLocation& exclude2) const {
-    std::vector<MapLocation> lines, lightning, sweeps;
-    for (const MapLocation& l : group) {
-        if (l == exclude1 || l == exclude2) continue;
-        const T* t = tileAt(l);
-        if (!t || !t->isSpecialTile() || t->isLocked() || t->triggered) continue;
-        if (t->getTileType() == T::Lightning)
-            lightning.push_back(l);
-        else if (t->getTileType() == T::SameColor)
-            sweeps.push_back(l);
-        else
-            lines.push_back(l);
-    }
-    lines.insert(lines.end(), lightning.begin(), lightning.end());
-    lines.insert(lines.end(), sweeps.begin(), sweeps.end());
-    return lines;
-}
-
-int MatchThreeChessBoard::getConvertType(int type) {
-    if (type == T::Horizontal || type == T::Vertical) return random_->random(0, 1) == 0 ? T::Vertical : T::Horizontal;
-    return type;
-}
-
-ActionBase* MatchThreeChessBoard::convertTileToSpecialType(const std::vector<MapLocation>& locations, int type) {
-    WrapAction* wrap = WrapAction::create();
-    for (const MapLocation& l : locations) {
-        const int t = getConvertType(type);
-        wrap->pushBack(FunctionAction::create([this, l, t] { convertTileType(l, t, false); }));
-    }
-    return wrap;
-}
-
-bool MatchThreeChessBoard::isDeadLock(const Grid& grid) const {
+bool BoardMatching::isDeadLock(const Grid& grid) const {
     Grid copy = grid;
     return !forEachLegalSwap(copy, false, [](const SwapCheck&) { return false; });
+}
+
+std::vector<MapLocation> BoardMatching::searchPrompt(Grid& grid, const std::function<int(int)>& pick) const {
+    struct Move {
+        MapLocation from, to;
+        std::vector<MapLocation> tiles;  // the group the move makes; empty for two specials
+    };
+    std::vector<Move> matches, specials;
+    forEachLegalSwap(grid, true, [&](const SwapCheck& c) {
+        if (c.kind != SwapKind::Match)
+            specials.push_back({c.a, c.b, {}});
+        else if (c.groupB.size() >= 3)
+            matches.push_back({c.a, c.b, c.groupB});
+        else
+            matches.push_back({c.b, c.a, c.groupA});
+        return true;
+    });
+    if (matches.empty() && specials.empty()) return {};
+    shuffleForward(matches, pick);
+    shuffleForward(specials, pick);
+    const Move& chosen = !matches.empty() ? matches.front() : specials.front();
+    if (chosen.tiles.empty()) return {chosen.from, chosen.to};
+    std::vector<MapLocation> cells = chosen.tiles;
+    for (MapLocation& l : cells)
+        if (l == chosen.to) l = chosen.from;
+    return cells;
 }
 
 }  // namespace larder

@@ -17,32 +17,10 @@ constexpr double kPromptDelayMs = 6000;
 
 void MatchThreeChessBoard::searchPromptMatch() {
     events_.record({.kind = BoardEventKind::SearchPromptMatch});
-    std::vector<PromptMatchData> matches, specials;
-    Grid copy = grid_;
-    forEachLegalSwap(copy, true, [&](const SwapCheck& c) {
-        if (c.kind != SwapKind::Match)
-            specials.push_back({c.a, c.b, {}});
-        else if (c.groupB.size() >= 3)
-            matches.push_back({c.a, c.b, c.groupB});
-        else
-            matches.push_back({c.b, c.a, c.groupA});
-        return true;
-    });
-    turn_.prompt.clear();
-    if (matches.empty() && specials.empty()) return;
-    auto pick = [this](int n) { return random_->randomIndex(n); };
-    shuffleForward(matches, pick);
-    shuffleForward(specials, pick);
-    const PromptMatchData* chosen = !matches.empty() ? &matches.front() : &specials.front();
+    Grid copy = grid_.cells();
     // Heroes come with their own layer; with one active, its colour would
     // be preferred here.
-    if (chosen->tiles.empty()) {
-        turn_.prompt = {chosen->from, chosen->to};
-    } else {
-        turn_.prompt = chosen->tiles;
-        for (MapLocation& l : turn_.prompt)
-            if (l == chosen->to) l = chosen->from;
-    }
+    turn_.prompt = matching_.searchPrompt(copy, [this](int n) { return random_->randomIndex(n); });
 }
 
 void MatchThreeChessBoard::updateCheckPrompt(float) {

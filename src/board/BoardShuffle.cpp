@@ -20,7 +20,7 @@ bool MatchThreeChessBoard::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLo
     std::vector<MapLocation> cells;
     for (int y = 0; y < kRows; ++y)
         for (int x = 0; x < kColumns; ++x) {
-            MatchThreeTile* t = grid_[x][y];
+            MatchThreeTile* t = grid_.cells()[x][y];
             if (t && t->canShuffle()) {
                 tiles.push_back(t);
                 cells.push_back({x, y});
@@ -29,7 +29,7 @@ bool MatchThreeChessBoard::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLo
     if (tiles.empty()) return false;
     for (int attempt = 0; attempt < kShuffleTries; ++attempt) {
         shuffleForward(cells, [this](int n) { return random_->randomIndex(n); });
-        Grid copy = grid_;
+        Grid copy = grid_.cells();
         for (std::size_t i = 0; i < tiles.size(); ++i) copy[cells[i].x][cells[i].y] = tiles[i];
         if (isDeadLock(copy)) continue;
         for (std::size_t i = 0; i < tiles.size(); ++i) tileToLocation[tiles[i]] = cells[i];

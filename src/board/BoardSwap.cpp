@@ -91,7 +91,7 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     WrapAction* turn = WrapAction::create();
     actionList_->pushBack(turn);
     // 3.
-    SwapCheck check = checkSwap(grid_, a, b);
+    SwapCheck check = checkSwap(grid_.cells(), a, b);
     const bool sameColour = check.kind == SwapKind::SameColour;
     const bool twoSpecial = check.kind == SwapKind::TwoSpecials || sameColour;
     std::vector<MapLocation> groupA = std::move(check.groupA), groupB = std::move(check.groupB);

@@ -159,7 +159,7 @@ void MatchThreeChessBoard::turnEnd() {
     if (turn_.victoryStarted || turn_.outcome.ended) return;
     // 1.
     events_.record({.kind = BoardEventKind::StepGuide});
-    cascadeWaves_ = 0;
+    falling_.resetCascadeWaves();
     cleanTileFlag();
     resetPendingConversions();
     turn_.lastInputMs = nowMs();

@@ -190,84 +190,13 @@ bool MatchThreeChessBoard::isValid(const eng::Vec2& p) const {
     return p.x >= 0 && p.x < s.width && p.y >= 0 && p.y < s.height;
 }
 
-bool MatchThreeChessBoard::canTouchTile(const Grid& grid, const MapLocation& l) {
-    const MatchThreeTile* t = tileAt(grid, l);
-    return t && t->canTouch();
-}
-
-bool MatchThreeChessBoard::canFallDown(const MapLocation& l) const {
-    const MatchThreeTile* t = tileAt(l);
-    return t && t->canFallDown();
-}
-
-bool MatchThreeChessBoard::isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const {
-    const MatchThreeTile* ta = tileAt(a);
-    const MatchThreeTile* tb = tileAt(b);
-    if (!ta || !tb) return false;
-    auto plain = [](const MatchThreeTile* t) {
-        return t->getTileType() == MatchThreeTile::Ordinary || t->getTileType() == MatchThreeTile::Tofu ||
-               t->getTileType() == MatchThreeTile::Soybean;
-    };
-    const bool sa = ta->getTileType() == MatchThreeTile::SameColor;
-    const bool sb = tb->getTileType() == MatchThreeTile::SameColor;
-    return (sa && !sb && plain(tb)) || (sb && !sa && plain(ta));
-}
-
 void MatchThreeChessBoard::playCanNotTouchTile(const MapLocation& l) {
     const MatchThreeTile* t = tileAt(l);
     if (t && t->isShrimp()) events_.record({.kind = BoardEventKind::Refuse, .cell = l});
 }
 
-eng::Vec2 MatchThreeChessBoard::positionForMapLoction(int column, int row) {
-    return {column * TileSize.width + TileSizeHalf.x,
-            kRows * TileSize.height - (row + 1) * TileSize.height + TileSizeHalf.y};
-}
-
 eng::Vec2 MatchThreeChessBoard::worldPositionForMapLoction(const MapLocation& l) const {
     return convertToWorldSpace(positionForMapLoction(l));
-}
-
-MapLocation MatchThreeChessBoard::mapLocationForPosition(const eng::Vec2& p) {
-    return {static_cast<int>(p.x / TileSize.width), static_cast<int>((kRows * TileSize.height - p.y) / TileSize.height)};
-}
-
-void MatchThreeChessBoard::computeMapBounds() {
-    minX_ = minY_ = kColumns;
-    maxX_ = maxY_ = -1;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            if (cellCodes_[x][y] == 0) continue;
-            minX_ = std::min(minX_, x);
-            maxX_ = std::max(maxX_, x);
-            minY_ = std::min(minY_, y);
-            maxY_ = std::max(maxY_, y);
-        }
-    if (maxX_ < 0) {
-        minX_ = minY_ = 0;
-        maxX_ = maxY_ = 8;
-    }
-}
-
-void MatchThreeChessBoard::collectNeighbouringTiles(std::vector<MapLocation>& out, const MapLocation& start,
-                                                    const std::function<bool(const MatchThreeTile*)>& pred) const {
-    bool visited[kColumns][kRows]{};
-    if (!isValid(start)) return;
-    out.push_back(start);
-    visited[start.x][start.y] = true;
-    std::vector<MapLocation> stack{start};
-    while (!stack.empty()) {
-        const MapLocation cur = stack.back();
-        stack.pop_back();
-        for (int d = 0; d < 4; ++d) {
-            const MapLocation n = getNeighbouringLocation(cur, d);
-            if (!isValid(n) || visited[n.x][n.y]) continue;
-            const MatchThreeTile* t = tileAt(n);
-            if (!t || !pred(t)) continue;
-            visited[n.x][n.y] = true;
-            out.push_back(n);
-            stack.push_back(n);
-        }
-    }
 }
 
 int MatchThreeChessBoard::randTileColor() {
@@ -313,7 +242,7 @@ ActionBase* MatchThreeChessBoard::moveTile(const std::map<MatchThreeTile*, MapLo
 }
 
 void MatchThreeChessBoard::resetTilesFlag() {
-    for (auto& column : grid_)
+    for (auto& column : grid_.cells())
         for (MatchThreeTile* t : column)
             if (t) t->resetFlag();
     turnScore_ = 0;
@@ -321,7 +250,7 @@ void MatchThreeChessBoard::resetTilesFlag() {
 
 void MatchThreeChessBoard::cleanTileFlag() {
     resetTilesFlag();
-    for (auto& column : grid_)
+    for (auto& column : grid_.cells())
         for (MatchThreeTile* t : column) {
             if (!t) continue;
             t->shrimpJump = false;
@@ -351,7 +280,7 @@ void MatchThreeChessBoard::initJudger() {
     judgeReactions_.assign(judgeIds_.size(), 0);
     const std::size_t n = judgeIds_.size();
     for (std::size_t k = 0; k < n; ++k) {
-        MatchThreeJudger* judge = MatchThreeJudger::create(judgeIds_[k]);
+        MatchThreeJudger* judge = MatchThreeJudger::create(judgeIds_[k], shown_);
         const std::string place = fmt::format("cai_pan_wei_zhi_{}_{}", n, k + 1);
         // A layout without the judge's place keeps the judge out of the
         // picture; it still follows its goal.

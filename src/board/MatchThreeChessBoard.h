@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
+#include "board/BoardFalling.h"
+#include "board/BoardGrid.h"
+#include "board/BoardMatching.h"
 #include "board/BoardEvent.h"
 #include "board/BoardTurnState.h"
 #include "board/view/BoardUIState.h"
@@ -65,28 +68,20 @@ using ProduceTypeKey = std::pair<int, int>;
 
 class MatchThreeChessBoard : public eng::Node {
 public:
-    static constexpr int kColumns = 9;
-    static constexpr int kRows = 9;
-    using Grid = std::array<std::array<MatchThreeTile*, kRows>, kColumns>;  // [column][row]
-    using IntGrid = std::array<std::array<int, kRows>, kColumns>;
+    static constexpr int kColumns = BoardGrid::kColumns;
+    static constexpr int kRows = BoardGrid::kRows;
+    using Grid = BoardGrid::Cells;
+    using IntGrid = BoardGrid::Codes;
 
     enum AffectType : int { Eliminate = 0, Convert = 1 };
 
-    struct PathResult {
-        int startStep = 0;
-        bool upward = false;
-        std::vector<MapLocation> path;
-        std::vector<MapLocation> portalEntrances;
-    };
-    struct SplitPathResult {
-        bool portalJump = false;
-        std::vector<MapLocation> points;
-    };
-    using PathMap = std::map<MatchThreeTile*, PathResult>;
+    using PathResult = FallPath;
+    using SplitPathResult = FallPathPiece;
+    using PathMap = FallPaths;
 
     // Action ids used on the board's list.
-    static constexpr int kIdFallFunction = 1;
-    static constexpr int kIdFallStep = 4;
+    static constexpr int kIdFallFunction = BoardFalling::kIdFallFunction;
+    static constexpr int kIdFallStep = BoardFalling::kIdFallStep;
     static constexpr int kIdSameColor = 5;
     static constexpr int kIdSquareWait = 100;
 
@@ -119,44 +114,46 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    // ---- grid ----
-    static bool isValid(const MapLocation& l) { return l.x >= 0 && l.x < kColumns && l.y >= 0 && l.y < kRows; }
+    // ---- grid (BoardGrid: the cells, their tiles and the questions asked of them) ----
+    static bool isValid(const MapLocation& l) { return BoardGrid::isValid(l); }
     bool isValid(const eng::Vec2& point) const;
-    bool isValidLocation(const MapLocation& l) const { return isValid(l) && cellCodes_[l.x][l.y] != 0; }
-    MatchThreeTile* tileAt(const MapLocation& l) const { return tileAt(grid_, l); }
-    static MatchThreeTile* tileAt(const Grid& grid, const MapLocation& l) {
-        return isValid(l) ? grid[l.x][l.y] : nullptr;
+    bool isValidLocation(const MapLocation& l) const { return grid_.isValidLocation(l); }
+    MatchThreeTile* tileAt(const MapLocation& l) const { return grid_.tileAt(l); }
+    static MatchThreeTile* tileAt(const Grid& grid, const MapLocation& l) { return BoardGrid::tileAt(grid, l); }
+    void setTileAt(const MapLocation& l, MatchThreeTile* tile) { grid_.setTileAt(l, tile); }
+    const Grid& getGrid() const { return grid_.cells(); }
+    Grid& getGrid() { return grid_.cells(); }
+    BoardGrid& grid() { return grid_; }
+    const BoardGrid& grid() const { return grid_; }
+    int getCellCode(const MapLocation& l) const { return grid_.getCellCode(l); }
+    bool isEmpty(const MapLocation& l) const { return grid_.isEmpty(l); }
+    bool canTouchTile(const MapLocation& l) const { return grid_.canTouchTile(l); }
+    static bool canTouchTile(const Grid& grid, const MapLocation& l) { return BoardGrid::canTouchTile(grid, l); }
+    bool canFallDown(const MapLocation& l) const { return grid_.canFallDown(l); }
+    bool canMoveTo(const MapLocation& l) const { return grid_.canMoveTo(l); }
+    bool isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const {
+        return grid_.isMatchSameColorTile(a, b);
     }
-    void setTileAt(const MapLocation& l, MatchThreeTile* tile) {
-        if (isValid(l)) grid_[l.x][l.y] = tile;
-    }
-    const Grid& getGrid() const { return grid_; }
-    Grid& getGrid() { return grid_; }
-    int getCellCode(const MapLocation& l) const { return isValid(l) ? cellCodes_[l.x][l.y] : 0; }
-    bool isEmpty(const MapLocation& l) const { return tileAt(l) == nullptr; }
-    bool canTouchTile(const MapLocation& l) const { return canTouchTile(grid_, l); }
-    static bool canTouchTile(const Grid& grid, const MapLocation& l);
-    bool canFallDown(const MapLocation& l) const;
-    bool canMoveTo(const MapLocation& l) const { return isValidLocation(l) && isEmpty(l); }
-    bool isMatchSameColorTile(const MapLocation& a, const MapLocation& b) const;
     void playCanNotTouchTile(const MapLocation& l);
 
     static eng::Vec2 positionForMapLoction(const MapLocation& l) { return positionForMapLoction(l.x, l.y); }
-    static eng::Vec2 positionForMapLoction(int column, int row);
+    static eng::Vec2 positionForMapLoction(int column, int row) { return BoardGrid::positionForMapLoction(column, row); }
     eng::Vec2 worldPositionForMapLoction(const MapLocation& l) const;
-    static MapLocation mapLocationForPosition(const eng::Vec2& p);
+    static MapLocation mapLocationForPosition(const eng::Vec2& p) { return BoardGrid::mapLocationForPosition(p); }
 
-    int getMapMinX() const { return minX_; }
-    int getMapMaxX() const { return maxX_; }
-    int getMapMinY() const { return minY_; }
-    int getMapMaxY() const { return maxY_; }
-    int getMapCenterX() const { return (minX_ + maxX_) / 2; }
-    int getMapCenterY() const { return (minY_ + maxY_) / 2; }
-    void computeMapBounds();
+    int getMapMinX() const { return grid_.getMapMinX(); }
+    int getMapMaxX() const { return grid_.getMapMaxX(); }
+    int getMapMinY() const { return grid_.getMapMinY(); }
+    int getMapMaxY() const { return grid_.getMapMaxY(); }
+    int getMapCenterX() const { return (getMapMinX() + getMapMaxX()) / 2; }
+    int getMapCenterY() const { return (getMapMinY() + getMapMaxY()) / 2; }
+    void computeMapBounds() { grid_.computeMapBounds(); }
 
     // Flood fill over orthogonal neighbours whose tile satisfies `pred`.
     void collectNeighbouringTiles(std::vector<MapLocation>& out, const MapLocation& start,
-                                  const std::function<bool(const MatchThreeTile*)>& pred) const;
+                                  const std::function<bool(const MatchThreeTile*)>& pred) const {
+        grid_.collectNeighbouringTiles(out, start, pred);
+    }
 
     // ---- tiles and pools ----
     int randTileColor();
@@ -220,40 +217,42 @@ public:
     // fell back to colouring cell by cell.
     int getFreshBoardAttempts() const { return freshAttempts_; }
 
-    // ---- matching and special tiles ----
-    static void getMatchTiles(const Grid& grid, std::vector<MapLocation>& out, const MapLocation& location);
+    // ---- matching and the legal-move rule (BoardMatching: swap, dead lock,
+    // hint and bot all use the one search) ----
+    static void getMatchTiles(const Grid& grid, std::vector<MapLocation>& out, const MapLocation& location) {
+        BoardMatching::getMatchTiles(grid, out, location);
+    }
     void getMatchTiles(std::vector<MapLocation>& out, const MapLocation& location) const {
-        getMatchTiles(grid_, out, location);
+        BoardMatching::getMatchTiles(grid_.cells(), out, location);
     }
     static void getSwapMatchTiles(Grid& grid, std::vector<MapLocation>& groupA, const MapLocation& a,
-                                  std::vector<MapLocation>& groupB, const MapLocation& b);
-    static int getGenerateSpecialTileType(const std::vector<MapLocation>& group);
+                                  std::vector<MapLocation>& groupB, const MapLocation& b) {
+        BoardMatching::getSwapMatchTiles(grid, groupA, a, groupB, b);
+    }
+    static int getGenerateSpecialTileType(const std::vector<MapLocation>& group) {
+        return BoardMatching::getGenerateSpecialTileType(group);
+    }
+    bool isDeadLock(const Grid& grid) const { return matching_.isDeadLock(grid); }
+    bool isDeadLock() const { return isDeadLock(grid_.cells()); }
+    using SwapKind = larder::SwapKind;
+    using SwapCheck = larder::SwapCheck;
+    // What swapping the tiles of a and b in grid does; both cells hold a tile.
+    SwapCheck checkSwap(Grid& grid, const MapLocation& a, const MapLocation& b) const {
+        return matching_.checkSwap(grid, a, b);
+    }
+    // Every legal swap of grid (BoardMatching::forEachLegalSwap).
+    bool forEachLegalSwap(Grid& grid, bool bothWays, const std::function<bool(const SwapCheck&)>& visit) const {
+        return matching_.forEachLegalSwap(grid, bothWays, visit);
+    }
+    const BoardMatching& matching() const { return matching_; }
+
+    // ---- special tiles: which a group makes, where, and conversions (BoardSpecials.cpp) ----
     MapLocation findSpecialTileGenLocation(const std::vector<MapLocation>& group, const MapLocation& excluded);
     ActionBase* generateSpecialTile(const std::vector<MapLocation>& group, MapLocation& location);
     std::vector<MapLocation> getSpecialTileLocations(const std::vector<MapLocation>& group,
                                                      const MapLocation& exclude1, const MapLocation& exclude2) const;
     int getConvertType(int type);
     ActionBase* convertTileToSpecialType(const std::vector<MapLocation>& locations, int type);
-    bool isDeadLock(const Grid& grid) const;
-    bool isDeadLock() const { return isDeadLock(grid_); }
-
-    // ---- the legal-move rule (swap, dead lock, hint and bot all use it) ----
-    enum class SwapKind { None, Match, TwoSpecials, SameColour };
-    struct SwapCheck {
-        MapLocation a, b;
-        SwapKind kind = SwapKind::None;
-        // The lines a's tile and b's tile make in their new cells (a Match).
-        std::vector<MapLocation> groupA, groupB;
-        bool legal() const { return kind != SwapKind::None; }
-    };
-    // What swapping the tiles of a and b in grid does; both cells hold a tile.
-    SwapCheck checkSwap(Grid& grid, const MapLocation& a, const MapLocation& b) const;
-    // Visits every legal swap between touchable, connected cells of grid,
-    // column by column and row by row: each pair once through the right and
-    // lower neighbour, or with bothWays from each of its cells through the
-    // four neighbours. The visitor returns false to stop; the result tells
-    // whether it did.
-    bool forEachLegalSwap(Grid& grid, bool bothWays, const std::function<bool(const SwapCheck&)>& visit) const;
 
     // ---- elimination ----
     int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
@@ -272,33 +271,41 @@ public:
     static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius);
     void delayRunCollectTargetTileAction(int kind, const eng::Vec2& point);
 
-    // ---- falling and refilling ----
+    // ---- falling and refilling (BoardFalling) ----
     bool inSoup(const MapLocation& l) const;
-    int getFallZoneBottom() const;
+    int getFallZoneBottom() const { return falling_.getFallZoneBottom(); }
+    // The same cell, orthogonal neighbours with no wall between them, or
+    // diagonal neighbours with an open way round one side of their corner.
     bool isConnect(const MapLocation& a, const MapLocation& b) const;
-    bool hasTileFallDown(const MapLocation& l) const;
-    void getFallDownAndFillPaths(PathMap& paths);
+    bool hasTileFallDown(const MapLocation& l) const { return falling_.hasTileFallDown(l); }
+    void getFallDownAndFillPaths(PathMap& paths) { falling_.getFallDownAndFillPaths(paths); }
     void insertFallPath(PathMap& paths, int step, const MapLocation& from, const MapLocation& to,
-                        bool throughPortal, bool upward);
+                        bool throughPortal, bool upward) {
+        falling_.insertFallPath(paths, step, from, to, throughPortal, upward);
+    }
     void splitPath(std::vector<SplitPathResult>& pieces, const std::vector<MapLocation>& path,
-                   const std::vector<MapLocation>& portalEntrances) const;
-    void adjustTiles();
-    ActionBase* getActionAdjustTiles();
+                   const std::vector<MapLocation>& portalEntrances) const {
+        BoardFalling::splitPath(pieces, path, portalEntrances);
+    }
+    void adjustTiles() { falling_.adjustTiles(); }
+    ActionBase* getActionAdjustTiles() { return falling_.getActionAdjustTiles(); }
     // A portal jump: the tile slides out one way while a pooled copy slides
     // in at `destination`; the copy goes back to the pool at the end.
     SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
-                                       int directionOut, int directionIn);
+                                       int directionOut, int directionIn) {
+        return falling_.createSeparateMove(tile, duration, destination, directionOut, directionIn);
+    }
     SeparateMoveBy* createSeparateMove(MatchThreeTile* tile, float duration, const eng::Vec2& destination,
                                        int direction) {
         return createSeparateMove(tile, duration, destination, direction, direction);
     }
     // Seconds a walking piece of `cells` cells takes.
-    static float walkDuration(std::size_t cells, bool upward);
-    const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return produced_; }
+    static float walkDuration(std::size_t cells, bool upward) { return BoardFalling::walkDuration(cells, upward); }
+    const std::map<MapLocation, MatchThreeTile*>& getProducedTiles() const { return falling_.getProducedTiles(); }
     // The last fall step's paths and each tile's start delay (for tests and bots).
-    const PathMap& getLastPaths() const { return lastPaths_; }
+    const PathMap& getLastPaths() const { return falling_.getLastPaths(); }
     // Fall steps of this turn whose scan found a group (reset at turn end).
-    int getCascadeWaves() const { return cascadeWaves_; }
+    int getCascadeWaves() const { return falling_.getCascadeWaves(); }
 
     // ---- lightning, sweeps and combinations ----
     std::vector<MapLocation> getLightningAffectLocations(const MapLocation& origin, const MapLocation& other,
@@ -315,13 +322,15 @@ public:
     void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b);
     void elminateSameColorTile(const MapLocation& a, const MapLocation& b);
     void convertTileType(const MapLocation& location, int type, bool raise);
-    std::vector<MapLocation> getSameColorEliminateLocations(const MapLocation& location, int colour) const;
-    std::vector<MapLocation> getSameTypeLocations(int type) const;
-    std::vector<MapLocation> getAllTileLocations() const;
-    std::vector<MapLocation> getAllOrdinaryLocations() const;
+    std::vector<MapLocation> getSameColorEliminateLocations(const MapLocation& location, int colour) const {
+        return grid_.getSameColorEliminateLocations(location, colour);
+    }
+    std::vector<MapLocation> getSameTypeLocations(int type) const { return grid_.getSameTypeLocations(type); }
+    std::vector<MapLocation> getAllTileLocations() const { return grid_.getAllTileLocations(); }
+    std::vector<MapLocation> getAllOrdinaryLocations() const { return grid_.getAllOrdinaryLocations(); }
     std::vector<MapLocation> getHarmfulLocations(bool ordinary, bool obstacles) const;
-    int getLargestNumberColor() const;
-    std::vector<int> getCurrentColors() const;
+    int getLargestNumberColor() const { return grid_.getLargestNumberColor(); }
+    std::vector<int> getCurrentColors() const { return grid_.getCurrentColors(); }
     // The combination kind of two special types (table 2), 0 when unknown.
     static int getCombineType(int typeA, int typeB);
     static constexpr int kCombineTable = table::kCombinations;
@@ -533,6 +542,9 @@ public:
     MatchThreeChessBoard() = default;
 
 private:
+    // The parts the board fronts work on its state as its own code does.
+    friend class BoardFalling;
+
     // The steps behind the public entry points of the same name.
     void _generateSpecialTile(const MapLocation& location, int type, int colour);
     ActionBase* _eliminateSpecialTile(const MapLocation& location);
@@ -550,23 +562,16 @@ private:
     void startSequence();
     // The start's last step: the guide takes over, or input is accepted.
     void openForInput();
-    void fallStepCompute(ActionBase* self);
-    void cascadeScan(bool anyMoved);
-    void produceAt(PathMap& paths, int step, bool& any);
-    bool fallPass(PathMap& paths, int step, std::set<MatchThreeTile*>& moved);
-    bool risePass(PathMap& paths, int step, std::set<MatchThreeTile*>& moved);
-    bool diagonalAllowed(const MapLocation& target, bool upward) const;
     bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
     void queueSameColor(ActionBase* action, MatchThreeTile* tile);
     void recolourFallback();
-    void recolourWithoutGroups(const PathMap& paths);
     void colourWithoutLines();
     std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
     void pushFront(ActionBase* action);
 
-    Grid grid_{};
-    IntGrid cellCodes_{};
-    bool randomCell_[kColumns][kRows]{};
+    BoardGrid grid_;
+    BoardMatching matching_{*this};
+    BoardFalling falling_{*this};
     std::vector<int> colors_;
     std::string mapFileName_;
     std::string mapError_;
@@ -574,12 +579,10 @@ private:
     LevelRecord record_;
     int steps_ = 0;
     int round_ = 0;
-    int minX_ = 0, maxX_ = 8, minY_ = 0, maxY_ = 8;
     int turnScore_ = 0;
     int freshAttempts_ = 0;
     int pendingConversions_ = 0;
     int flights_ = 0;
-    int cascadeWaves_ = 0;
 
     MatchThreeRule* rule_ = nullptr;
     CustomProduceManager* produce_ = nullptr;
@@ -597,12 +600,6 @@ private:
     std::vector<int> judgeIds_;
     std::vector<int> judgeReactions_;
 
-    std::map<MapLocation, MatchThreeTile*> produced_;  // the last tile made at each spawn cell
-    std::set<MatchThreeTile*> producedAll_;            // every tile made in this computation
-    std::map<int, ProduceTypeKey> lastProducedInColumn_;
-    ProduceTypeKey lastProduced_{-1, -1};
-    PathMap lastPaths_;
-    std::vector<MatchThreeTile*> leavingPeppers_;
 
     BoardEvents events_;
     BoardTurnState turn_;

@@ -7,7 +7,9 @@
 
 namespace larder {
 
-MatchThreeJudger* MatchThreeJudger::create(int judgeId) { return eng::createAndInit<MatchThreeJudger>(judgeId); }
+MatchThreeJudger* MatchThreeJudger::create(int judgeId, bool drawn) {
+    return eng::createAndInit<MatchThreeJudger>(judgeId, drawn);
+}
 
 std::string MatchThreeJudger::skeletonFile(int judgeId) {
     return fmt::format("pw_{}.skel", judgeId == 6 ? 4 : judgeId);
@@ -17,9 +19,10 @@ std::string MatchThreeJudger::atlasFile(int judgeId) {
     return fmt::format("pw_{}.atlas", judgeId == 6 ? 4 : judgeId);
 }
 
-bool MatchThreeJudger::init(int judgeId) {
+bool MatchThreeJudger::init(int judgeId, bool drawn) {
     if (!eng::Node::init()) return false;
     index_ = judgeId;
+    if (!drawn) return true;
     animation_ = SpineDataCache::getInstance()->createAnimationWithBinary(skeletonFile(judgeId), atlasFile(judgeId),
                                                                           kScale);
     if (animation_) {

@@ -16,9 +16,10 @@ class MatchThreeJudger : public eng::Node {
 public:
     static constexpr float kScale = 0.4f;
 
-    static MatchThreeJudger* create(int judgeId);
+    // Without `drawn` (a board that is not drawn) the judge wears no skeleton.
+    static MatchThreeJudger* create(int judgeId, bool drawn = true);
     using eng::Node::init;
-    bool init(int judgeId);
+    bool init(int judgeId, bool drawn);
 
     // The skeleton file a judge id wears ("pw_<id>.skel"); judge 6 has none
     // of its own and wears judge 4's.

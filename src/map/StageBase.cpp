@@ -135,7 +135,10 @@ bool StageBase::init(StageType type) {
     initStageScrollViewPosition();
     prepareStarShow();
     createGiftBags();
-    if (profile->isFirstLogin()) createLoginGiftBag();
+    if (profile->isFirstLogin())
+        createLoginGiftBag();
+    else
+        play->setFirstLoginFlag(false);  // the present was taken: no welcome in the chain
 
     if (isSpecial())
         GameAudioPlayer::getInstance()->playStageSpBGM();

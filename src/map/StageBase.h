@@ -60,6 +60,12 @@ class MoreLevelPanel;
 class SettingPanel;
 class InfinitiTicketTipPanel;
 class CastPanel;
+class StorePanel;
+class BuyPanel;
+class GiftBagPanel;
+class NoDiamondPanel;
+class NoGoldPanel;
+class FirstLoginGiftBagPanel;
 
 class StageBase : public eng::Layer {
 public:
@@ -76,8 +82,12 @@ public:
 
     // The z-orders of the map's panels (higher is in front).
     static constexpr int kStartPanelZ = 5;
+    static constexpr int kStorePanelZ = 8;
+    static constexpr int kBuyPanelZ = 9;
+    static constexpr int kNoCurrencyPanelZ = 10;
     static constexpr int kCheckInPanelZ = 11;
     static constexpr int kStarsPanelZ = 12;
+    static constexpr int kGiftBagPanelZ = 14;
     static constexpr int kMissionPanelZ = 16;
     static constexpr int kLaterPanelZ = 17;
     static constexpr int kExitPanelZ = 19;
@@ -141,6 +151,12 @@ public:
     SettingPanel* getSettingPanel() const { return settingPanel_; }
     InfinitiTicketTipPanel* getInfinitiTicketTipPanel() const { return infinitiTipPanel_; }
     CastPanel* getCastPanel() const { return castPanel_; }
+    StorePanel* getStorePanel() const { return storePanel_; }
+    BuyPanel* getBuyPanel() const { return buyPanel_; }
+    GiftBagPanel* getGiftBagPanel() const { return giftBagPanel_; }
+    NoDiamondPanel* getNoDiamondPanel() const { return noDiamondPanel_; }
+    NoGoldPanel* getNoGoldPanel() const { return noGoldPanel_; }
+    FirstLoginGiftBagPanel* getFirstLoginGiftBagPanel() const { return firstLoginPanel_; }
     bool isStartPanelOpen() const { return startPanelOpen_; }
 
     // Listens for a custom event until the map exits; a second listener
@@ -325,6 +341,12 @@ protected:
     SettingPanel* settingPanel_ = nullptr;
     InfinitiTicketTipPanel* infinitiTipPanel_ = nullptr;
     CastPanel* castPanel_ = nullptr;
+    StorePanel* storePanel_ = nullptr;
+    BuyPanel* buyPanel_ = nullptr;
+    GiftBagPanel* giftBagPanel_ = nullptr;
+    NoDiamondPanel* noDiamondPanel_ = nullptr;
+    NoGoldPanel* noGoldPanel_ = nullptr;
+    FirstLoginGiftBagPanel* firstLoginPanel_ = nullptr;
     eng::EventListenerTouchOneByOne* gate_ = nullptr;
     eng::EventListener* backKey_ = nullptr;
     std::map<std::string, eng::EventListenerCustom*> events_;

@@ -1,13 +1,18 @@
-// The map's panels of the daily rewards, and what the map lends them: its
-// action list for the first check-in's icon, the bag the star rewards fly
-// into, and the stage switch that takes the special stage's emblem.
+// The map's panels of the store, the gift bags and the daily rewards, and
+// what the map lends them: the column of gift bag icons a bought bag leaves,
+// its action list for the first check-in's icon, the bag the star rewards
+// fly into, and the stage switch that takes the special stage's emblem.
 #include "map/StageBase.h"
 
 #include "actions/WrapAction.h"
 #include "engine/core/Actions.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "engine/media/ui/Widget.h"
+#include "panels/BuyPanel.h"
 #include "panels/CheckInPanel.h"
+#include "panels/GiftBagPanel.h"
+#include "panels/ShortOfCurrencyPanel.h"
+#include "panels/StorePanel.h"
 #include "panels/MissionPanel.h"
 #include "panels/StarsPanel.h"
 
@@ -18,6 +23,15 @@ constexpr int kIconZ = 2;  // the icon animations' z-order on the layer
 }
 
 void StageBase::createRewardPanels() {
+    auto add = [this](auto* panel, int z) {
+        if (panel != nullptr) addChild(panel, z);
+        return panel;
+    };
+    storePanel_ = add(StorePanel::create(), kStorePanelZ);
+    buyPanel_ = add(BuyPanel::create(), kBuyPanelZ);
+    noDiamondPanel_ = add(NoDiamondPanel::create(), kNoCurrencyPanelZ);
+    noGoldPanel_ = add(NoGoldPanel::create(), kNoCurrencyPanelZ);
+    giftBagPanel_ = add(GiftBagPanel::create([this](int id) { removeGiftBag(id); }), kGiftBagPanelZ);
     checkInPanel_ = CheckInPanel::create(actions_, [this]() -> ActionBase* { return getFirstCheckinAction(); });
     if (checkInPanel_ != nullptr) addChild(checkInPanel_, kCheckInPanelZ);
     StarsPanel::Host host;

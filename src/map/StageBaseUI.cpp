@@ -9,6 +9,7 @@
 #include "app/SceneManager.h"
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "panels/FirstLoginGiftBagPanel.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/RandomSource.h"
@@ -356,11 +357,12 @@ void StageBase::createGiftBags() {
 }
 
 void StageBase::createLoginGiftBag() {
-    // The first visit ends the first run (the comic shows once). The welcome
-    // gift bag, and with it the first-login flag of the play state that
-    // puts it first in the entry chain, comes with the store's gift bags.
-    larder::UserData::getInstance()->setFirstLogin();
-    larder::SaveManager::getInstance()->save();
+    // The welcome present opens first in the entry chain. The profile's first
+    // visit ends with the present's own save, so a game that stops before the
+    // present is taken offers it again.
+    GameData::getInstance()->setFirstLoginFlag(true);
+    firstLoginPanel_ = FirstLoginGiftBagPanel::create();
+    if (firstLoginPanel_ != nullptr) addChild(firstLoginPanel_, kGiftBagPanelZ);
 }
 
 }  // namespace larder

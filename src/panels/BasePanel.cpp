@@ -22,16 +22,26 @@ bool BasePanel::init() {
 void BasePanel::registerEvent(const std::string& name, std::function<void(eng::EventCustom*)> callback) {
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
     auto it = events_.find(name);
-    if (it != events_.end()) dispatcher->removeEventListener(it->second);
+    if (it != events_.end()) dispatcher->removeEventListener(it->second.get());
     events_[name] = dispatcher->addCustomEventListener(name, std::move(callback));
 }
 
-void BasePanel::onExit() {
-    eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    for (auto& [name, listener] : events_) dispatcher->removeEventListener(listener);
+void BasePanel::removeEvents() {
+    if (events_.empty()) return;
+    // No director: its dispatcher and every listener in it are gone already.
+    if (eng::Director* director = eng::Director::peekInstance()) {
+        eng::EventDispatcher* dispatcher = director->getEventDispatcher();
+        for (auto& [name, listener] : events_) dispatcher->removeEventListener(listener.get());
+    }
     events_.clear();
+}
+
+void BasePanel::onExit() {
+    removeEvents();
     Node::onExit();
 }
+
+BasePanel::~BasePanel() { removeEvents(); }
 
 void BasePanel::showPanel(eng::Node* content, bool withMask, float scale, bool keepOpacity) {
     if (content == nullptr) return;

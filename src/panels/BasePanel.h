@@ -3,13 +3,15 @@
 // the host's creation on, builds its contents from a layout only when first
 // shown (lazyInit), and opens and closes with a dimming mask and a scaling
 // animation. Panels are shown by custom events ("ev_show_..."); the
-// listeners a panel registers leave with it when it exits, so the dispatcher
-// never calls a panel that is gone.
+// listeners a panel registers leave with it when it exits (or, for a panel
+// freed without ever entering a scene, when it is destroyed), so the
+// dispatcher never calls a panel that is gone.
 #include <functional>
 #include <map>
 #include <string>
 
 #include "engine/core/Node.h"
+#include "engine/core/Ref.h"
 
 namespace eng {
 class EventCustom;
@@ -30,6 +32,7 @@ public:
     // Initialises the node and hides it.
     bool init() override;
     void onExit() override;
+    ~BasePanel() override;
 
     // Makes the panel visible, fades the mask in (when asked), centres the
     // content on its first showing and scales it from half size up to
@@ -57,7 +60,12 @@ public:
     eng::Node* getContent() const { return content_; }
 
 protected:
-    std::map<std::string, eng::EventListenerCustom*> events_;
+    // Takes every registered listener off the dispatcher.
+    void removeEvents();
+
+    // Held so that a listener stays valid to remove even if its dispatcher
+    // went first.
+    std::map<std::string, eng::RefPtr<eng::EventListenerCustom>> events_;
     larder::MaskLayer* mask_ = nullptr;  // child at z-order -1 once made
     eng::Node* content_ = nullptr;       // the layout root, a child of the panel
     bool closing_ = false;               // a close animation runs

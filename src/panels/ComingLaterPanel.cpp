@@ -8,34 +8,10 @@
 
 namespace larder {
 
-namespace {
-struct Later {
-    const char* event;
-    int text;
-    bool inChain;
-};
-const Later kLater[] = {
-    {events::kShowStore, ComingLaterPanel::kStoreText, false},
-    {events::kShowNoGold, ComingLaterPanel::kNoGoldText, false},
-    {events::kShowNoDiamond, ComingLaterPanel::kNoDiamondText, false},
-    {events::kGiftBag, ComingLaterPanel::kGiftBagText, true},
-    {events::kShowFirstLoginGiftBag, ComingLaterPanel::kWelcomeGiftText, true},
-};
-}  // namespace
-
 ComingLaterPanel* ComingLaterPanel::create() { return eng::createAndInit<ComingLaterPanel>(); }
 
 bool ComingLaterPanel::init() {
     if (!BasePanel::init()) return false;
-    for (const Later& later : kLater) {
-        const std::string event = later.event;
-        const int text = later.text;
-        const bool chain = later.inChain;
-        registerEvent(event, [this, event, text, chain](eng::EventCustom*) {
-            showText(text, chain);
-            lastEvent_ = event;
-        });
-    }
     registerEvent(events::kShowLater, [this](eng::EventCustom* e) {
         showFor(events::payloadRecord<std::string>(e, getGameText(kOtherText)), false);
         lastEvent_ = events::kShowLater;

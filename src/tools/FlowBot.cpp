@@ -17,6 +17,7 @@
 #include "map/StageBase.h"
 #include "panels/CustomEvents.h"
 #include "panels/AddStepPanel.h"
+#include "panels/FirstLoginGiftBagPanel.h"
 #include "panels/StartPanel.h"
 #include "scenes/DefeatScreen.h"
 #include "scenes/VictoryScreen.h"
@@ -110,6 +111,14 @@ void FlowBot::act() {
     }
     StageBase* map = runningLayer<StageBase>();
     if (levelTapped_ || map == nullptr || !map->isGlobalTouchEnable()) return;
+    // A first visit opens with the welcome present; the bot takes it as a
+    // player would, and the start panel follows it.
+    if (FirstLoginGiftBagPanel* present = map->getFirstLoginGiftBagPanel(); present != nullptr && present->isOpen()) {
+        eng::Node* layout = present->getLayout();
+        eng::Node* ok = layout != nullptr ? eng::ui::Helper::seekWidgetByName(layout, "que_ding") : nullptr;
+        if (ok != nullptr && settled(layout)) tapCentre(ok);
+        return;
+    }
     // The map opens the start panel by itself; the bot plays the level it
     // was given from there, and taps "start" once the panel has grown.
     StartPanel* panel = map->getStartPanel();

@@ -1,5 +1,8 @@
 // The screens in the order a player meets them, on the headless director.
 #include "FlowTestSupport.h"
+#include "engine/media/ui/Helper.h"
+#include "panels/FirstLoginGiftBagPanel.h"
+#include "profile/SaveManager.h"
 #include "scenes/RecipeScene.h"
 #include "map/StageScrollBaseLayer.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -158,8 +161,18 @@ TEST_F(FlowTest, AFirstRunPlaysTheComicThenGoesToTheMapASecondAfterIt) {
     EXPECT_EQ(countEvent("comics_1") + countEvent("comics_2") + countEvent("comics_3"), 3);
     EXPECT_EQ(tag(), Cover) << "the comic (2 s) and its hold (1 s) are not over";
     ASSERT_GT(stepUntil([&] { return map() != nullptr; }), 0);
-    // The map ends the first run, so the comic shows once.
+    // The first run ends with the welcome present, saved together: the
+    // comic shows once, and a game that stops before shows the present again.
+    EXPECT_TRUE(UserData::getInstance()->isFirstLogin());
+    FirstLoginGiftBagPanel* welcome = map()->getFirstLoginGiftBagPanel();
+    ASSERT_NE(welcome, nullptr);
+    ASSERT_GT(stepUntil([&] { return welcome->isOpen() && welcome->getContent()->getNumberOfRunningActions() == 0; }), 0);
+    tap(centreOf(eng::ui::Helper::seekWidgetByName(welcome->getLayout(), "que_ding")));
     EXPECT_FALSE(UserData::getInstance()->isFirstLogin());
+    UserData saved;
+    ASSERT_EQ(SaveManager::getInstance()->load(saved), SaveManager::LoadResult::Loaded);
+    EXPECT_FALSE(saved.isFirstLogin());
+    EXPECT_EQ(saved.getItemCount(6), 20);
 }
 
 TEST_F(FlowTest, MissingCloudAndComicAnimationsDoNotHoldTheGame) {

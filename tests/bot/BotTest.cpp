@@ -195,7 +195,9 @@ TEST_F(BotTest, ToolsPlayWithTheGamesOwnTables) {
     EXPECT_TRUE(played.ended);
     EXPECT_EQ(played.fault, "");
     // Won, the remaining steps were awarded from the step award table.
-    if (played.won) EXPECT_GT(played.score, 0);
+    if (played.won) {
+        EXPECT_GT(played.score, 0);
+    }
     closeGameData();
     EXPECT_EQ(MatchThreeChessBoard::getCombineType(MatchThreeTile::Horizontal, MatchThreeTile::Vertical), 0);
 }

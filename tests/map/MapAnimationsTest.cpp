@@ -15,6 +15,7 @@
 #include "engine/media/ui/ImageView.h"
 #include "map/StageSceneNormal.h"
 #include "panels/CheckInPanel.h"
+#include "panels/GiftBagPanel.h"
 #include "panels/ComingLaterPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/FingerTipAnimation.h"
@@ -289,14 +290,17 @@ TEST_F(MapAnimationsTest, OnANewDayTheCoverLeadsThroughCheckInAndTheDayGiftBagTo
     EXPECT_FALSE(later->isOpen());
     EXPECT_FALSE(startPanel()->isOpen());
     checkin->close();
-    ASSERT_GT(stepUntil([&] { return later->isOpen() && later->getLastEvent() == events::kGiftBag; }), 0);
+    GiftBagPanel* bag = map()->getGiftBagPanel();
+    ASSERT_NE(bag, nullptr);
+    ASSERT_GT(stepUntil([&] { return bag->isOpen(); }), 0);
     const std::vector<int> shown = map()->getGiftBagIds();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], 2);
     EXPECT_GE(shown[1], 4);
     EXPECT_LE(shown[1], 7);
     EXPECT_TRUE(profile->hasGiftBag(shown[1]));
-    later->close();
+    EXPECT_EQ(bag->getGiftBag(), shown[1]) << "the day's bag opens";
+    bag->close(true);
     ASSERT_GT(stepUntil([&] { return startPanelShown(); }), 0) << "the chain ends in the start panel";
     UserData saved;
     ASSERT_EQ(SaveManager::getInstance()->load(saved), SaveManager::LoadResult::Loaded);

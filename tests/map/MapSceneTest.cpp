@@ -14,6 +14,8 @@
 #include "engine/media/ui/Text.h"
 #include "map/StageSceneSP.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/GiftBagPanel.h"
+#include "panels/ShortOfCurrencyPanel.h"
 #include "panels/TicketPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/ExitPanel.h"
@@ -178,16 +180,19 @@ TEST_F(MapSceneTest, GiftBagIconsStackDownwardsAndCloseUpInIdOrder) {
     EXPECT_TRUE(UserData::getInstance()->hasGiftBag(2));
     EXPECT_TRUE(onDisk().hasGiftBag(2)) << "saved";
     steps(2);
-    EXPECT_EQ(later()->getLastEvent(), "ev_gift_bag") << "each addition opens its gift bag";
+    EXPECT_TRUE(m->getGiftBagPanel()->isOpen()) << "each addition opens its gift bag";
+    EXPECT_EQ(m->getGiftBagPanel()->getGiftBag(), 2);
 
     // Adding one that is shown adds nothing and records nothing, but opens it.
-    later()->closePanel(false, {});
+    m->getGiftBagPanel()->closePanel(false, {});
     const std::size_t listed = UserData::getInstance()->getGiftBagDataList().size();
     m->addGiftBag(1);
     EXPECT_EQ(m->getGiftBagIds().size(), 3u);
     EXPECT_EQ(UserData::getInstance()->getGiftBagDataList().size(), listed);
     steps(2);
-    EXPECT_TRUE(later()->isOpen());
+    EXPECT_TRUE(m->getGiftBagPanel()->isOpen());
+    EXPECT_EQ(m->getGiftBagPanel()->getGiftBag(), 1);
+    m->getGiftBagPanel()->closePanel(false, {});
 
     m->removeGiftBag(7);  // not shown: the column stays as it is
     EXPECT_EQ(m->getGiftBagIds().size(), 3u);
@@ -312,7 +317,8 @@ TEST_F(MapSceneTest, BoostersAreBoughtSelectedAndSoldBackOnlyWhenBoughtInThisVis
             EXPECT_EQ(onDisk().getItemCount(items::kGold), c.wantGold) << "saved after each change";
         }
         if (*c.wantEvent != 0) {
-            EXPECT_EQ(later()->getLastEvent(), c.wantEvent);
+            steps(kFramesPerSecond / 2);
+            EXPECT_TRUE(map()->getNoGoldPanel()->isOpen()) << c.wantEvent;
         }
         if (c.owned == 3) {
             tapStart();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AutoreleasePool.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Layer.h"
@@ -165,6 +166,31 @@ TEST_F(PanelFrameworkTest, ASecondRegistrationReplacesTheFirstAndExitRemovesThem
     events::send("ev_test");
     EXPECT_EQ(second, 1) << "no call after the panel's exit";
     EXPECT_EQ(dispatcher()->getListenerCount(), before);
+}
+
+TEST_F(PanelFrameworkTest, APanelFreedWithoutEnteringASceneTakesItsListenersAlong) {
+    // A panel made and dropped before it was ever added (an early return in
+    // its host's setup) never exits; its listener must not outlive it.
+    const std::size_t before = dispatcher()->getListenerCount();
+    int calls = 0;
+    {
+        eng::RefPtr<TestPanel> panel(TestPanel::create());
+        panel->registerEvent("ev_test", [&calls](eng::EventCustom*) { ++calls; });
+        eng::AutoreleasePool::current().clear();
+        EXPECT_EQ(dispatcher()->getListenerCount(), before + 1);
+    }
+    EXPECT_EQ(dispatcher()->getListenerCount(), before) << "freed with the panel";
+    events::send("ev_test");  // under ASan a listener left behind reads freed memory
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(PanelFrameworkTest, APanelThatOutlivesItsDirectorIsFreedSafely) {
+    eng::RefPtr<TestPanel> panel(TestPanel::create());
+    panel->registerEvent("ev_test", [](eng::EventCustom*) {});
+    eng::Director::reset();
+    EXPECT_EQ(eng::Director::peekInstance(), nullptr);
+    panel.reset();  // must not reach into the gone dispatcher
+    EXPECT_EQ(eng::Director::peekInstance(), nullptr) << "no director is made again by a panel's end";
 }
 
 TEST_F(PanelFrameworkTest, PayloadsAreReadAsCopiesThatOutliveTheirSender) {

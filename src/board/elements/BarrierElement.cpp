@@ -45,6 +45,8 @@ void BarrierElement::readMap(const ElementMap& map) {
 }
 
 void BarrierElement::draw() {
+    // An undrawn board (bots, replays) keeps the walls without pictures.
+    if (!board().isShown()) return;
     if (!layer_) {
         layer_ = eng::Node::create();
         board().addChild(layer_, kBarrierLayerZ);

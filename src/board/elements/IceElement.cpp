@@ -51,7 +51,8 @@ void IceElement::setLevel(const MapLocation& cell, int level) {
         sprite->second->setVisible(true);
         return;
     }
-    eng::Node* layer = board().getIceLayer();
+    // An undrawn board (bots, replays) keeps the levels only.
+    eng::Node* layer = board().isShown() ? board().getIceLayer() : nullptr;
     if (!layer) return;
     if (eng::Sprite* made = eng::Sprite::createWithSpriteFrameName(frame)) {
         made->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));

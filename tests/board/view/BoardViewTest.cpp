@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../BoardTestSupport.h"
+#include "../../elements/ElementTestSupport.h"
 #include "../../content/PackageMount.h"
 #include "../../support/TempDir.h"
 #include "board/MatchThreeJudger.h"
@@ -71,7 +72,9 @@ protected:
         MapSpec m;
         m.layers = extraLayers;
         m.layers["tile"] = tiles;
-        dir.write("view.tmx", board_test::tmxOf(m));
+        std::string xml = board_test::tmxOf(m);
+        if (!extraXml.empty()) xml.insert(xml.rfind("</map>"), extraXml);
+        dir.write("view.tmx", xml);
         r.mapFile = dir.str() + "view.tmx";
         board = MatchThreeChessBoard::create(baseLayer, nullptr, nullptr, r, 11);
         if (!board) return nullptr;
@@ -94,6 +97,7 @@ protected:
     }
 
     std::map<std::string, Layer> extraLayers;  // beside "tile"
+    std::string extraXml;                        // before the map's end: object groups
     TempDir dir{"boardview"};
     eng::Scene* scene = nullptr;
     MatchThreeChessBoard* board = nullptr;
@@ -567,4 +571,59 @@ TEST_F(BoardViewTest, ABoardThatIsNotDrawnMakesNoViewNodesAndDecidesTheSame) {
     EXPECT_EQ(hidden.nodes.particles, 0);
     EXPECT_EQ(hidden.decided, shown.decided);
     EXPECT_EQ(hidden.sounds, shown.sounds) << "the events are the same with or without drawing";
+}
+
+// The element and judge pictures follow the same rule as the tiles': ice,
+// walls and judges keep their state on a board that is not drawn, and make
+// no sprite or skeleton for it.
+TEST_F(BoardViewTest, AnUndrawnBoardKeepsIceWallsAndJudgesWithoutTheirPictures) {
+    Layer ice = filled(0);
+    ice[2] = "9 10 11 0 0 0 0 0 0";  // ice of levels 1..3 under (0..2, 2)
+    extraLayers["ice"] = ice;
+    extraXml = element_test::barrierGroup({element_test::vertical(3, 0, 4), element_test::horizontal(5, 6, 2)});
+    larder::LevelRecord r = fixtureRecord();
+    r.set(29, 3);  // an ice goal
+    r.set(42, 2);  // one judge
+    struct Run {
+        bool drawn;
+        int iceSprites = 0;
+        int wallSprites = 0;
+        bool judgeSkeleton = false;
+        std::string walls;
+        int iceLevels = 0;
+    };
+    Run runs[] = {{true}, {false}};
+    for (Run& run : runs) {
+        eng::Director::getInstance()->setSceneDrawn(run.drawn);
+        ASSERT_NE(makeBoard(r), nullptr) << MatchThreeChessBoard::getLastError();
+        ASSERT_NE(board->getIceLayer(), nullptr);
+        DrawnNodes ices;
+        countDrawn(board->getIceLayer(), ices);
+        run.iceSprites = ices.sprites;
+        // Everything drawn on the board but the tiles, the lattice and the ice.
+        DrawnNodes all;
+        countDrawn(board, all);
+        run.wallSprites = all.sprites - ices.sprites;
+        ASSERT_NE(board->getJudge(0), nullptr);
+        run.judgeSkeleton = board->getJudge(0)->getAnimation() != nullptr;
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                run.walls += std::to_string(board->getAroundBarriers({x, y}));
+                run.iceLevels += board->getIceLevel({x, y});
+            }
+        board->removeFromParent();
+        board = nullptr;
+    }
+    eng::Director::getInstance()->setSceneDrawn(true);
+    const Run& shown = runs[0];
+    const Run& hidden = runs[1];
+    EXPECT_EQ(shown.iceSprites, 3) << "one picture per iced cell";
+    EXPECT_TRUE(shown.judgeSkeleton);
+    EXPECT_EQ(hidden.iceSprites, 0);
+    EXPECT_EQ(hidden.wallSprites, 0) << "walls, lattice and tiles make no sprite when not drawn";
+    EXPECT_FALSE(hidden.judgeSkeleton);
+    EXPECT_EQ(hidden.iceLevels, 6);
+    EXPECT_EQ(hidden.iceLevels, shown.iceLevels);
+    EXPECT_NE(hidden.walls, std::string(81, '0'));
+    EXPECT_EQ(hidden.walls, shown.walls);
 }
