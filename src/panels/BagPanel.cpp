@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/GameAudioPlayer.h"
+#include "engine/core/EventListener.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/Widget.h"

@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "data/GameText.h"
+#include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "panels/CustomEvents.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/GameAudioPlayer.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Director.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/ImageView.h"

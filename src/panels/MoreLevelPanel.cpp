@@ -6,6 +6,7 @@
 #include "app/GameAudioPlayer.h"
 #include "data/GameData.h"
 #include "data/GameText.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Value.h"
 #include "engine/media/Label.h"
 #include "engine/media/layout/LayoutReader.h"

@@ -6,6 +6,7 @@
 
 #include "app/GameAudioPlayer.h"
 #include "data/GameData.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Actions.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"

@@ -2,6 +2,7 @@
 
 #include "app/GameAudioPlayer.h"
 #include "data/GameData.h"
+#include "engine/core/EventListener.h"
 #include "engine/core/Director.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Widget.h"
