@@ -153,10 +153,10 @@ def checkin_layout():
 
 def mission_layout():
     row = node("Ren_Wu", 0, 0, type="Panel", size=[580, 120], backgroundImage="list_row.png", visible=False, children=[
-        text("desc", 24, 78, "", 24, BROWN, anchor=[0, 0.5]),
+        text("desc", 24, 92, "", 24, BROWN, anchor=[0, 0.5]),
         image("jin_bi", 44, 34, "icon_gold.png", scale=0.6),
         atlas("jin_bi_shu_liang", 70, 34, "/0", "price_tag.png", 20, 27, start=".", anchor=[0, 0.5]),
-        button("ling_qu", 480, 50, "btn_claim.png", [160, 70], disabled="btn_claim_off.png")])
+        button("ling_qu", 480, 42, "btn_claim.png", [160, 70], disabled="btn_claim_off.png")])
     card = image("di", W / 2, H / 2, "card_large.png", children=[
         title("Daily missions", 990),
         node("ren_wu_lie_biao", 40, 150, type="ListView", size=[580, 780], direction="vertical", itemsMargin=10,
@@ -240,7 +240,7 @@ def item_store_page():
     cells = []
     goods_items = {1: 2, 2: 3, 3: 7, 4: 8, 5: 9, 6: 4}  # the item each cell's goods holds, for its picture
     for k in range(1, 7):
-        x, y = 160 + ((k - 1) % 3) * 200, 700 - ((k - 1) // 3) * 270
+        x, y = 160 + ((k - 1) % 3) * 200, 760 - ((k - 1) // 3) * 270
         cells.append(store_cell(f"Image_daoju_{k}", x, y, "Buy", [
             image("icon", 95, 170, f"QD_tishi_Icon_{goods_items[k]}.png", scale=0.9),
             atlas("shu_liang", 150, 130, "/1", "price_tag.png", 20, 27, start="."),
@@ -249,9 +249,11 @@ def item_store_page():
             node("yuan_jia_di", 95, 112, children=[
                 atlas("yuan_jia", 0, 0, "0", "price_tag.png", 20, 27, start=".", scale=0.7, opacity=160),
                 image("hua_xian", 0, 0, "strike.png", scale=[0.5, 1])])]))
-    offer = image("Image_daoju", 360, 300, "store_offer.png", children=[
-        image("he", 80, 75, "QD_tishi_Icon_3.png"), image("jin", 170, 75, "icon_gold.png"),
-        text("ming", 330, 95, "Chef's hamper", 30, BROWN), text("jia", 330, 50, "2 ticket chests + 100000 gold", 22, BROWN),
+    # Below the second row of cells; its texts stop short of its button.
+    offer = image("Image_daoju", 360, 245, "store_offer.png", children=[
+        image("he", 60, 75, "QD_tishi_Icon_3.png", scale=0.8), image("jin", 135, 75, "icon_gold.png", scale=0.8),
+        text("ming", 170, 98, "Chef's hamper", 26, BROWN, anchor=[0, 0.5]),
+        text("jia", 170, 50, "2 chests + 100000 gold", 18, BROWN, anchor=[0, 0.5]),
         button("buy", 500, 75, "btn_buy.png", [150, 60])])
     return screen("Store_Dao_Ju", cells + [offer])
 
@@ -259,7 +261,7 @@ def item_store_page():
 def diamond_store_page():
     cells = []
     for k in range(1, 6):
-        x, y = 160 + ((k - 1) % 3) * 200, 700 - ((k - 1) // 3) * 270
+        x, y = 160 + ((k - 1) % 3) * 200, 760 - ((k - 1) // 3) * 270
         cells.append(store_cell(f"Image_ZS_{k}", x, y, "BUY", [
             image("icon", 95, 170, "icon_diamond.png", scale=1.6),
             text("ming", 95, 110, ("60", "130", "230", "360", "650")[k - 1], 28, BROWN),
@@ -270,7 +272,7 @@ def diamond_store_page():
 def gift_bag_store_page():
     cells = []
     for k in range(1, 9):
-        x, y = 130 + ((k - 1) % 4) * 153, 700 - ((k - 1) // 4) * 270
+        x, y = 130 + ((k - 1) % 4) * 153, 760 - ((k - 1) // 4) * 270
         kids = [image("icon", 95, 160, f"gift_bag_icon_{min(k, 7)}.png" if k < 8 else "QD_tishi_Icon_1.png", scale=0.7),
                 text("ming", 95, 95, f"Gift {k}" if k < 8 else "Ticket", 24, BROWN)]
         if k == 1:

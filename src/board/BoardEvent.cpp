@@ -47,6 +47,7 @@ std::string BoardEvent::toString() const {
 void BoardEvents::record(BoardEvent event) {
     if (events_.size() >= kKept) events_.erase(events_.begin(), events_.begin() + kKept / 2);
     events_.push_back(std::move(event));
+    if (observer_) observer_(events_.back());
 }
 
 int BoardEvents::count(BoardEventKind kind) const {

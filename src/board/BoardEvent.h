@@ -145,6 +145,10 @@ public:
     // run does not grow the record without bound.
     static constexpr std::size_t kKept = 8192;
     void record(BoardEvent event);
+    // Hears every event as it is recorded (one observer; empty: none). The
+    // game's screen counts the profile's daily missions through it, as the
+    // board itself knows nothing of missions.
+    void setObserver(std::function<void(const BoardEvent&)> observer) { observer_ = std::move(observer); }
     const std::deque<BoardEvent>& all() const { return events_; }
     void clear() { events_.clear(); }
 
@@ -162,6 +166,7 @@ public:
 
 private:
     std::deque<BoardEvent> events_;
+    std::function<void(const BoardEvent&)> observer_;
 };
 
 }  // namespace larder

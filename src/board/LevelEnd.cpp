@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/GameData.h"
+#include "profile/Missions.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
 
@@ -16,13 +17,16 @@ VictoryRecord LevelEnd::storeVictory(int levelId, bool sp, int stars, int score,
     r.previousBest = profile->getScore(levelId, sp);
     r.previousStars = profile->getStar(levelId, sp);
     play->previousStars = r.previousStars;
-    if (profile->isFirstCheckin()) profile->setFirstLogin();
+    // The first visit ends with the welcome present's own save (taken on the
+    // map before any level): a win never ends it, or a player who got into
+    // a level first would lose the present.
     if (r.previousBest == 0 && stars == kPerfectStars) {
         // Tickets above the maximum (from ticket packs) are kept: the reward
         // tops up to the maximum at most, and never takes any away.
         const int t = profile->getTicket();
         profile->setTicket(std::max(t, std::min(t + kTicketReward, profile->getMaxTicket())), false);
         r.ticketReward = true;
+        missions::missionAdvance(missions::kFirstPerfectWin);
     }
     profile->setLevelResult(levelId, sp, stars, score);
     // A reward beyond what a count can hold is paid as the most it can.

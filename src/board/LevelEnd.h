@@ -1,7 +1,8 @@
 #pragma once
 // What the end of a level writes into the player's profile: a win stores
 // the stars and the best score, unlocks the next level, pays the level's
-// coins (and 5 tickets for a first three-star win); a defeat counts one more
+// coins (and 5 tickets and a step of its daily mission for a first
+// three-star win); a defeat counts one more
 // failure of the level for the play day. Both save the profile at once.
 #include <cstdint>
 
@@ -12,7 +13,7 @@ struct VictoryRecord {
     int previousBest = 0;
     int previousStars = 0;
     int coins = 0;              // coins paid (the level's reward)
-    bool ticketReward = false;  // the first three-star win's 5 tickets
+    bool ticketReward = false;  // the first three-star win's 5 tickets (and its mission)
     int stageEnterMode = 0;     // how the map is to be entered: 6 first win, 3 again
     bool saved = false;
 };

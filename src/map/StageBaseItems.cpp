@@ -20,7 +20,7 @@
 #include "panels/DailyRules.h"
 #include "panels/FingerTipAnimation.h"
 #include "panels/Items.h"
-#include "panels/Missions.h"
+#include "profile/Missions.h"
 #include "panels/RecipeBook.h"
 #include "profile/UserData.h"
 #include "util/SpineDataCache.h"

@@ -178,10 +178,12 @@ void CheckInPanel::show(eng::EventCustom*) {
     if (layout_ == nullptr) return;
     refreshIcons();
     showPanel(layout_, true, 1.0f, false);
-    // The flag stands over the current day (placed once the panel stands).
-    if (flag_ != nullptr && flag_->getParent() != nullptr)
-        flag_->setPosition(flag_->getParent()->convertToNodeSpace(
-            getPositionAt(UserData::getInstance()->getCheckinDay())));
+    // The flag stands over the current day. The layout is still growing
+    // here, so the flag is placed in the layout's own units: at full size it
+    // stands where getPositionAt says.
+    if (eng::ui::Button* today = getDayButton(UserData::getInstance()->getCheckinDay());
+        today != nullptr && flag_ != nullptr && flag_->getParent() != nullptr)
+        flag_->setPosition(flag_->getParent()->convertToNodeSpace(today->getWorldPosition()) + eng::Vec2(0, kFlagLift));
     setCheckButton();
     if (UserData::getInstance()->isFirstCheckin()) showInfitiniTicketPanel();
 }

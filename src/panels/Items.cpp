@@ -5,7 +5,7 @@
 
 #include "data/DBCManage.h"
 #include "data/GameData.h"
-#include "panels/Missions.h"
+#include "profile/Missions.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
 #include "profile/TicketRecoverManager.h"

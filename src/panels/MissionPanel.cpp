@@ -1,5 +1,6 @@
 #include "panels/MissionPanel.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/GameAudioPlayer.h"
@@ -11,7 +12,7 @@
 #include "engine/media/ui/TextAtlas.h"
 #include "panels/CustomEvents.h"
 #include "panels/Items.h"
-#include "panels/Missions.h"
+#include "profile/Missions.h"
 #include "panels/TableCells.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
@@ -19,6 +20,23 @@
 namespace larder {
 
 namespace {
+constexpr float kRowMargin = 12;
+
+// A description longer than its row shrinks to fit: beside the claim button
+// where the two share a line, within the row's margin otherwise.
+void fitDescription(const eng::Node* row, eng::Node* desc, const eng::Node* claim) {
+    if (row == nullptr || desc == nullptr) return;
+    desc->setScale(1.0f);
+    const eng::Rect d = desc->getBoundingBox();
+    float right = row->getContentSize().width - kRowMargin;
+    if (claim != nullptr) {
+        const eng::Rect c = claim->getBoundingBox();
+        if (c.getMinY() < d.getMaxY() && d.getMinY() < c.getMaxY()) right = std::min(right, c.getMinX() - kRowMargin);
+    }
+    const float room = right - d.getMinX();
+    if (d.size.width > room && room > 0) desc->setScale(room / d.size.width);
+}
+
 void setText(eng::Node* widget, const std::string& text) {
     if (auto* label = dynamic_cast<eng::ui::Text*>(widget)) label->setString(text);
     if (auto* atlas = dynamic_cast<eng::ui::TextAtlas*>(widget)) atlas->setString(text);
@@ -159,7 +177,9 @@ void MissionPanel::show(eng::EventCustom*) {
         }
         eng::ui::Widget* row = getRow(i);
         if (row == nullptr) continue;
-        setText(eng::ui::Helper::seekWidgetByName(row, "desc"), getMissionText(i));
+        eng::ui::Widget* desc = eng::ui::Helper::seekWidgetByName(row, "desc");
+        setText(desc, getMissionText(i));
+        fitDescription(row, desc, eng::ui::Helper::seekWidgetByName(row, "ling_qu"));
         if (auto* claim = dynamic_cast<eng::ui::Widget*>(eng::ui::Helper::seekWidgetByName(row, "ling_qu"))) {
             const bool done = missions::isMissionCompelete(i);
             claim->setEnabled(done);

@@ -1,32 +1,10 @@
 #pragma once
-// Daily missions: game events advance one counter per mission (profile
-// "missionCompleteList_"); a mission is complete when its counter reaches
-// the mission table's target, and its gold can then be claimed once
-// ("missionRewardsGet_"). The last mission completes when all the others
-// are. The map's missions button shows a red dot while a completed mission
-// is unclaimed. The counters are the profile's: callers save after them.
-//   0 first 3-star win of a level     4 a ticket item used
-//   1 a level started with a booster  5 ... with the same-colour booster (8)
-//   2 a hero's skill cast             6 ... with the add-step booster (7)
-//   3 a hero's passive skill          7 ... with the energy booster (9)
-//   8 set to 1 when 0 to 7 are complete
-#include "data/TableId.h"
+// The missions that the boosters chosen before a level advance; the
+// counters themselves are the profile's (profile/Missions.h).
+#include "profile/Missions.h"
 
 namespace larder::missions {
 
-inline constexpr int kMissionTable = table::kMissions;  // 1 description, 2 target, 3 gold
-inline constexpr int kMissionCount = 9;
-inline constexpr int kTicketItemUsed = 4;
-inline constexpr int kAllDone = 8;
-
-// The table's target of a mission; 0 without a row (such a mission is never complete).
-int getMissionTarget(int index);
-bool isMissionCompelete(int index);
-// Some mission is complete and its reward not claimed.
-bool haveMissionRewardNotGet();
-// One step of mission `index`; the last mission follows the others; a
-// completed, unclaimed reward sends "ev_update_red_point".
-void missionAdvance(int index);
 // A pre-level booster used at a level's start: its own mission, then the
 // any-booster mission. Other item ids do nothing.
 void missionUseItem(int itemId);

@@ -11,6 +11,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
+#include "profile/Missions.h"
 #include "profile/Statistics.h"
 #include "panels/AddStepPanel.h"
 #include "panels/CustomEvents.h"
@@ -88,6 +89,13 @@ bool GameScene::init() {
         wait_ = WaitMessagePanel::create();
         addChild(wait_, kZWait);
         controller_->getBoard()->turnState().addStepOffer = [this](int offers) { offerSteps(offers); };
+        // The heroes' skills count for the daily missions as they happen in
+        // a level the player plays (bots and replays play boards without
+        // this screen); the level's end saves them.
+        controller_->getBoard()->events().setObserver([](const larder::BoardEvent& e) {
+            if (e.kind == larder::BoardEventKind::ActorCastPassiveSkill)
+                larder::missions::missionAdvance(larder::missions::kHeroPassiveSkill);
+        });
     }
 
     eng::EventDispatcher* events = eng::Director::getInstance()->getEventDispatcher();

@@ -23,6 +23,7 @@
 #include "panels/ComingLaterPanel.h"
 #include "panels/TicketPanel.h"
 #include "panels/Items.h"
+#include "profile/Missions.h"
 #include "tools/BotPlayer.h"
 
 namespace larder::test {
@@ -332,6 +333,26 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
     EXPECT_EQ(saved.levelFailInfo_.retMap[1], 1);
     EXPECT_EQ(saved.getScore(1, false), 0);
     EXPECT_TRUE(map()->isLevelWidgetGray(2));
+}
+
+TEST_F(GameSceneTest, HeroesPassiveSkillsInAPlayedLevelCountForTheirMissionAndTheLevelsEndSavesThem) {
+    extractBefore("1");
+    start(1);
+    waitForLevel();
+    UserData* profile = UserData::getInstance();
+    profile->missionCompleteList_.assign(missions::kMissionCount, 0);
+    // Two passive skills of the board's heroes, as the board records them;
+    // other board events count for nothing.
+    board()->events().record({.kind = BoardEventKind::ActorCastPassiveSkill, .value = 2});
+    board()->events().record({.kind = BoardEventKind::ActorCastPassiveSkill, .value = 4});
+    board()->events().record({.kind = BoardEventKind::CollectEnergy, .value = 4});
+    std::vector<std::int32_t> want(missions::kMissionCount, 0);
+    want[missions::kHeroPassiveSkill] = 2;
+    EXPECT_EQ(profile->missionCompleteList_, want);
+    board()->setSteps(1);
+    playOneMove();
+    finishToMap();
+    EXPECT_EQ(onDisk().missionCompleteList_, want) << "saved with the level's end";
 }
 
 TEST_F(GameSceneTest, TheBackKeyPausesTheLevelWhichThenTakesNoTouchAndGoesOnOrLeaves) {

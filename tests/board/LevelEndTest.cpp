@@ -85,7 +85,27 @@ TEST_F(LevelEndTest, WinsPayAsTheirHistorySays) {
             EXPECT_EQ(p.getItemCount(LevelEnd::kCoinItem), 40);
             // Winning the newest level opens the next; a replay opens nothing.
             EXPECT_EQ(p.getNewestLevelId(false), c.bestBefore == 0 ? 6 : newest);
+            // The daily mission of first three-star wins counts with the tickets.
+            ASSERT_GT(p.missionCompleteList_.size(), 0u);
+            EXPECT_EQ(p.missionCompleteList_[0], c.wantReward ? 1 : 0);
         }
+    }
+}
+
+TEST_F(LevelEndTest, AWinLeavesTheWelcomePresentOfTheFirstVisitToBeTaken) {
+    // A level won before the present was taken (the developer entry goes
+    // straight into a level) does not end the first visit, whatever the
+    // state of the first check-in.
+    for (const bool checkedIn : {false, true}) {
+        SCOPED_TRACE(checkedIn ? "checked in before" : "first check-in pending");
+        *UserData::getInstance() = UserData();
+        UserData* profile = UserData::getInstance();
+        ASSERT_TRUE(profile->isFirstLogin());
+        if (checkedIn) profile->setFirstCheckin();
+        EXPECT_TRUE(LevelEnd::storeVictory(1, false, 3, 5000, 40).saved);
+        EXPECT_TRUE(profile->isFirstLogin());
+        EXPECT_TRUE(onDisk().isFirstLogin());
+        EXPECT_EQ(profile->isFirstCheckin(), !checkedIn) << "a win leaves the check-in's hint alone too";
     }
 }
 

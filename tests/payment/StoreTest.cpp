@@ -131,6 +131,40 @@ TEST_F(StoreTest, TheBuyPanelsQuantityStaysWithinOneToTenAndThePricesFollowIt) {
     EXPECT_EQ(rewards[0], (events::RewardList{{item, 3 * buy->getCountPerUnit()}}));
 }
 
+TEST_F(StoreTest, TheItemPagesCellsAndTheSpecialOfferStandApartOnTheCard) {
+    openStore(0);
+    step(30);
+    auto box = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+        const eng::Vec2 b = n->convertToWorldSpace({n->getContentSize().width, n->getContentSize().height});
+        return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+    };
+    auto apart = [](const eng::Rect& p, const eng::Rect& q) {
+        return p.getMaxX() <= q.getMinX() || q.getMaxX() <= p.getMinX() || p.getMaxY() <= q.getMinY() ||
+               q.getMaxY() <= p.getMinY();
+    };
+    std::vector<std::pair<std::string, eng::Rect>> parts;
+    for (int k = 1; k <= StorePanel::kItemCells; ++k) {
+        const std::string name = "Image_daoju_" + std::to_string(k);
+        ASSERT_NE(store->getPageWidget(0, name), nullptr) << name;
+        parts.emplace_back(name, box(store->getPageWidget(0, name)));
+    }
+    eng::ui::Widget* offer = store->getPageWidget(0, "Image_daoju");
+    ASSERT_NE(offer, nullptr);
+    parts.emplace_back("Image_daoju", box(offer));
+    for (const char* tab : {"tab_dao_ju", "tab_zhuan_shi", "tab_li_bao"}) parts.emplace_back(tab, box(store->getWidget(tab)));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            EXPECT_TRUE(apart(parts[i].second, parts[j].second)) << parts[i].first << " and " << parts[j].first;
+    // The offer's words end before its button begins.
+    const eng::Rect buyBox = box(offer->getChildByName("buy"));
+    for (const char* name : {"ming", "jia"}) {
+        eng::Node* t = offer->getChildByName(name);
+        ASSERT_NE(t, nullptr) << name;
+        EXPECT_LE(box(t).getMaxX(), buyBox.getMinX()) << name;
+    }
+}
+
 TEST_F(StoreTest, ShortOfDiamondsTheStoreSendsThePlayerToTheDiamondPage) {
     const int goods = StorePanel::itemCellGoods(1);
     const int price = tables::cellInt(items::kGoodsTable, goods, 4);

@@ -125,6 +125,13 @@ TEST_F(CheckInTest, DayButtonsShowPassedTodayAndLaterDays) {
                        {7, &plain, "QD_waypoint.png"},     {7, &own, "QD_gift_28.png"},
                        {9, &plain, "QD_waypoint_gray.png"}, {28, &own, "QD_gift_28.png"}};
     for (const Case& c : cases) EXPECT_EQ(CheckInPanel::iconPicture(c.day, 7, *c.row), c.picture) << c.day;
+    // Once the panel has grown in, the flag stands over today, not over a
+    // place worked out while the panel was still small.
+    steps(0.4f);
+    ASSERT_EQ(panel->getContent()->getScale(), 1.0f);
+    const eng::Vec2 flag = panel->getFlag()->getParent()->convertToWorldSpace(panel->getFlag()->getPosition());
+    EXPECT_NEAR(flag.x, panel->getPositionAt(7).x, 0.5f);
+    EXPECT_NEAR(flag.y, panel->getPositionAt(7).y, 0.5f);
     // The shipped table draws the week's gifts on their own.
     EXPECT_TRUE(CheckInPanel::getDay(28).showPicture);
     EXPECT_FALSE(CheckInPanel::getDay(2).showPicture);

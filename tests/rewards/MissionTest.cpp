@@ -3,6 +3,8 @@
 // starts them again, through the missions panel.
 #include "RewardsTestSupport.h"
 
+#include <algorithm>
+
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/ListView.h"
 #include "engine/media/ui/Text.h"
@@ -136,6 +138,26 @@ TEST_F(MissionTest, ThePanelListsUnclaimedMissionsAndATapClaimsAtMostOnce) {
     tap(panel->getWidget("cha"));
     steps(0.4f);
     EXPECT_EQ(count(events::kUpdateRedPoint), 1);
+}
+
+TEST_F(MissionTest, EveryDescriptionStaysInsideItsRowAndClearOfTheClaimButton) {
+    // Progress in the hundreds makes the texts their longest.
+    UserData::getInstance()->missionCompleteList_.assign(missions::kMissionCount, 100);
+    open();
+    float widest = 0;
+    for (int i = 0; i < missions::kMissionCount; ++i) {
+        SCOPED_TRACE(i);
+        eng::ui::Widget* row = panel->getRow(i);
+        ASSERT_NE(row, nullptr);
+        const eng::Rect desc = eng::ui::Helper::seekWidgetByName(row, "desc")->getBoundingBox();
+        const eng::Rect claim = claimButton(i)->getBoundingBox();
+        widest = std::max(widest, desc.size.width);
+        EXPECT_GE(desc.getMinX(), 0.0f);
+        EXPECT_LE(desc.getMaxX(), row->getContentSize().width);
+        const bool sameLine = claim.getMinY() < desc.getMaxY() && desc.getMinY() < claim.getMaxY();
+        if (sameLine) EXPECT_LE(desc.getMaxX(), claim.getMinX()) << "the text runs under the button";
+    }
+    EXPECT_GT(widest, 300.0f) << "the texts were measured";
 }
 
 TEST_F(MissionTest, ANewPlayDayBringsEveryMissionBackAtZero) {
