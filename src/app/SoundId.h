@@ -12,8 +12,15 @@ constexpr int kFightSpecialMusic = 5;
 
 // Effects.
 
+constexpr int kHeroesEnter = 6;
+constexpr int kHeroEnergy = 7;        // an energy ball reaches a hero
+constexpr int kHeroFull = 8;          // ... and fills its bar
+constexpr int kHeroActiveFirst = 9;   // plus the hero index: its colour was matched
+constexpr int kHeroPassiveFirst = 13; // plus the hero index: its passive skill
+constexpr int kHeroFeatureFirst = 17; // plus the hero index: its active skill starts
 constexpr int kScrollOpens = 21;      // the level's opening scroll
 constexpr int kStepFlies = 23;        // a step left over flies off as a streak
+constexpr int kEnergyFlies = 23;      // an energy ball or a booster star sets off
 constexpr int kLevelStarts = 28;
 constexpr int kGoalCollected = 29;    // a goal's trail reaches its cloud
 constexpr int kButton = 31;

@@ -37,7 +37,7 @@ std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary
             const T* t = grid_.cells()[x][y];
             int weight = 0;
             if (t && (t->isLocked() || t->isWooden() || t->isWater() || t->isBamboo())) {
-                weight = t->getCrabLevel() + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
+                weight = (t->hasCrab() ? 1 : 0) + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
             } else if (t && ordinary && t->isOrdinaryTileBase()) {
                 out.push_back(l);
             }

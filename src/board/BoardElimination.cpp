@@ -116,6 +116,8 @@ void MatchThreeChessBoard::getActionEliminateSpecialTiles(WrapAction* composite,
     composite->pushBack(SyncAction::create());
 }
 
+void MatchThreeChessBoard::triggerSpecialTile(const MapLocation& location) { pushFront(_eliminateSpecialTile(location)); }
+
 void MatchThreeChessBoard::eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
     WrapAction* wrap = WrapAction::create();
     getActionEliminateSpecialTiles(wrap, locations);

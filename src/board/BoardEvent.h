@@ -25,7 +25,7 @@ namespace larder {
     X(PepperExit, "pepperExit", false)                    /* cell */                                  \
     X(CreateEffects, "createEffects", false)                                                          \
     X(InitUI, "initUI", false)                                                                        \
-    X(InitActor, "initActor", true)                                                                   \
+    X(InitActor, "initActor", false)                                                                   \
     X(InitCombo, "initCombo", false)                                                                  \
     X(SetLastInputTime, "setLastInputTime", true)                                                     \
     X(Listen, "listen", true)                             /* text: the event name */                  \
@@ -38,21 +38,21 @@ namespace larder {
     X(JudgePlace, "judgePlace", false)                    /* value: goal; text: skeleton; detail: marker */ \
     X(JudgeEnter, "judgeEnter", false)                    /* value: goal */                           \
     X(JudgeSatisfied, "judgeSatisfied", false)            /* value: goal */                           \
-    X(StartActors, "startActors", true)                                                               \
+    X(StartActors, "startActors", false)                                                               \
     X(RecordStart, "recordStart", true)                                                               \
-    X(ItemsShowAction, "itemsShowAction", true)                                                       \
+    X(ItemsShowAction, "itemsShowAction", false)   /* value: boosters in the list */                                                       \
     X(PandaStart, "pandaStart", true)                                                                 \
     X(StartDeadLock, "startDeadLock", false)                                                          \
-    X(StartGuide, "startGuide", true)                                                                 \
+    X(StartGuide, "startGuide", false)                                                                 \
     /* the player's swap */                                                                           \
     X(Refuse, "refuse", true)                             /* cell */                                  \
     X(FunnyAnimation, "funnyAnimation", false)            /* cell, other */                           \
-    X(StorageChessBoard, "storageChessBoard", true)                                                   \
-    X(StepOverGuide, "stepOverGuide", true)                                                           \
+    X(StorageChessBoard, "storageChessBoard", false)                                                   \
+    X(StepOverGuide, "stepOverGuide", false)                                                           \
     X(DecFlamerColdDown, "decFlamerColdDown", true)                                                   \
-    X(UnfreezeOneRound, "unfreezeOneRound", true)                                                     \
-    X(NonactiveActor, "nonactiveActor", true)             /* value: colour */                         \
-    X(ActiveActor, "activeActor", true)                   /* value: colour */                         \
+    X(UnfreezeOneRound, "unfreezeOneRound", false)                                                     \
+    X(NonactiveActor, "nonactiveActor", false)             /* value: colour */                         \
+    X(ActiveActor, "activeActor", false)                   /* value: colour */                         \
     X(CollectPepper, "collectPepper", true)               /* cell */                                  \
     /* matching, removal and effects */                                                               \
     X(SpecialBirth, "specialBirth", false)                /* cell */                                  \
@@ -73,7 +73,7 @@ namespace larder {
     X(ShrinkNonSpecial, "shrinkNonSpecial", false)                                                    \
     X(ConvertGlow, "convertGlow", false)                  /* cell */                                  \
     X(GenerateTofuTile, "generateTofuTile", true)         /* cell: the group's first */               \
-    X(CollectEnergy, "collectEnergy", true)               /* value: colour */                         \
+    X(CollectEnergy, "collectEnergy", false)               /* value: colour */                         \
     X(Collect, "collect", false)                          /* value: goal kind; value2, value3: x, y */ \
     X(ShowScore, "showScore", false)                      /* cell; value: type, value2: colour, value3: score */ \
     X(ShowBubble, "showBubble", false)                    /* cell */                                  \
@@ -86,9 +86,11 @@ namespace larder {
     X(ShowCombo, "showCombo", false)                      /* value: the combo's growth */             \
     X(HideCombo, "hideCombo", false)                                                                  \
     X(ShowEncourage, "showEncourage", false)              /* text: name; value: row */                \
-    X(ActorCastPassiveSkill, "actorCastPassiveSkill", true) /* value: colour */                       \
-    X(StepGuide, "stepGuide", true)                                                                   \
-    X(CheckFreeze, "checkFreeze", true)                                                               \
+    X(CastSkill, "castSkill", false)                      /* value: the hero index */                 \
+    X(ShowItem, "showItem", false)                        /* value: the booster id */                 \
+    X(ActorCastPassiveSkill, "actorCastPassiveSkill", false) /* value: colour */                       \
+    X(StepGuide, "stepGuide", false)                                                                   \
+    X(CheckFreeze, "checkFreeze", false)                                                               \
     X(UpdateRoundLabel, "updateRoundLabel", false)        /* value: steps; value2: 1 animated */      \
     X(UpdateTargetNumber, "updateTargetNumber", false)    /* value: goal kind */                      \
     X(AddDish, "addDish", false)                          /* value: slot; value2, value3: x, y */     \

@@ -64,9 +64,7 @@ ActionBase* MatchThreeChessBoard::swapTileAction(float duration, const MapLocati
 }
 
 int MatchThreeChessBoard::getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const {
-    // Heroes come with their own layer; until one stands for a colour no
-    // colour has a hero.
-    auto hasActor = [](int) { return false; };
+    auto hasActor = [this](int colour) { return heroes_.hasActor(colour); };
     if (sizeB >= 3 && hasActor(colourA)) return colourA;
     if (sizeA >= 3 && hasActor(colourB)) return colourB;
     if (sizeA > 0 || sizeB > 0) return 0;
@@ -96,7 +94,10 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     const bool twoSpecial = check.kind == SwapKind::TwoSpecials || sameColour;
     std::vector<MapLocation> groupA = std::move(check.groupA), groupB = std::move(check.groupB);
     const bool legal = check.legal();
-    if (legal) events_.record({.kind = BoardEventKind::StorageChessBoard});
+    if (legal) {
+        events_.record({.kind = BoardEventKind::StorageChessBoard});
+        heroes_.snapshot().store();
+    }
     // 4.
     turn->pushBack(swapTileAction(duration, a, b));
     turn->pushBack(SyncAction::create());
@@ -109,12 +110,15 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
     }
     // 6.
     events_.record({.kind = BoardEventKind::StepOverGuide});
-    guideLock_ = false;
+    // A running guide keeps its lock until its last step is done.
+    if (guide_.isRunning())
+        guide_.stepOverGuide();
+    else
+        guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
     ++round_;
     events_.record({.kind = BoardEventKind::DecFlamerColdDown});
-    if (turn_.frozenRounds > 0) {
-        --turn_.frozenRounds;
+    if (heroes_.isFrozen()) {
         heroes_.unfreezeOneRound();
     } else {
         --steps_;

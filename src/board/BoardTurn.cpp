@@ -159,6 +159,7 @@ void MatchThreeChessBoard::turnEnd() {
     if (turn_.victoryStarted || turn_.outcome.ended) return;
     // 1.
     events_.record({.kind = BoardEventKind::StepGuide});
+    guide_.stepGuide();
     falling_.resetCascadeWaves();
     cleanTileFlag();
     resetPendingConversions();

@@ -123,6 +123,7 @@ void MatchThreeChessBoard::onEnterTransitionDidFinish() {
 
 void MatchThreeChessBoard::onExit() {
     events_.record({.kind = BoardEventKind::Unlisten, .text = "ev_cancel_prompt"});
+    guide_.detach();
     eng::Node::onExit();
 }
 
@@ -138,7 +139,9 @@ void MatchThreeChessBoard::startSequence() {
                 pauseAllowed_ = true;
             });
     if (!GameData::getInstance()->selectedItems.empty()) {
-        list << WaitAction::create(0.8f) << FunctionAction::create([this] { events_.record({.kind = BoardEventKind::ItemsShowAction}); })
+        list << WaitAction::create(0.8f) << FunctionAction::create([this] {
+                 actionList_->pushFront(heroes_.boosters().itemsShowAction(GameData::getInstance()->selectedItems));
+             })
              << SyncAction::create();
     }
     list << FunctionAction::create([this] {
@@ -180,6 +183,7 @@ void MatchThreeChessBoard::openForInput() {
     if (guide) {
         guideLock_ = true;
         events_.record({.kind = BoardEventKind::StartGuide});
+        guide_.startGuide();
     } else {
         moving_ = false;
     }

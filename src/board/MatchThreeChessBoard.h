@@ -36,6 +36,7 @@
 #include "board/elements/ElementList.h"
 #include "board/elements/PortalElement.h"
 #include "board/heroes/BoardHeroes.h"
+#include "board/view/BoardGuide.h"
 #include "data/TableId.h"
 #include "engine/core/Node.h"
 #include "util/NodeFreeList.h"
@@ -187,6 +188,8 @@ public:
     CustomProduceManager* getProduceManager() const { return produce_; }
     RandomFactory* getRandom() const { return random_; }
     ActionList* getActionList() const { return actionList_; }
+    // The game screen's layout (null for a board without a screen).
+    eng::Node* getBaseLayer() const { return baseLayer_; }
     // What the board told the presentation, heroes, guide and audio, in order.
     BoardEvents& events() { return events_; }
     const BoardEvents& events() const { return events_; }
@@ -261,6 +264,9 @@ public:
     void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
     void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
     void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    // Sets off one special tile ahead of the action list (nothing when it is
+    // not a special or has gone off already): a skill's hit on a special.
+    void triggerSpecialTile(const MapLocation& location);
     void clearAllSpecialTiles();
     void doSpecialTileEliminate(int type, const MapLocation& location, int value);
     void doLinearEliminate(const MapLocation& location, bool horizontal);
@@ -368,6 +374,9 @@ public:
     ElementList& elements() { return elements_; }
     // The heroes' entry points (board/heroes/).
     BoardHeroes& heroes() { return heroes_; }
+    // The tutorial guide of guide levels (view/BoardGuide.h).
+    BoardGuide& guide() { return guide_; }
+    const BoardGuide& guide() const { return guide_; }
     const ElementList& elements() const { return elements_; }
     // The layer the element markers hang in (null before the map is read).
     eng::Node* getMarkerLayer() const { return markerLayer_; }
@@ -597,6 +606,7 @@ private:
 
     ElementList elements_;
     BoardHeroes heroes_{*this};
+    BoardGuide guide_{*this};
     std::vector<int> judgeIds_;
     std::vector<int> judgeReactions_;
 

@@ -1,10 +1,10 @@
 #include "panels/Items.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "data/DBCManage.h"
 #include "data/GameData.h"
+#include "data/ItemImage.h"
 #include "profile/Missions.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
@@ -33,11 +33,7 @@ bool parseInt(std::string_view s, int& out) {
 
 }  // namespace
 
-std::string getItemImageName(int id, bool large) {
-    char name[48];
-    std::snprintf(name, sizeof name, large ? "QD_tishi_Icon_%d.png" : "item_icon_%d.png", id);
-    return name;
-}
+std::string getItemImageName(int id, bool large) { return itemImageName(id, large); }
 
 int getItemUnlockLevel(int id) {
     switch (id) {

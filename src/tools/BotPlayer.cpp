@@ -74,6 +74,14 @@ std::vector<BotMove> findLegalMoves(const MatchThreeChessBoard& board) {
 }
 
 bool BotPlayer::choose(const MatchThreeChessBoard& board, BotMove& out) {
+    // A guide step that forces its swap admits nothing else.
+    const BoardTurnState& turn = board.turnState();
+    if (board.isGuideLock() && turn.guideA != MapLocation::NullLocation && turn.guideB != MapLocation::NullLocation) {
+        out.from = turn.guideA;
+        out.to = turn.guideB;
+        out.value = 0;
+        return true;
+    }
     std::vector<BotMove> moves = findLegalMoves(board);
     if (moves.empty()) return false;
     if (policy_ == BotPolicy::Greedy) {

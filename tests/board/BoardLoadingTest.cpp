@@ -414,8 +414,10 @@ TEST_F(LoadingTest, StartSequenceWithBoostersAndGuide) {
     makeBoard(MapSpec{9, 9, {{"tile", filled(2)}}, {}, 52}, r);
     EXPECT_TRUE(board->events().has(larder::BoardEventKind::ItemsShowAction));
     EXPECT_TRUE(board->events().has(larder::BoardEventKind::StartGuide));
-    EXPECT_TRUE(board->isMoving());   // the guide takes over
-    EXPECT_FALSE(board->canPause());  // and locks pausing
+    EXPECT_EQ(board->getSteps(), 23);  // the step booster's three
+    EXPECT_TRUE(board->isGuideLock());  // the guide takes over: its swaps only
+    EXPECT_FALSE(board->isMoving());
+    EXPECT_FALSE(board->canPause());  // and it locks pausing
     GameData::getInstance()->selectedItems.clear();
     GameData::getInstance()->guideLevels.clear();
     GameData::getInstance()->currentLevelId = 0;

@@ -255,8 +255,9 @@ TEST(BoardEventsTest, EveryKindHasItsOwnName) {
         names.insert(larder::boardEventName(static_cast<larder::BoardEventKind>(k)));
     EXPECT_EQ(static_cast<int>(names.size()), kinds) << "two kinds share a name";
     EXPECT_EQ(names.count("?"), 0u);
-    // The heroes' entry points stand in for work not built; what the board
-    // draws and plays does its work.
-    EXPECT_TRUE(larder::isStandIn(larder::BoardEventKind::ActiveActor));
+    // The guide's entry points stand in for work not built; what the board
+    // draws and plays, and what its heroes do, does its work.
+    EXPECT_TRUE(larder::isStandIn(larder::BoardEventKind::PandaHint));
+    EXPECT_FALSE(larder::isStandIn(larder::BoardEventKind::ActiveActor));
     EXPECT_FALSE(larder::isStandIn(larder::BoardEventKind::PlayEffect));
 }

@@ -12,6 +12,7 @@
 namespace larder {
 
 class ElementMap;
+struct ElementSnapshot;
 class MatchThreeChessBoard;
 
 // The steps of a turn in which element processors act, in turn order.
@@ -68,6 +69,12 @@ public:
     // ---- hits ----
     // A hit on the cell; true when this family took it.
     virtual bool takeHit(const MapLocation& /*cell*/, HitKind /*kind*/) { return false; }
+
+    // ---- the board stored for a restore ----
+    // Writes what the family holds under its name; restore puts exactly
+    // that back (after the tiles stand again), replacing what it holds now.
+    virtual void store(ElementSnapshot& /*snapshot*/) const {}
+    virtual void restore(const ElementSnapshot& /*snapshot*/) {}
 
 protected:
     MatchThreeChessBoard& board() const { return board_; }

@@ -12,6 +12,7 @@
 #include "app/SoundId.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/elements/ElementMap.h"
+#include "board/elements/ElementSnapshot.h"
 #include "engine/core/Actions.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/RandomFactory.h"
@@ -198,6 +199,27 @@ void CrabElement::runTurnStep() {
     }
     // The next sync of the turn waits for the walks.
     if (anyWalk) wrap->pushBack(WaitAction::create(kWalkDuration));
+}
+
+// A crab goes with its cell: its size, level and the round it was last
+// hit. The tiles are put back first (recycling the old ones let their crabs
+// go), then each stored crab rides again on the tile of its cell.
+void CrabElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const auto& crab : crabs_) {
+        const MapLocation cell = crab->tile ? cellOf(crab->tile) : MapLocation::NullLocation;
+        if (cell != MapLocation::NullLocation) cells[cell] = {crab->maxLevel, crab->level, crab->lastHitRound};
+    }
+}
+
+void CrabElement::restore(const ElementSnapshot& snapshot) {
+    while (!crabs_.empty()) release(crabs_.back().get());
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& [cell, values] : it->second) {
+        if (values.size() < 3) continue;
+        if (MatchThreeCrab* crab = attach(board().tileAt(cell), values[0], values[1])) crab->lastHitRound = values[2];
+    }
 }
 
 }  // namespace larder

@@ -22,6 +22,8 @@ class CrabElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "crab"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     void readMap(const ElementMap& map) override;
     bool locksTile(const MapLocation& cell) const override;
     bool empty() const override { return crabs_.empty(); }

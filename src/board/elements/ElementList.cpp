@@ -1,6 +1,7 @@
 #include "board/elements/ElementList.h"
 
 #include <atomic>
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -45,6 +46,14 @@ bool ElementList::hit(const MapLocation& cell, HitKind kind) {
     bool taken = false;
     for (const auto& e : list_) taken = e->takeHit(cell, kind) || taken;
     return taken;
+}
+
+void ElementList::store(ElementSnapshot& snapshot) const {
+    for (const auto& e : list_) e->store(snapshot);
+}
+
+void ElementList::restore(const ElementSnapshot& snapshot) {
+    for (const auto& e : list_) e->restore(snapshot);
 }
 
 }  // namespace larder

@@ -42,6 +42,9 @@ public:
     bool runStep(ElementStep step);
     // Offers the hit to every family; true when one took it.
     bool hit(const MapLocation& cell, HitKind kind);
+    // Every family's part of a board snapshot.
+    void store(ElementSnapshot& snapshot) const;
+    void restore(const ElementSnapshot& snapshot);
 
 private:
     static std::size_t nextSlot();

@@ -10,6 +10,8 @@ class FireElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "fire"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     bool empty() const override { return fire_.empty(); }
 
     bool burnsAt(const MapLocation& cell) const { return fire_.count(cell) != 0; }

@@ -8,6 +8,7 @@
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
+#include "board/elements/ElementSnapshot.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 
@@ -88,6 +89,21 @@ bool IceElement::takeHit(const MapLocation& cell, HitKind kind) {
     }
     if (rule->decrease(ClearIce)) board().delayRunCollectTargetTileAction(ClearIce, point);
     return true;
+}
+
+void IceElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const auto& [cell, level] : ice_) cells[cell] = {level};
+}
+
+void IceElement::restore(const ElementSnapshot& snapshot) {
+    // Through setLevel, so that the pictures follow.
+    const std::map<MapLocation, int> now = ice_;
+    for (const auto& entry : now) setLevel(entry.first, 0);
+    auto it = snapshot.cells.find(name());
+    if (it == snapshot.cells.end()) return;
+    for (const auto& [cell, values] : it->second)
+        if (!values.empty()) setLevel(cell, values[0]);
 }
 
 }  // namespace larder

@@ -17,6 +17,8 @@ class IceElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "ice"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     // Codes 9..51 of the "ice" layer are levels 1..43; the codes below 9
     // make no ice and count for no goal. Sets the ice goal to the cells.
     void readMap(const ElementMap& map) override;

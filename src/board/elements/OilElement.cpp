@@ -4,6 +4,7 @@
 #include "board/MatchThreeRule.h"
 #include "board/elements/ElementMap.h"
 #include "engine/media/Sprite.h"
+#include "board/elements/ElementSnapshot.h"
 
 namespace larder {
 
@@ -20,8 +21,19 @@ void OilElement::addOil(const MapLocation& cell) {
 }
 
 void OilElement::showOil(const MapLocation& cell) {
+    if (sprites_.count(cell)) return;
     if (auto* pool = board().pools().oil)
-        if (eng::Sprite* sprite = pool->getNode()) sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+        if (eng::Sprite* sprite = pool->getNode()) {
+            sprite->setPosition(MatchThreeChessBoard::positionForMapLoction(cell));
+            sprites_[cell] = sprite;
+        }
+}
+
+void OilElement::hideOil(const MapLocation& cell) {
+    auto it = sprites_.find(cell);
+    if (it == sprites_.end()) return;
+    if (auto* pool = board().pools().oil) pool->recycle(it->second);
+    sprites_.erase(it);
 }
 
 bool OilElement::inOil(const MapLocation& cell) const {
@@ -48,6 +60,23 @@ bool OilElement::collect(const MapLocation& cell) {
 void OilElement::spread(const std::vector<MapLocation>& cells) {
     if (oil_.empty() || !inOil(cells)) return;
     for (const MapLocation& l : cells) collect(l);
+}
+
+void OilElement::store(ElementSnapshot& snapshot) const {
+    auto& cells = snapshot.cells[name()];
+    for (const MapLocation& cell : oil_) cells[cell] = {1};
+}
+
+void OilElement::restore(const ElementSnapshot& snapshot) {
+    std::set<MapLocation> stored;
+    if (auto it = snapshot.cells.find(name()); it != snapshot.cells.end())
+        for (const auto& entry : it->second) stored.insert(entry.first);
+    // The pictures follow: cells oiled since the snapshot give theirs back,
+    // cells oiled in it show one again.
+    for (const MapLocation& cell : oil_)
+        if (!stored.count(cell)) hideOil(cell);
+    oil_ = stored;
+    for (const MapLocation& cell : oil_) showOil(cell);
 }
 
 }  // namespace larder

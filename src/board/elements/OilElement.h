@@ -2,10 +2,15 @@
 // Oil on cells: it spreads to every cell of an elimination that touches
 // oil, and each newly covered cell counts for the oil goal. A cell whose
 // tile is locked, a wooden block or water holds its oil back.
+#include <map>
 #include <set>
 #include <vector>
 
 #include "board/elements/BoardElement.h"
+
+namespace eng {
+class Sprite;
+}
 
 namespace larder {
 
@@ -13,6 +18,8 @@ class OilElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "oil"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     // Codes from 52 on of the "ice" layer.
     void readMap(const ElementMap& map) override;
     bool empty() const override { return oil_.empty(); }
@@ -34,8 +41,13 @@ public:
 
 private:
     void showOil(const MapLocation& cell);
+    // Gives the cell's picture back to its pool.
+    void hideOil(const MapLocation& cell);
 
     std::set<MapLocation> oil_;
+    // The picture over each covered cell (none without the pool: headless
+    // boards draw nothing), so that a restore can take them back.
+    std::map<MapLocation, eng::Sprite*> sprites_;
 };
 
 }  // namespace larder

@@ -9,6 +9,8 @@ class SoupElement : public BoardElement {
 public:
     using BoardElement::BoardElement;
     const char* name() const override { return "soup"; }
+    void store(ElementSnapshot& snapshot) const override;
+    void restore(const ElementSnapshot& snapshot) override;
     void readMap(const ElementMap& map) override;
     bool empty() const override { return rows_ == 0; }
 

@@ -10,6 +10,7 @@
 #include "../../content/PackageMount.h"
 #include "../../support/TempDir.h"
 #include "board/MatchThreeJudger.h"
+#include "board/elements/ElementSnapshot.h"
 #include "engine/core/Renderer.h"
 #include "engine/media/SpriteBatchNode.h"
 #include "engine/media/SpriteFrameCache.h"
@@ -174,6 +175,49 @@ TEST_F(BoardViewTest, ChangingTypeSwapsTheWornSkeletons) {
     tile->setTileType(T::Vertical, T::Blue);
     EXPECT_FLOAT_EQ(tile->getAttachment(T::TagSpecialEffect)->node->getRotation(), 90);
     EXPECT_EQ(board->pools().icons->getFreeNodes().size(), iconsWaiting);
+}
+
+// The oil pictures follow the cells through a restore: cells oiled since
+// the board was stored give theirs back to the pool, cells oiled in the
+// stored board show one again, and no cell shows two.
+TEST_F(BoardViewTest, OilPicturesFollowARestore) {
+    Layer ice = filled(0);
+    ice[0] = "0 52 0 0 0 0 0 0 0";
+    extraLayers["ice"] = ice;
+    ASSERT_NE(makeBoard(), nullptr) << MatchThreeChessBoard::getLastError();
+    BoardPools::SpritePool* pool = board->pools().oil;
+    ASSERT_NE(pool, nullptr);
+    auto shown = [&] {
+        std::vector<eng::Vec2> at;
+        for (eng::Sprite* s : pool->getUsedNodes()) {
+            EXPECT_TRUE(s->isVisible());
+            at.push_back(s->getPosition());
+        }
+        std::sort(at.begin(), at.end(), [](const eng::Vec2& a, const eng::Vec2& b) { return a.x < b.x; });
+        return at;
+    };
+    auto cells = [](std::initializer_list<int> columns) {
+        std::vector<eng::Vec2> at;
+        for (int x : columns) at.push_back(MatchThreeChessBoard::positionForMapLoction({x, 0}));
+        return at;
+    };
+    ASSERT_EQ(shown(), cells({1}));
+    larder::ElementSnapshot one;
+    board->elements().store(one);
+    board->collectOils({{1, 0}, {2, 0}, {3, 0}});
+    ASSERT_EQ(shown(), cells({1, 2, 3}));
+    larder::ElementSnapshot three;
+    board->elements().store(three);
+
+    board->elements().restore(one);
+    EXPECT_EQ(shown(), cells({1}));
+    EXPECT_FALSE(board->inOil(MapLocation{2, 0}));
+    // Back to the three cells: the two given back show again, the kept one once.
+    board->elements().restore(three);
+    EXPECT_EQ(shown(), cells({1, 2, 3}));
+    EXPECT_TRUE(board->inOil(MapLocation{3, 0}));
+    board->elements().restore(three);
+    EXPECT_EQ(shown(), cells({1, 2, 3}));
 }
 
 TEST_F(BoardViewTest, RecycledTileGivesEverythingBack) {
@@ -571,6 +615,41 @@ TEST_F(BoardViewTest, ABoardThatIsNotDrawnMakesNoViewNodesAndDecidesTheSame) {
     EXPECT_EQ(hidden.nodes.particles, 0);
     EXPECT_EQ(hidden.decided, shown.decided);
     EXPECT_EQ(hidden.sounds, shown.sounds) << "the events are the same with or without drawing";
+}
+
+// A booster chosen before the level shows its icon above the middle of the
+// top row while it acts, and its wrap takes the icon away at the end; an
+// undrawn board shows none and acts the same.
+TEST_F(BoardViewTest, ABoosterShowsItsIconWhileItActs) {
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        eng::Director::getInstance()->setSceneDrawn(drawn);
+        ASSERT_NE(makeBoard(), nullptr);
+        step(600);  // the start sequence is over
+        auto icons = [&] {
+            std::vector<eng::Node*> found;
+            for (eng::Node* child : board->getChildren())
+                if (child->getLocalZOrder() == larder::BoardBoosters::kIconZ && dynamic_cast<eng::Sprite*>(child) &&
+                    child->getPosition() == larder::BoardBoosters::itemPosition())
+                    found.push_back(child);
+            return found;
+        };
+        ASSERT_TRUE(icons().empty());
+        const int steps = board->getSteps();
+        board->heroes().boosters().addStepItemAction();
+        if (drawn) {
+            ASSERT_EQ(icons().size(), 1u);
+            EXPECT_TRUE(icons().front()->isVisible());
+        } else {
+            EXPECT_TRUE(icons().empty());
+        }
+        step(240);
+        EXPECT_EQ(board->getSteps(), steps + larder::BoardBoosters::kStepsAdded);
+        EXPECT_TRUE(icons().empty()) << "the icon goes when the steps have landed";
+        board->removeFromParent();
+        board = nullptr;
+    }
+    eng::Director::getInstance()->setSceneDrawn(true);
 }
 
 // The element and judge pictures follow the same rule as the tiles': ice,
