@@ -93,7 +93,9 @@ bool GameScene::init() {
         // a level the player plays (bots and replays play boards without
         // this screen); the level's end saves them.
         controller_->getBoard()->events().setObserver([](const larder::BoardEvent& e) {
-            if (e.kind == larder::BoardEventKind::ActorCastPassiveSkill)
+            if (e.kind == larder::BoardEventKind::CastSkill)
+                larder::missions::missionAdvance(larder::missions::kHeroSkill);
+            else if (e.kind == larder::BoardEventKind::ActorCastPassiveSkill)
                 larder::missions::missionAdvance(larder::missions::kHeroPassiveSkill);
         });
     }

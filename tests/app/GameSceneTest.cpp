@@ -335,18 +335,20 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
     EXPECT_TRUE(map()->isLevelWidgetGray(2));
 }
 
-TEST_F(GameSceneTest, HeroesPassiveSkillsInAPlayedLevelCountForTheirMissionAndTheLevelsEndSavesThem) {
+TEST_F(GameSceneTest, HeroesSkillsInAPlayedLevelCountForTheirMissionsAndTheLevelsEndSavesThem) {
     extractBefore("1");
     start(1);
     waitForLevel();
     UserData* profile = UserData::getInstance();
     profile->missionCompleteList_.assign(missions::kMissionCount, 0);
-    // Two passive skills of the board's heroes, as the board records them;
-    // other board events count for nothing.
+    // A skill cast and two passive skills of the board's heroes, as the
+    // board records them; other board events count for nothing.
+    board()->events().record({.kind = BoardEventKind::CastSkill, .value = 1});
     board()->events().record({.kind = BoardEventKind::ActorCastPassiveSkill, .value = 2});
     board()->events().record({.kind = BoardEventKind::ActorCastPassiveSkill, .value = 4});
     board()->events().record({.kind = BoardEventKind::CollectEnergy, .value = 4});
     std::vector<std::int32_t> want(missions::kMissionCount, 0);
+    want[missions::kHeroSkill] = 1;
     want[missions::kHeroPassiveSkill] = 2;
     EXPECT_EQ(profile->missionCompleteList_, want);
     board()->setSteps(1);
