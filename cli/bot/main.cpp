@@ -121,6 +121,11 @@ int main(int argc, char** argv) {
     play->add_option("--dt", dt, "fixed frame time in seconds")->check(CLI::Range(0.001, 0.5));
     play->add_option("--add-steps", addSteps, "add-steps offers to accept per game");
     play->add_flag("--check", check, "check the tiles every frame and the board at every idle point");
+    bool playSkills = false;
+    std::string playBoosters = "-";
+    play->add_flag("--skills", playSkills, "the bot casts its heroes' skills when their bars are full");
+    play->add_option("--boosters", playBoosters, "boosters chosen before the level, as 7,9 (7 add steps, 8 same colour, 9 energy)")
+        ->capture_default_str();
     play->add_option("--record", record, "write each game's replay (FILE, or FILE.k.ext for several)");
     CLI::Option* playLevels = play->add_option(
         "--levels", levels,
@@ -173,6 +178,11 @@ int main(int argc, char** argv) {
                        "lookahead: moves played out, the greedy's best first (0: every move)")
         ->check(CLI::Range(0, 1000))
         ->capture_default_str();
+    std::string boosterList = "-";
+    report->add_flag("--skills", plan.skills, "the bot casts its heroes' skills when their bars are full");
+    report->add_option("--boosters", boosterList,
+                       "boosters a lost game is played again with (same seed), as 7,9: the report counts the wins")
+        ->capture_default_str();
     report->add_flag("--gate", gate,
                      "exit 1 when a level is never won, out of its band or broken (the quick check of the test run)");
     report->add_flag("--no-plots", noPlots, "write the plot data and script, do not run gnuplot");
@@ -210,7 +220,8 @@ int main(int argc, char** argv) {
         if (*report &&
             ((levelList != "all" && !parseLevelList(levelList, plan.levels, &why)) ||
              !parsePolicyList(policyList, plan.policies, &why) ||
-             !parseShard(shardText, plan.shard, plan.shards, &why)))
+             !parseShard(shardText, plan.shard, plan.shards, &why) ||
+             !parseBoosterList(boosterList, plan.boosters, &why)))
             return larder::badArguments("larder-bot", why);
         if (std::string problem = larder::outputFolderProblem(outDir); !problem.empty())
             return larder::badArguments("larder-bot", problem);
@@ -449,6 +460,12 @@ int main(int argc, char** argv) {
     }
     base.dt = dt;
     base.acceptAddSteps = addSteps;
+    base.castSkills = playSkills;
+    if (std::string why; !parseBoosterList(playBoosters, base.boosters, &why))
+        return larder::badArguments("larder-bot", why);
+    // A replay holds the touches alone: boosters and casts would be lost from it.
+    if ((!base.boosters.empty() || base.castSkills) && !record.empty())
+        return larder::badArguments("larder-bot", "--record keeps no boosters or skills: play without them to record");
     // Process-wide play state is set once, before any game thread starts.
     GameData::getInstance()->spMode = sp;
     GameData::getInstance()->currentLevelId = level;
@@ -471,6 +488,7 @@ int main(int argc, char** argv) {
         std::printf("game %d: seed %d %s score %d stars %d steps %d moves %d frames %llu hash %s\n", k + 1, seed + k,
                     state, r.score, r.stars, r.stepsLeft, r.moves, static_cast<unsigned long long>(r.frames),
                     r.hash.c_str());
+        if (playSkills) std::printf("game %d: skills cast %d\n", k + 1, r.skillsCast);
         if (r.hung || !r.fault.empty()) ++failed;
         if (!r.fault.empty()) std::printf("game %d: fault %s\n", k + 1, r.fault.c_str());
         if (r.won) ++won;

@@ -67,6 +67,10 @@ bool MatchThreeChessBoard::init(eng::Node* baseLayer, eng::Node* heroLayer, eng:
                                 const LevelRecord* record, int seed) {
     if (!record || !eng::Node::init()) return false;
     record_ = *record;
+    // The boosters chosen for this level are the board's from now on, so
+    // that boards made one after the other each present their own.
+    chosenBoosters_.swap(GameData::getInstance()->selectedItems);
+    GameData::getInstance()->selectedItems.clear();
     if (elements_.all().empty()) addBoardElements(elements_, *this);
     shown_ = eng::Director::getInstance()->isSceneDrawn();
     // 1. The generator, seeded from the caller, else the setting, else the clock.
@@ -138,9 +142,9 @@ void MatchThreeChessBoard::startSequence() {
                 events_.record({.kind = BoardEventKind::RecordStart});
                 pauseAllowed_ = true;
             });
-    if (!GameData::getInstance()->selectedItems.empty()) {
+    if (!chosenBoosters_.empty()) {
         list << WaitAction::create(0.8f) << FunctionAction::create([this] {
-                 actionList_->pushFront(heroes_.boosters().itemsShowAction(GameData::getInstance()->selectedItems));
+                 actionList_->pushFront(heroes_.boosters().itemsShowAction(chosenBoosters_));
              })
              << SyncAction::create();
     }

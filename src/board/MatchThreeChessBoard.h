@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <set>
@@ -374,6 +375,7 @@ public:
     ElementList& elements() { return elements_; }
     // The heroes' entry points (board/heroes/).
     BoardHeroes& heroes() { return heroes_; }
+    const BoardHeroes& heroes() const { return heroes_; }
     // The tutorial guide of guide levels (view/BoardGuide.h).
     BoardGuide& guide() { return guide_; }
     const BoardGuide& guide() const { return guide_; }
@@ -618,6 +620,9 @@ private:
     BoardUIState ui_;
     eng::SkeletonAnimation* encourageSkeleton_ = nullptr;  // "lianji", made by initUI
     bool shown_ = true;
+    // The boosters chosen before the level (the play state's list, taken over
+    // when the board is made), presented at the end of the start sequence.
+    std::list<int> chosenBoosters_;
     bool complete_ = false;
     bool moving_ = false;
     bool pauseAllowed_ = false;

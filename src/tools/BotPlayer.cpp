@@ -10,6 +10,7 @@
 #include "board/MatchThreeRule.h"
 #include "tools/ResultHash.h"
 #include "tools/SearchPlayer.h"
+#include "tools/SkillPlayer.h"
 
 namespace larder {
 
@@ -146,6 +147,8 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
     std::unique_ptr<SearchPlayer> search;
     if (policy == BotPolicy::Lookahead || policy == BotPolicy::TreeSearch)
         search = std::make_unique<SearchPlayer>(config, policy, budget, botSeed, frameBound);
+    std::unique_ptr<SkillPlayer> skills;
+    if (config.castSkills) skills = std::make_unique<SkillPlayer>();
     auto check = [&] {
         if (checkTiles && r.fault.empty()) r.fault = checkTileBookkeeping(*session.board());
     };
@@ -156,6 +159,8 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
         }
         if (session.isOver() || session.frame() >= frameBound) break;
         if (checkTiles && r.fault.empty()) r.fault = checkIdleBoard(*session.board());
+        // A cast skill runs its own turn: wait for input again after it.
+        if (skills && skills->act(session)) continue;
         BotMove move;
         if (!(search ? search->choose(session, move) : bot.choose(*session.board(), move))) {
             // The board's own dead-lock check ends such turns; a board that
@@ -177,6 +182,7 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
     r.stepsLeft = o.stepsLeft;
     r.reason = o.reason;
     r.addStepsTaken = session.addStepsTaken();
+    r.skillsCast = skills ? skills->casts() : 0;
     r.frames = session.frame();
     r.hash = resultHash(*session.board());
     if (touches) *touches = session.touches();

@@ -52,6 +52,7 @@ struct GameResult {
     int reason = -1;
     int moves = 0;
     int addStepsTaken = 0;  // add-steps offers said yes to
+    int skillsCast = 0;     // hero skills the bot cast (GameConfig::castSkills)
     std::uint64_t frames = 0;
     std::string hash;
     std::string error;

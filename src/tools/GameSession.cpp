@@ -4,6 +4,7 @@
 
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeController.h"
+#include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -40,7 +41,10 @@ bool GameSession::start(const GameConfig& config, std::string* error) {
     scene_ = eng::Scene::create();
     {
         std::lock_guard lock(buildMutex());
+        // The board takes the chosen boosters from the play state as it is made.
+        GameData::getInstance()->selectedItems.assign(config.boosters.begin(), config.boosters.end());
         controller_ = MatchThreeController::create(config.record, config.seed);
+        GameData::getInstance()->selectedItems.clear();
         if (!controller_) {
             if (error) *error = MatchThreeChessBoard::getLastError();
             return false;

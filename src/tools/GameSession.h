@@ -35,6 +35,11 @@ struct GameConfig {
     // drawing the tiles' skeletons is most of a frame's cost, and nothing
     // the game decides depends on it.
     bool draw = false;
+    // The bot casts its heroes' skills through their buttons (SkillPlayer).
+    bool castSkills = false;
+    // Boosters chosen before the level (item ids 7, 8, 9), as the start
+    // panel leaves them in the play state.
+    std::vector<int> boosters;
 };
 
 struct ReplayTouch {

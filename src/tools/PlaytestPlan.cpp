@@ -1,5 +1,6 @@
 #include "tools/PlaytestPlan.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -97,6 +98,38 @@ bool parsePolicyList(const std::string& text, std::vector<BotPolicy>& out, std::
     return true;
 }
 
+bool parseBoosterList(const std::string& text, std::vector<int>& out, std::string* error) {
+    std::vector<int> list;
+    if (text != "-") {
+        std::istringstream in(text);
+        for (std::string item; std::getline(in, item, ',');) {
+            int id = 0;
+            if (!parseWhole(item, id) || id < 7 || id > 9) {
+                if (error) *error = fmt::format("\"{}\" is not a booster (7 add steps, 8 same colour, 9 energy)", item);
+                return false;
+            }
+            if (std::find(list.begin(), list.end(), id) != list.end()) {
+                if (error) *error = fmt::format("booster {} named twice", id);
+                return false;
+            }
+            list.push_back(id);
+        }
+        if (list.empty() || text.back() == ',') {
+            if (error) *error = fmt::format("\"{}\" is not a list of boosters", text);
+            return false;
+        }
+    }
+    out = std::move(list);
+    return true;
+}
+
+std::string boosterListText(const std::vector<int>& boosters) {
+    if (boosters.empty()) return "-";
+    std::string s;
+    for (int id : boosters) s += (s.empty() ? "" : ",") + std::to_string(id);
+    return s;
+}
+
 bool parseShard(const std::string& text, int& shard, int& shards, std::string* error) {
     const std::size_t slash = text.find('/');
     int k = 0, n = 0;
@@ -115,9 +148,10 @@ std::string planText(const PlaytestPlan& plan) {
     for (BotPolicy p : plan.policies) policies += (policies.empty() ? "" : ",") + std::string(botPolicyName(p));
     return fmt::format(
         "levels {}\nsp {}\npolicies {}\nseeds {}\nadd-steps {}\ndt {}\nsimulations {}\nrollout-moves {}\n"
-        "lookahead-moves {}\nshard {}/{}\n",
+        "lookahead-moves {}\nskills {}\nboosters {}\nshard {}/{}\n",
         levelListText(plan.levels), plan.sp ? 1 : 0, policies, plan.seeds, plan.addSteps, plan.dt,
-        plan.budget.simulations, plan.budget.rolloutMoves, plan.budget.lookaheadMoves, plan.shard, plan.shards);
+        plan.budget.simulations, plan.budget.rolloutMoves, plan.budget.lookaheadMoves, plan.skills ? 1 : 0,
+        boosterListText(plan.boosters), plan.shard, plan.shards);
 }
 
 bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* error) {
@@ -149,6 +183,8 @@ bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* erro
         } else if (key == "simulations") ok = parseWhole(value, p.budget.simulations);
         else if (key == "rollout-moves") ok = parseWhole(value, p.budget.rolloutMoves);
         else if (key == "lookahead-moves") ok = parseWhole(value, p.budget.lookaheadMoves);
+        else if (key == "skills") ok = parseWhole(value, n) && n <= 1 && (p.skills = n == 1, true);
+        else if (key == "boosters") ok = parseBoosterList(value, p.boosters, &why);
         else if (key == "shard") ok = parseShard(value, p.shard, p.shards, &why);
         else {
             if (error) *error = fmt::format("unknown line \"{}\"", line);
@@ -161,7 +197,7 @@ bool parsePlanText(const std::string& text, PlaytestPlan& out, std::string* erro
         keys.insert(key);
     }
     for (const char* k : {"levels", "sp", "policies", "seeds", "add-steps", "dt", "simulations", "rollout-moves",
-                          "lookahead-moves", "shard"})
+                          "lookahead-moves", "skills", "boosters", "shard"})
         if (!keys.count(k)) {
             if (error) *error = fmt::format("no \"{}\" line", k);
             return false;

@@ -19,6 +19,11 @@ struct PlaytestPlan {
     int addSteps = 1;  // add-steps offers accepted per game (won after one: "won with extra steps")
     float dt = 0.1f;
     SearchBudget budget;
+    // The bot casts its heroes' skills.
+    bool skills = false;
+    // Boosters (7, 8, 9) a lost game is played again with, same seed: the
+    // report counts the games they turn into wins.
+    std::vector<int> boosters;
     int shard = 1;  // this run plays shard `shard` of `shards`
     int shards = 1;
 
@@ -39,6 +44,10 @@ bool parseLevelList(const std::string& text, std::vector<int>& out, std::string*
 std::string levelListText(const std::vector<int>& levels);
 // "greedy,lookahead". False with a reason.
 bool parsePolicyList(const std::string& text, std::vector<BotPolicy>& out, std::string* error);
+// "7,9": booster ids (7 add steps, 8 same colour, 9 energy), each once;
+// "-" for none. False with a reason.
+bool parseBoosterList(const std::string& text, std::vector<int>& out, std::string* error);
+std::string boosterListText(const std::vector<int>& boosters);
 // "K/N" with 1 <= K <= N.
 bool parseShard(const std::string& text, int& shard, int& shards, std::string* error);
 

@@ -166,7 +166,8 @@ int quantile(const std::vector<int>& sorted, double q) {
 struct LevelStats {
     int level = 0;
     BotPolicy policy = BotPolicy::Greedy;
-    int games = 0, won = 0, wonWithExtra = 0, broken = 0;
+    int games = 0, won = 0, wonWithExtra = 0, wonWithBoosters = 0, broken = 0;
+    long long skills = 0;
     double low = 0, high = 0;
     std::vector<int> scores, stepsLeft;  // of the games won outright, sorted
     int stars[4] = {0, 0, 0, 0};
@@ -191,6 +192,8 @@ std::vector<LevelStats> levelStats(const PlaytestPlan& plan, const std::vector<G
         LevelStats& s = stats.back();
         ++s.games;
         s.moves += g.moves;
+        s.skills += g.skillsCast;
+        s.wonWithBoosters += g.wonWithBoosters ? 1 : 0;
         if (g.wonOutright()) {
             ++s.won;
             s.scores.push_back(g.score);
@@ -225,20 +228,21 @@ std::string percent(double share) { return fmt::format("{:.1f}", share * 100); }
 
 std::string reportCsv(const std::vector<LevelStats>& stats, const DifficultyTargets& targets) {
     std::string s =
-        "level,policy,games,won,win_rate,ci_low,ci_high,won_with_extra_steps,broken,steps_left_mean,"
-        "steps_left_p50,score_p10,score_p25,score_p50,score_p75,score_p90,stars1,stars2,stars3,moves_mean,"
-        "target,band_low,band_high,verdict\n";
+        "level,policy,games,won,win_rate,ci_low,ci_high,won_with_extra_steps,won_with_boosters,broken,"
+        "steps_left_mean,steps_left_p50,score_p10,score_p25,score_p50,score_p75,score_p90,stars1,stars2,stars3,"
+        "moves_mean,skills_mean,target,band_low,band_high,verdict\n";
     for (const LevelStats& l : stats) {
         double stepsMean = 0;
         for (int v : l.stepsLeft) stepsMean += v;
         if (!l.stepsLeft.empty()) stepsMean /= static_cast<double>(l.stepsLeft.size());
         const bool hasTarget = l.target >= 0;
-        s += fmt::format("{},{},{},{},{},{},{},{},{},{:.2f},{},{},{},{},{},{},{},{},{},{:.2f},{},{},{},{}\n", l.level,
-                         botPolicyName(l.policy), l.games, l.won, percent(l.rate()), percent(l.low), percent(l.high),
-                         l.wonWithExtra, l.broken, stepsMean, quantile(l.stepsLeft, 0.5), quantile(l.scores, 0.1),
+        s += fmt::format("{},{},{},{},{},{},{},{},{},{},{:.2f},{},{},{},{},{},{},{},{},{},{:.2f},{:.2f},{},{},{},{}\n",
+                         l.level, botPolicyName(l.policy), l.games, l.won, percent(l.rate()), percent(l.low),
+                         percent(l.high), l.wonWithExtra, l.wonWithBoosters, l.broken, stepsMean, quantile(l.stepsLeft, 0.5), quantile(l.scores, 0.1),
                          quantile(l.scores, 0.25), quantile(l.scores, 0.5), quantile(l.scores, 0.75),
                          quantile(l.scores, 0.9), l.stars[1], l.stars[2], l.stars[3],
                          l.games ? static_cast<double>(l.moves) / l.games : 0.0,
+                         l.games ? static_cast<double>(l.skills) / l.games : 0.0,
                          hasTarget ? fmt::format("{:.1f}", l.target) : "",
                          hasTarget ? fmt::format("{:.1f}", std::max(0.0, l.target - targets.band)) : "",
                          hasTarget ? fmt::format("{:.1f}", std::min(100.0, l.target + targets.band)) : "",
@@ -258,8 +262,18 @@ std::string summaryText(const PlaytestPlan& plan, const std::vector<LevelStats>&
         "extra: the share won only after an add-steps offer; score50: the median score of the games won.\n\n",
         plan.sp ? "special " : "", levelListText(plan.levels), policies, plan.seeds, plan.addSteps,
         plan.addSteps == 1 ? "" : "s", plan.dt, targets.band);
+    const bool boosters = !plan.boosters.empty();
+    if (boosters)
+        s += fmt::format("boost: the share lost, and won when played again with the boosters {}.\n",
+                         boosterListText(plan.boosters));
+    if (plan.skills) s += "skills: the hero skills the bot cast per game.\n";
+    if (boosters || plan.skills) s += "\n";
     s += fmt::format("{:<6}{:>7}", "level", "target");
-    for (BotPolicy p : plan.policies) s += fmt::format("  {:<20}{:>6}{:>8}", botPolicyName(p), "extra", "score50");
+    for (BotPolicy p : plan.policies) {
+        s += fmt::format("  {:<20}{:>6}{:>8}", botPolicyName(p), "extra", "score50");
+        if (boosters) s += fmt::format("{:>6}", "boost");
+        if (plan.skills) s += fmt::format("{:>7}", "skills");
+    }
     s += "  verdict\n";
     std::vector<const LevelStats*> out;
     for (std::size_t i = 0; i < stats.size(); i += plan.policies.size()) {
@@ -273,6 +287,8 @@ std::string summaryText(const PlaytestPlan& plan, const std::vector<LevelStats>&
                              fmt::format("{:>5} [{}-{}]", percent(l.rate()), percent(l.low), percent(l.high)),
                              percent(l.games ? static_cast<double>(l.wonWithExtra) / l.games : 0.0),
                              quantile(l.scores, 0.5));
+            if (boosters) s += fmt::format("{:>6}", percent(l.games ? static_cast<double>(l.wonWithBoosters) / l.games : 0.0));
+            if (plan.skills) s += fmt::format("{:>7.2f}", l.games ? static_cast<double>(l.skills) / l.games : 0.0);
             if (l.verdict != "-" && l.verdict != "ok") {
                 verdicts += (verdicts.empty() ? "" : ", ") +
                             (plan.policies.size() > 1 ? std::string(botPolicyName(l.policy)) + " " : "") + l.verdict;
@@ -396,13 +412,14 @@ std::string runInFolder(const std::string& program, const std::string& dir, cons
 }  // namespace
 
 std::string gamesCsvHeader() {
-    return "level,policy,seed,result,add_steps_taken,score,stars,steps_left,moves,frames,hash,detail\n";
+    return "level,policy,seed,result,add_steps_taken,score,stars,steps_left,moves,frames,hash,detail,skills_cast,"
+           "won_with_boosters\n";
 }
 
 std::string gameCsvLine(const GameRecord& g) {
-    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{}\n", g.level, botPolicyName(g.policy), g.seed, g.result,
-                       g.addStepsTaken, g.score, g.stars, g.stepsLeft, g.moves, g.frames, csvField(g.hash),
-                       csvField(g.detail));
+    return fmt::format("{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n", g.level, botPolicyName(g.policy), g.seed,
+                       g.result, g.addStepsTaken, g.score, g.stars, g.stepsLeft, g.moves, g.frames, csvField(g.hash),
+                       csvField(g.detail), g.skillsCast, g.wonWithBoosters ? 1 : 0);
 }
 
 bool parseGamesCsv(const std::string& text, const std::string& name, std::vector<GameRecord>& out,
@@ -424,16 +441,19 @@ bool parseGamesCsv(const std::string& text, const std::string& name, std::vector
         }
         if (line.empty()) continue;
         GameRecord g;
-        const bool ok = splitCsvLine(line, f) && f.size() == 12 && parseNumber(f[0], g.level) &&
+        int boosted = 0;
+        const bool ok = splitCsvLine(line, f) && f.size() == 14 && parseNumber(f[0], g.level) &&
                         parseBotPolicy(f[1], g.policy) && parseNumber(f[2], g.seed) && kResults.count(f[3]) &&
                         parseNumber(f[4], g.addStepsTaken) && parseNumber(f[5], g.score) &&
                         parseNumber(f[6], g.stars) && parseNumber(f[7], g.stepsLeft) && parseNumber(f[8], g.moves) &&
-                        parseNumber(f[9], g.frames);
+                        parseNumber(f[9], g.frames) && parseNumber(f[12], g.skillsCast) && g.skillsCast >= 0 &&
+                        parseNumber(f[13], boosted) && (boosted == 0 || boosted == 1);
         if (!ok) {
             if (error) *error = fmt::format("{}:{}: not a game line", name, number);
             return false;
         }
         g.result = f[3];
+        g.wonWithBoosters = boosted == 1;
         g.hash = f[10];
         g.detail = f[11];
         games.push_back(std::move(g));

@@ -4,8 +4,9 @@
 //   run.txt        the plan (PlaytestPlan), so that shards can be merged
 //   games.csv      every game: level, policy, seed, result and figures
 //   report.csv     a row per level and policy: win rate with its 95% Wilson
-//                  interval, games won only with extra steps, steps left,
-//                  score quantiles, stars, moves, the target and the verdict
+//                  interval, games won only with extra steps, games lost
+//                  but won with the boosters, steps left, score quantiles,
+//                  stars, moves, skills cast, the target and the verdict
 //   summary.txt    the same as a table, and the levels out of their band
 //   plots.gp       the gnuplot script that draws win-rate.png (win rate per
 //                  level against the designed curve) and scores.png (the
@@ -30,6 +31,9 @@ struct GameRecord {
     // (did not start, or broke a check: `detail` says why).
     std::string result;
     int addStepsTaken = 0;
+    int skillsCast = 0;
+    // Lost, and won when played again with the plan's boosters.
+    bool wonWithBoosters = false;
     int score = 0;
     int stars = 0;
     int stepsLeft = 0;

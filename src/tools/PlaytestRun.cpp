@@ -26,6 +26,7 @@ GameRecord recordOf(const PlannedGame& g, const GameResult& r) {
     rec.policy = g.policy;
     rec.seed = g.seed;
     rec.addStepsTaken = r.addStepsTaken;
+    rec.skillsCast = r.skillsCast;
     rec.score = r.score;
     rec.stars = r.stars;
     rec.stepsLeft = r.stepsLeft;
@@ -82,9 +83,17 @@ bool playPlaytest(const PlaytestPlan& plan, int jobs, ProgressBar* progress, std
                 c.seed = g.seed;
                 c.dt = plan.dt;
                 c.acceptAddSteps = plan.addSteps;
+                c.castSkills = plan.skills;
                 const GameResult r = playGame(c, g.policy, static_cast<std::uint32_t>(g.seed), nullptr, false,
                                               GameSession::kDefaultFrameBound, plan.budget);
                 results[k] = recordOf(g, r);
+                // A lost game is played again, same seed, with the boosters.
+                if (!plan.boosters.empty() && results[k].result == "lost") {
+                    c.boosters = plan.boosters;
+                    const GameResult again = playGame(c, g.policy, static_cast<std::uint32_t>(g.seed), nullptr, false,
+                                                      GameSession::kDefaultFrameBound, plan.budget);
+                    results[k].wonWithBoosters = again.won && again.error.empty() && again.fault.empty();
+                }
                 if (progress) progress->advance();
             }
         };

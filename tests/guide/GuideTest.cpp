@@ -2,6 +2,7 @@
 // first step's timing, the end of the guide, and what it leaves behind.
 #include "../board/ControllerTestSupport.h"
 #include "board/view/BoardGuide.h"
+#include "board/heroes/BoardHeroes.h"
 #include "data/GameData.h"
 
 namespace board_test {
@@ -158,6 +159,53 @@ TEST_F(GuideTest, TheCountingTextShowsTheGoalsRemainingNumber) {
     ASSERT_NE(makeController(threeMoves(), r), nullptr);
     EXPECT_EQ(guide().getTalkText().rfind("Collect ", 0), 0u);
     EXPECT_EQ(guide().getTalkText().find('%'), std::string::npos);
+}
+
+// The skill level's guide: the step before the last shows the skill corner
+// and waits for no tap; tapping hero 0's skill takes the last step, whose
+// one cell the choice then accepts alone; choosing it ends the guide, and
+// the cast there is free.
+TEST_F(GuideTest, TheSkillLevelsLastStepLeadsTheEliminateSkillToItsCell) {
+    guideTables({"30,13,\"4,4 5,4\",\"4,4\",\"5,4\",2,3,0", "31,13,-,-,-,2,4,1", "32,13,-,\"2,2\",-,2,4,0"});
+    // The hero table beside the guide's.
+    table("all.dbc", "id:integer,file:string\n5,actor.dbc\n17,guide.dbc\n19,talk.dbc\n");
+    table("actor.dbc", "id:integer,skeleton:string,atlas:string,max_energy:integer\n0,none.skel,none.atlas,5\n");
+    larder::DBCManage::getInstance()->openAllDBC("all.dbc");
+    larder::GameData::getInstance()->currentLevelId = BoardGuide::kSkillLevel;
+    larder::LevelRecord r = goalRecord();
+    r.id = BoardGuide::kSkillLevel;
+    r.set(larder::BoardHeroes::kRecordColumn, 1);  // hero 0
+    ASSERT_NE(makeController(threeMoves(), r), nullptr);
+    larder::BoardHeroes& heroes = board->heroes();
+    ASSERT_NE(heroes.actorAt(0), nullptr);
+    EXPECT_TRUE(heroes.isEnoughEnergy(0)) << "hero 0 starts full on the skill level";
+    seconds(1.1f);
+    swap({4, 4}, {5, 4});
+    waitIdle();
+    EXPECT_EQ(guide().getCurrentStep(), 31);
+    EXPECT_EQ(guide().getSteps().size(), 1u);
+    seconds(1.1f);
+    EXPECT_EQ(guide().getTapListener(), nullptr) << "the skill path takes over, not a tap";
+
+    heroes.castActiveSkill(0);
+    ASSERT_TRUE(heroes.skills().isChoosingCell());
+    EXPECT_EQ(guide().getCurrentStep(), 32);
+    EXPECT_TRUE(guide().getSteps().empty());
+    EXPECT_EQ(guide().getSkillCell(), (MapLocation{2, 2}));
+    EXPECT_TRUE(guide().isFingerShown());
+    EXPECT_EQ(guide().getFingerAnimation(), "shou_zhi");
+    EXPECT_EQ(guide().getTalkText(), "Tap to go on");
+    // Another cell is swallowed: the choice and the guide wait.
+    heroes.skills().chooseEliminateCell({5, 5});
+    EXPECT_TRUE(heroes.skills().isChoosingCell());
+    EXPECT_TRUE(guide().isRunning());
+    heroes.skills().chooseEliminateCell({2, 2});
+    EXPECT_FALSE(heroes.skills().isChoosingCell());
+    EXPECT_FALSE(guide().isRunning());
+    EXPECT_FALSE(board->isGuideLock());
+    waitIdle();
+    EXPECT_FALSE(heroes.skills().isCastSkilling());
+    EXPECT_TRUE(heroes.isEnoughEnergy(0)) << "the cast on the skill level is free";
 }
 
 }  // namespace

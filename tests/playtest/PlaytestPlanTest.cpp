@@ -119,6 +119,8 @@ TEST(PlaytestPlan, RunFileRoundTripAndRefusals) {
     plan.budget.simulations = 9;
     plan.budget.rolloutMoves = 4;
     plan.budget.lookaheadMoves = 3;
+    plan.skills = true;
+    plan.boosters = {9, 7};
     plan.shard = 2;
     plan.shards = 5;
     const std::string text = planText(plan);
@@ -129,6 +131,8 @@ TEST(PlaytestPlan, RunFileRoundTripAndRefusals) {
     EXPECT_EQ(back.levels, plan.levels);
     EXPECT_EQ(back.shard, 2);
     EXPECT_FLOAT_EQ(back.dt, 0.05f);
+    EXPECT_TRUE(back.skills);
+    EXPECT_EQ(back.boosters, (std::vector<int>{9, 7}));
     // A run file that lost or garbled a line is refused, never half read.
     std::vector<std::string> lines;
     for (std::size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1)
@@ -140,10 +144,36 @@ TEST(PlaytestPlan, RunFileRoundTripAndRefusals) {
         SCOPED_TRACE(lines[drop]);
         EXPECT_FALSE(parsePlanText(cut, back, &error));
     }
-    for (const char* bad : {"seeds 0\n", "seeds x\n", "dt -1\n", "shard 3/2\n", "colour blue\n", "sp 2\n"}) {
+    for (const char* bad : {"seeds 0\n", "seeds x\n", "dt -1\n", "shard 3/2\n", "colour blue\n", "sp 2\n", "skills 2\n",
+                            "boosters 6\n", "boosters 7,7\n", "boosters 7,\n", "boosters \n"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(parsePlanText(text + bad, back, &error));
     }
 }
 
 }  // namespace
+
+TEST(PlaytestPlan, BoosterLists) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {{"-", true, {}},          {"7", true, {7}},        {"9,7,8", true, {9, 7, 8}},
+                          {"", false, {}},          {"7,7", false, {}},      {"10", false, {}},
+                          {"7,", false, {}},        {",7", false, {}},       {"7;9", false, {}},
+                          {"6", false, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> out = {1};
+        std::string error;
+        EXPECT_EQ(parseBoosterList(c.text, out, &error), c.ok) << error;
+        if (c.ok) {
+            EXPECT_EQ(out, c.ids);
+            EXPECT_EQ(boosterListText(out), c.text);
+        } else {
+            EXPECT_EQ(out, std::vector<int>{1}) << "left as it was";
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}

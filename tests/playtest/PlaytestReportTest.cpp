@@ -111,6 +111,8 @@ TEST(GamesCsv, RoundTripAndRefusals) {
     g.frames = 1ull << 40;
     g.hash = "abc";
     g.detail = "tile at 3,4 said \"hello\"";
+    g.skillsCast = 4;
+    g.wonWithBoosters = true;
     const std::string text = gamesCsvHeader() + gameCsvLine(g);
     std::vector<GameRecord> back;
     std::string error;
@@ -119,6 +121,8 @@ TEST(GamesCsv, RoundTripAndRefusals) {
     EXPECT_EQ(gameCsvLine(back[0]), gameCsvLine(g));
     EXPECT_EQ(back[0].detail, g.detail);
     EXPECT_EQ(back[0].frames, g.frames);
+    EXPECT_EQ(back[0].skillsCast, 4);
+    EXPECT_TRUE(back[0].wonWithBoosters);
     const std::string good = gameCsvLine(g);
     struct Case {
         const char* name;
@@ -128,10 +132,13 @@ TEST(GamesCsv, RoundTripAndRefusals) {
         {"empty", ""},
         {"other header", "level,seed\n" + good},
         {"short line", gamesCsvHeader() + "13,greedy,7,won\n"},
-        {"unknown policy", gamesCsvHeader() + "13,smart,7,won,0,1,1,1,1,1,h,\n"},
-        {"unknown result", gamesCsvHeader() + "13,greedy,7,draw,0,1,1,1,1,1,h,\n"},
-        {"number with text", gamesCsvHeader() + "13,greedy,7x,won,0,1,1,1,1,1,h,\n"},
-        {"open quote", gamesCsvHeader() + "13,greedy,7,won,0,1,1,1,1,1,h,\"oops\n"},
+        {"unknown policy", gamesCsvHeader() + "13,smart,7,won,0,1,1,1,1,1,h,,0,0\n"},
+        {"unknown result", gamesCsvHeader() + "13,greedy,7,draw,0,1,1,1,1,1,h,,0,0\n"},
+        {"number with text", gamesCsvHeader() + "13,greedy,7x,won,0,1,1,1,1,1,h,,0,0\n"},
+        {"open quote", gamesCsvHeader() + "13,greedy,7,won,0,1,1,1,1,1,h,\"oops,0,0\n"},
+        {"negative skills", gamesCsvHeader() + "13,greedy,7,won,0,1,1,1,1,1,h,,-1,0\n"},
+        {"boosters flag 2", gamesCsvHeader() + "13,greedy,7,lost,0,1,1,1,1,1,h,,0,2\n"},
+        {"the older twelve columns", gamesCsvHeader() + "13,greedy,7,won,0,1,1,1,1,1,h,\n"},
         {"truncated", text.substr(0, text.size() - 12)},
     };
     for (const Case& c : cases) {
@@ -201,13 +208,43 @@ TEST_F(PlaytestReportTest, FiguresOfALevel) {
     const std::string& csv = f.at("report.csv");
     // Level 1 greedy: seeds 2..10 won outright (scores 2100..10100, steps
     // left 2..10); level 2 greedy: seeds 1..3, seed 4 only with an offer.
-    EXPECT_NE(csv.find("\n1,greedy,10,9,90.0,59.6,98.2,0,0,6.00,6,2100,4100,6100,8100,10100,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find("\n2,greedy,10,3,30.0,10.8,60.3,1,0,2.00,2,1200,1200,2200,3200,3200,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1,greedy,10,9,90.0,59.6,98.2,0,0,0,6.00,6,2100,4100,6100,8100,10100,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n2,greedy,10,3,30.0,10.8,60.3,1,0,0,2.00,2,1200,1200,2200,3200,3200,"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",90.0,80.0,100.0,ok\n"), std::string::npos) << csv;
     EXPECT_NE(f.at("plots.gp").find("\"win-rate.png\""), std::string::npos);
     EXPECT_NE(f.at("plots.gp").find("\"scores.png\""), std::string::npos);
     EXPECT_NE(f.at("win-rate.dat").find("\n2 30.0 20.0 40.0 30.0 10.8 60.3 100.0 "), std::string::npos)
         << f.at("win-rate.dat");
+}
+
+// With skills and boosters the report counts the skills cast per game and
+// the lost games the boosters won; the summary shows both columns.
+TEST_F(PlaytestReportTest, SkillsAndBoostersAreCounted) {
+    PlaytestPlan plan = smallPlan();
+    plan.skills = true;
+    plan.boosters = {7, 9};
+    std::vector<GameRecord> games = smallGames(plan);
+    for (GameRecord& g : games) {
+        g.skillsCast = g.seed;  // 5.5 a game
+        // Level 2's greedy games 8..10 are lost, and won with the boosters.
+        g.wonWithBoosters = g.result == "lost" && g.seed >= 8;
+    }
+    std::string error, warning;
+    ASSERT_TRUE(writePlaytestReport(path("r"), plan, games, targets(90, 30), "", nullptr, &error, &warning)) << error;
+    const auto f = files(path("r"));
+    const std::string& csv = f.at("report.csv");
+    EXPECT_NE(csv.find("\n2,greedy,10,3,30.0,10.8,60.3,1,3,0,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",15.50,5.50,30.0,20.0,40.0,ok\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\n1,greedy,10,9,90.0,59.6,98.2,0,0,0,"), std::string::npos) << "level 1 lost one game, not won by boosters";
+    const std::string& summary = f.at("summary.txt");
+    EXPECT_NE(summary.find("played again with the boosters 7,9"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("boost skills"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("  30.0   5.50"), std::string::npos) << summary;
+    // The run file keeps both, so that shards of such a run merge.
+    PlaytestPlan back;
+    ASSERT_TRUE(parsePlanText(f.at("run.txt"), back, &error)) << error;
+    EXPECT_TRUE(back.skills);
+    EXPECT_EQ(back.boosters, plan.boosters);
 }
 
 TEST_F(PlaytestReportTest, ShardsMergeIntoTheReportOfOneRun) {
