@@ -41,7 +41,7 @@ import map_art  # noqa: E402
 import levelend_art  # noqa: E402
 import recipe_art  # noqa: E402
 import store_art  # noqa: E402
-from svgkit import resize  # noqa: E402
+from svgkit import regions_of, resize  # noqa: E402
 
 
 def size_of(svg):
@@ -151,7 +151,7 @@ def extres_pictures():
         "game_advice": P.advice(), "gg_cover": P.small_print("a kitchen puzzle game", colour="#ffffff"),
         "shengming": P.statement_button(), "loading_base": P.loading_base(), "loading_bar": P.loading_bar(),
         "loading_text": P.small_print("unpacking the pantry...", 400, 40, "#ffffff"), "enter": P.start_button(),
-        "Start": P.start_button(),
+        "Start": P.start_button(), "cast": levelend_art.cast_picture(),
     }
 
 
@@ -162,10 +162,6 @@ def crop(svg, y0, h):
     w, _ = size_of(svg)
     return re.sub(r'width="[\d.]+" height="[\d.]+" viewBox="[^"]*"',
                   f'width="{w}" height="{h}" viewBox="0 {y0} {w} {h}"', svg, count=1)
-
-
-def regions_of(svgs):
-    return {n: size_of(s) for n, s in svgs.items()}
 
 
 def food_atlas():
@@ -390,6 +386,9 @@ def build_skeletons():
     s = K.Skel(regions_of(xs), [("body", (0, 0), "panda")], (160, 160))
     s.anim("ruchang", [("body", K.enter_from(-300, 0, 0.6), "panda")])
     s.anim("huishou", [("body", K.sway(1.2, 8), "panda")])
+    # the reward panel's panda: it hops in, then sways while the rewards wait
+    s.anim("huode_chu", [("body", K.hop(0.6, 40), "panda")])
+    s.anim("huode_xunhuan", [("body", K.sway(1.6, 6), "panda")])
     out[("guide/xsyd", "guide/xsyd")] = (s.to_json(), xs)
 
     fg = {"finger": P.finger(), "ring": P.ring("#ffffff", 60)}

@@ -3,7 +3,8 @@ result and defeat screens, the pause card, the rank-up notice and the
 ticket panel; their pictures, layouts and the add-steps panda."""
 import pictures as P
 import skeletons as K
-from map_art import atlas, button, image, node, text
+from layouts import image, node
+from map_art import atlas, button, text
 from svgkit import doc, regions_of
 
 W, H = 720, 1280
@@ -32,7 +33,31 @@ def all_pictures():
                                                 'stroke="#b06a20" stroke-width="5"/>')
     out["ui/loading"] = P.ring("#ffb02e", 96)  # the payment spinner
     out["ui/digits_result"] = P.digits(36, 48, "#ff7a1a", "#6a2a00")
+    out["ui/reward_card"] = P.panel(640, 860)
+    out["ui/reward_get"] = P.button(260, 96, "#5ad05a", "#1a6a1a", "GET")
+    out["ui/bag_card"] = P.panel(620, 860)
+    out["ui/bag_use"] = P.button(200, 76, "#5ad05a", "#1a6a1a", "USE")
+    out["ui/desc_bubble"] = P.panel(120, 120, "#fffbe8", "#b06a20")
+    out["ui/desc_arrow"] = doc(40, 24, '<path d="M2 0 L20 22 L38 0 Z" fill="#fffbe8" stroke="#b06a20" stroke-width="4" '
+                                       'stroke-linejoin="round"/><rect x="4" y="0" width="32" height="5" fill="#fffbe8"/>')
+    out["ui/more_card"] = P.panel(640, 760)
+    out["ui/more_change"] = P.button(260, 90, "#ffb02e", "#8a3a00", "MORE")
+    out["ui/setting_card"] = P.panel(560, 560)
+    out["ui/setting_quit"] = P.button(220, 84, "#ff7a5a", "#8a2a10", "QUIT")
+    out["ui/tip_card"] = P.panel(560, 420)
     return out
+
+
+def cast_picture():
+    """The picture panel's card: who made the game."""
+    lines = ["Cooked up by", "the larder kitchen crew", "", "art, sound and code", "made for this game"]
+    body = ('<rect x="6" y="6" width="508" height="628" rx="30" fill="#fff6e0" stroke="#b06a20" stroke-width="8"/>'
+            f'<text x="260" y="110" font-family="{P.FONT}" font-weight="bold" font-size="48" text-anchor="middle" '
+            'fill="#8a3a00">Thank you!</text>')
+    for i, line in enumerate(lines):
+        body += (f'<text x="260" y="{220 + i * 60}" font-family="{P.FONT}" font-size="30" text-anchor="middle" '
+                 f'fill="#8a5a2a">{line}</text>')
+    return doc(520, 640, body)
 
 
 def _close(x, y):
@@ -145,9 +170,91 @@ def ticket_panel():
     return {"version": 1, "size": [W, H], "root": node("Jia_Jing_lI", 0, 0, size=[W, H], children=[card])}
 
 
+REWARD_CELL = 160  # the reward cells' frames (slot_frame.png at this size)
+
+
+def reward_cell(name, x, y, visible=True):
+    return image(name, x, y, "slot_frame.png", scale=REWARD_CELL / 140, visible=visible, children=[
+        image("icon", 70, 76, "QD_tishi_Icon_1.png"),
+        text("shu_liang", 70, 16, "1", 28, BROWN)])
+
+
+def huo_de():
+    # Nine cells in three rows under the panda; "can_kao" is the reference
+    # cell whose icon position every cell's icon takes.
+    kids = [text("biao_ti", 320, 800, "For you!", 46, BROWN), node("Node_ani", 320, 660)]
+    for k in range(1, 10):
+        row, col = divmod(k - 1, 3)
+        kids.append(reward_cell(f"Node_{k}", 140 + col * 180, 480 - row * 150))
+    kids += [reward_cell("can_kao", 140, 480, visible=False),
+             button("ling_qu", 320, 70, "reward_get.png", [260, 96])]
+    card = image("di", W / 2, H / 2, "reward_card.png", children=kids)
+    return {"version": 1, "size": [W, H], "root": node("Huo_De", 0, 0, size=[W, H], children=[card])}
+
+
+def bag():
+    # Twelve cells, four rows of three.
+    kids = [text("biao_ti", 310, 800, "Bag", 46, BROWN), _close(580, 820)]
+    for k in range(1, 13):
+        row, col = divmod(k - 1, 3)
+        kids.append(node(f"bag_{k}", 130 + col * 180, 660 - row * 170, type="ImageView", image="slot_frame.png",
+                         touchEnabled=True, children=[
+                             image("icon", 70, 76, "item_icon_1.png", scale=1.6),
+                             text("shu_liang", 112, 24, "0", 28, BROWN)]))
+    card = image("di", W / 2, H / 2, "bag_card.png", children=kids)
+    return {"version": 1, "size": [W, H], "root": node("Bag", 0, 0, size=[W, H], children=[card])}
+
+
+def bag_ti_shi():
+    # The code sizes the bubble around its texts and points its arrow at
+    # the tapped cell; "base" behind it closes the description.
+    bubble = node("di", W / 2, H / 2, type="ImageView", image="desc_bubble.png", scale9=True,
+                  capInsets=[30, 30, 60, 60], size=[360, 220], children=[
+                      text("ming_zi", 180, 180, "Item", 32, BROWN),
+                      text("gong_neng", 180, 120, "What it does", 24, (138, 90, 42)),
+                      button("shi_yong", 180, 50, "bag_use.png", [200, 76]),
+                      image("jian_tou", 180, 0, "desc_arrow.png")])
+    base = node("base", 0, 0, type="Panel", size=[W, H], touchEnabled=True, anchor=[0, 0])
+    return {"version": 1, "size": [W, H], "root": node("Bag_Ti_Shi", 0, 0, size=[W, H], children=[base, bubble])}
+
+
+def xing_tui_jian():
+    # Nine places for level buttons, three rows of three.
+    kids = [text("biao_ti", 320, 700, "More stars to win", 42, BROWN), _close(600, 720)]
+    for k in range(1, 10):
+        row, col = divmod(k - 1, 3)
+        kids.append(node(f"Node_{k}", 160 + col * 160, 560 - row * 150))
+    kids.append(button("geng_huan_tui_jian", 320, 70, "more_change.png", [260, 90]))
+    card = image("di", W / 2, H / 2, "more_card.png", children=kids)
+    return {"version": 1, "size": [W, H], "root": node("Xing_Tui_Jian", 0, 0, size=[W, H], children=[card])}
+
+
+def she_zhi():
+    card = image("di", W / 2, H / 2, "setting_card.png", children=[
+        text("biao_ti", 280, 500, "Settings", 46, BROWN),
+        button("yin_yue_kai_guan", 170, 340, "switch_music.png", [120, 120]),
+        button("yin_xiao_kai_guan", 390, 340, "switch_sound.png", [120, 120]),
+        button("about", 280, 200, "statement_ok.png", [220, 80]),
+        button("tui_chu", 280, 90, "setting_quit.png", [220, 84]),
+        _close(520, 520),
+    ])
+    return {"version": 1, "size": [W, H], "root": node("She_Zhi", 0, 0, size=[W, H], children=[card])}
+
+
+def jing_li_ping_ti_shi():
+    card = image("di", W / 2, H / 2 - 120, "tip_card.png", children=[
+        image("wu_ping_wei_zhi", 280, 330, "QD_tishi_Icon_4.png"),
+        node("shuo_ming", 40, 60, type="Panel", size=[480, 180]),
+    ])
+    return {"version": 1, "size": [W, H], "root": node("Jing_Li_Ping_Ti_Shi", 0, 0, size=[W, H], children=[card])}
+
+
 def all_layouts():
     return {"ui/Lost_1.json": lost_1(), "ui/Lost_2.json": lost_2(), "ui/Win.json": win(),
-            "ui/ZTLayer.json": zt_layer(), "ui/UP.json": up(), "ui/Jia_Jing_lI.json": ticket_panel()}
+            "ui/ZTLayer.json": zt_layer(), "ui/UP.json": up(), "ui/Jia_Jing_lI.json": ticket_panel(),
+            "ui/Huo_De.json": huo_de(), "ui/Bag.json": bag(), "ui/Bag_Ti_Shi.json": bag_ti_shi(),
+            "ui/Xing_Tui_Jian.json": xing_tui_jian(), "ui/She_Zhi.json": she_zhi(),
+            "ui/Jing_Li_Ping_Ti_Shi.json": jing_li_ping_ti_shi()}
 
 
 def build(out):
@@ -156,3 +263,9 @@ def build(out):
     s = K.Skel(regions_of(pj), [("body", (0, 0), "panda"), ("badge", (60, 70), "five")], (160, 160))
     s.anim("jiabu", [("body", K.sway(1.2, 6), "panda"), ("badge", K.pulse(0.6, 0.15), "five")])
     out[("game/pandajiabu", "game/pandajiabu")] = (s.to_json(), pj)
+
+    # The burst behind a reward cell as it comes out.
+    hd = {"flash": P.glow("#fff6b0", 180), "spark": P.spark()}
+    s = K.Skel(regions_of(hd), [("back", (0, 0), "flash"), ("front", (0, 0), "spark")], (180, 180))
+    s.anim("bao", [("back", K.burst(0.5, 0.4, 1.6), "flash"), ("front", K.burst(0.4, 0.6, 2.4), "spark")])
+    out[("ui_anim/Huode", "ui_anim/Huode")] = (s.to_json(), hd)

@@ -10,6 +10,7 @@ import math
 import os
 
 import pictures as P
+from layouts import image, node
 import skeletons as K
 from svgkit import doc, linear, radial, star_points, regions_of
 
@@ -17,7 +18,7 @@ W, H = 720, 1280
 BG_H = 1024
 NORMAL_LEVELS, SP_LEVELS = 113, 15
 CHAPTER = 15  # levels per chapter; a lock stands before levels 16, 31, ...
-FONT = "DejaVu Sans"
+FONT = P.FONT
 
 
 def level_position(n):
@@ -59,9 +60,10 @@ def sp_background(i):
     return doc(720, BG_H, body, linear("g", [(0, "#5a3a8a"), (1, "#8a5ab0")]))
 
 
-def level_button(four=False):
-    fill = "#ff9a3a" if not four else "#ff5a8a"
-    edge = "#a04a00" if not four else "#8a1a4a"
+def level_button(four=False, special=False):
+    fill, edge = ("#ff9a3a", "#a04a00") if not four else ("#ff5a8a", "#8a1a4a")
+    if special:
+        fill, edge = "#9a6ad0", "#4a1a7a"
     d = radial("r", [(0, "#ffffff"), (0.35, fill), (1, edge)])
     body = (f'<ellipse cx="50" cy="88" rx="38" ry="9" fill="#000" opacity="0.2"/>'
             f'<circle cx="50" cy="48" r="42" fill="url(#r)" stroke="{edge}" stroke-width="5"/>'
@@ -231,6 +233,7 @@ def all_pictures():
         out[f"sp_stage_res/stage_sp_{i}"] = sp_background(i)
     out["stage_res/level_button"] = level_button()
     out["stage_res/level_button_4"] = level_button(True)
+    out["stage_res/level_button_sp"] = level_button(special=True)
     out["stage_res/SY_guanka_shu"] = P.digits(31, 38, "#ffffff", "#8a3a00")
     out["stage_res/SY_guanka_shu_hui"] = P.digits(31, 38, "#d8d8d8", "#6a6a6a")
     out["stage_res/map_star_on"] = small_star(34, True)
@@ -288,16 +291,6 @@ def all_pictures():
 
 
 # ---- layouts ------------------------------------------------------------------
-
-def node(name, x=0, y=0, **kw):
-    n = {"type": kw.pop("type", "Node"), "name": name, "position": [x, y]}
-    n.update(kw)
-    return n
-
-
-def image(name, x, y, file, **kw):
-    return node(name, x, y, type="ImageView", image=file, **kw)
-
 
 def button(name, x, y, file, size, **kw):
     return node(name, x, y, type="Button", normal=file, pressed=file, zoomOnPress=True, size=size, **kw)
@@ -371,7 +364,8 @@ def level_widget_template():
         return button(name, 360, 640, file, [100, 100], anchor=[0.5, 0.5], children=kids)
 
     return {"version": 1, "size": [W, H], "root": node("LevelWidgetTemplate", 0, 0, size=[W, H], children=[
-        widget("Xuan_Guan_1", 3, "level_button.png"), widget("Xuan_Guan_2", 4, "level_button_4.png")])}
+        widget("Xuan_Guan_1", 3, "level_button.png"), widget("Xuan_Guan_2", 4, "level_button_4.png"),
+        widget("Xuan_Guan_3", 3, "level_button_sp.png")])}
 
 
 # The start panel's card is 640 x 900, centred on the screen.

@@ -3,6 +3,9 @@ import math
 from svgkit import doc, radial, linear, shine, soft_shadow, star_points
 from foods import COLOURS
 
+# The face of every word drawn into a picture.
+FONT = "DejaVu Sans"
+
 # ---- board lattice -------------------------------------------------------
 # A corner piece is centred on a lattice point; bit 8 = cell below-left,
 # 4 = below-right, 2 = above-left, 1 = above-right. Each quarter that has a
@@ -131,7 +134,7 @@ def bamboo(level):
 
 def digit_badge(n):
     return doc(40, 40, f'<circle cx="20" cy="20" r="17" fill="#ffffff" stroke="#a0240a" stroke-width="3"/>'
-                       f'<text x="20" y="28" font-family="DejaVu Sans" font-weight="bold" font-size="22" text-anchor="middle" fill="#a0240a">{n}</text>')
+                       f'<text x="20" y="28" font-family="{FONT}" font-weight="bold" font-size="22" text-anchor="middle" fill="#a0240a">{n}</text>')
 
 
 # ---- special-tile marks (icon atlas) --------------------------------------
@@ -346,13 +349,13 @@ def cloud(w=360, h=220, tint="#ffffff"):
 
 def word_badge(text, w=240, h=90, fill="#ff7a2a", stroke="#7a2a00"):
     return doc(w, h, f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="{h / 2 - 4}" fill="{fill}" stroke="{stroke}" stroke-width="5"/>'
-               f'<text x="{w / 2}" y="{h / 2 + 13}" font-family="DejaVu Sans" font-weight="bold" font-size="36" text-anchor="middle" fill="#ffffff" '
+               f'<text x="{w / 2}" y="{h / 2 + 13}" font-family="{FONT}" font-weight="bold" font-size="36" text-anchor="middle" fill="#ffffff" '
                f'stroke="{stroke}" stroke-width="1.5">{text}</text>')
 
 
 def number_badge(n):
     return doc(70, 70, '<circle cx="35" cy="35" r="31" fill="#ff5a3a" stroke="#ffffff" stroke-width="4"/>'
-                       f'<text x="35" y="49" font-family="DejaVu Sans" font-weight="bold" font-size="40" text-anchor="middle" fill="#ffffff">{n}</text>')
+                       f'<text x="35" y="49" font-family="{FONT}" font-weight="bold" font-size="40" text-anchor="middle" fill="#ffffff">{n}</text>')
 
 
 # ---- screen pictures --------------------------------------------------------
@@ -361,7 +364,7 @@ def digits(w, h, fill, stroke, chars="0123456789"):
     """A character map: glyphs side by side, first character '0'."""
     body = ""
     for i, ch in enumerate(chars):
-        body += (f'<text x="{i * w + w / 2}" y="{h * 0.84:.1f}" font-family="DejaVu Sans" font-weight="bold" '
+        body += (f'<text x="{i * w + w / 2}" y="{h * 0.84:.1f}" font-family="{FONT}" font-weight="bold" '
                  f'font-size="{h * 0.95:.1f}" text-anchor="middle" fill="{fill}" stroke="{stroke}" stroke-width="{max(1, h / 14):.1f}" '
                  f'paint-order="stroke">{ch}</text>')
     return doc(w * len(chars), h, body)
@@ -434,7 +437,7 @@ def button(w, h, fill, stroke, label="", icon=""):
     d = linear("g", [(0, "#ffffff"), (0.15, fill), (1, stroke)])
     body = f'<rect x="4" y="4" width="{w - 8}" height="{h - 8}" rx="{min(w, h) / 2 - 4}" fill="url(#g)" stroke="{stroke}" stroke-width="4"/>'
     if label:
-        body += (f'<text x="{w / 2}" y="{h / 2 + 12}" font-family="DejaVu Sans" font-weight="bold" font-size="{h * 0.4:.0f}" '
+        body += (f'<text x="{w / 2}" y="{h / 2 + 12}" font-family="{FONT}" font-weight="bold" font-size="{h * 0.4:.0f}" '
                  f'text-anchor="middle" fill="#ffffff" stroke="{stroke}" stroke-width="1.5">{label}</text>')
     return doc(w, h, body + icon, d)
 
@@ -563,8 +566,8 @@ def loading_picture(i):
     body += embed(panda_cook(), 240, 390, 240, 348, "p")
     l1, l2 = LOADING_TIPS[i]
     body += ('<rect x="60" y="930" width="600" height="150" rx="40" fill="#ffffff" fill-opacity="0.85" stroke="#b06a20" stroke-width="5"/>'
-             f'<text x="360" y="995" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l1}</text>'
-             f'<text x="360" y="1045" font-family="DejaVu Sans" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l2}</text>')
+             f'<text x="360" y="995" font-family="{FONT}" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l1}</text>'
+             f'<text x="360" y="1045" font-family="{FONT}" font-weight="bold" font-size="34" text-anchor="middle" fill="#8a3a00">{l2}</text>')
     body += ('<text x="360" y="1180" font-family="DejaVu Sans" font-weight="bold" font-size="56" text-anchor="middle" fill="#ffffff" '
              'stroke="#8a3a00" stroke-width="3" paint-order="stroke">Cooking…</text>')
     return doc(720, 1280, body, d)
@@ -586,7 +589,7 @@ def logo():
 
 
 def small_print(text, w=680, h=60, colour="#8a6a4a"):
-    return doc(w, h, f'<text x="{w / 2}" y="{h * 0.62:.0f}" font-family="DejaVu Sans" font-size="22" text-anchor="middle" fill="{colour}">{text}</text>')
+    return doc(w, h, f'<text x="{w / 2}" y="{h * 0.62:.0f}" font-family="{FONT}" font-size="22" text-anchor="middle" fill="{colour}">{text}</text>')
 
 
 def cover_sky():

@@ -9,10 +9,11 @@ description and the reward; the carousel of recipe cards at the bottom
 import foods
 from icons import embed
 import pictures as P
+from layouts import image, node
 from svgkit import doc, linear
 
 W, H = 720, 1280
-FONT = "DejaVu Sans"
+FONT = P.FONT
 
 # The dishes: foods heaped on each plate, and the board colour behind them.
 DISHES = {
@@ -107,16 +108,6 @@ def all_pictures():
 
 # ---- the layout ----------------------------------------------------------------
 
-def node(name, x=0, y=0, **kw):
-    n = {"type": kw.pop("type", "Node"), "name": name, "position": [x, y]}
-    n.update(kw)
-    return n
-
-
-def image(name, x, y, file, **kw):
-    return node(name, x, y, type="ImageView", image=file, **kw)
-
-
 def text(name, x, y, value, size, colour=(138, 58, 0), **kw):
     return node(name, x, y, type="Text", text=value, font="mnjyh.ttf", fontSize=size, textColor=list(colour), **kw)
 
@@ -149,11 +140,14 @@ def cai_pu():
     ])
     root = node("Cai_Pu", 0, 0, size=[W, H], children=[
         image("bei_jing", W / 2, H / 2, "recipe_bg.png"),
-        # the top bar: gold and diamonds
-        image("Image_HuoBi_2", 170, 1230, "icon_gold.png"),
-        text("jin_bi_shu", 250, 1230, "0", 32),
-        image("Image_HuoBi_3", 390, 1230, "icon_diamond.png"),
-        text("zuan_shi_shu", 470, 1230, "0", 32),
+        # the top bar: gold and diamonds in their frames, as on the map (the
+        # rewards fly onto their icons), and the bag the other rewards fly into
+        image("Image_HuoBi_2", 230, 1230, "huobi_frame.png", children=[
+            image("jin_bi_tu_biao", 22, 30, "icon_gold.png"), text("jin_bi_shu", 110, 30, "0", 28)]),
+        image("Image_HuoBi_3", 460, 1230, "huobi_frame.png", children=[
+            image("zuan_shi_tu_biao", 22, 30, "icon_diamond.png"), text("zuan_shi_shu", 110, 30, "0", 28)]),
+        node("bei_bao", 70, 1230, type="Button", normal="btn_bag.png", pressed="btn_bag.png", zoomOnPress=True,
+             size=[100, 100], scale=0.7),
         node("cha", 650, 1228, type="Button", normal="close_cross.png", pressed="close_cross.png",
              zoomOnPress=True, size=[70, 70]),
         text("title", 360, 1140, "Recipe Book", 52, (138, 58, 0)),

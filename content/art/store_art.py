@@ -13,7 +13,7 @@ import map_art as M
 from map_art import node, image, button, text, atlas
 
 W, H = 720, 1280
-FONT = "DejaVu Sans"
+FONT = P.FONT
 BROWN = (138, 58, 0)
 CHECKIN_DAYS = 30
 GIFT_DAYS = {7: "#ff5a8a", 14: "#ffb02e", 21: "#5ac8ff", 28: "#5ad05a", 30: "#8a5ab0"}

@@ -424,6 +424,7 @@ void StageBase::createPanels() {
     exitPanel_ = ExitPanel::create();
     if (exitPanel_ != nullptr) addChild(exitPanel_, kExitPanelZ);
     createRewardPanels();
+    createOtherPanels();
 }
 
 // --- entering and leaving ----------------------------------------------------

@@ -11,7 +11,8 @@
 // Spread over four files by concern: StageBase.cpp (building, level
 // buttons, scrolling, entering, events, touch gate), StageBaseChapter.cpp
 // (chapter locks), StageBaseFlag.cpp (flag walk and star celebration),
-// StageBaseUI.cpp (top bar, buttons, gift bags, settings list).
+// StageBaseUI.cpp (top bar, buttons, gift bags, settings list),
+// StageBaseRewards.cpp and StageBasePanels.cpp (the panels the map hosts).
 #include <functional>
 #include <map>
 #include <string>
@@ -51,6 +52,14 @@ class ComingLaterPanel;
 class CheckInPanel;
 class MissionPanel;
 class StarsPanel;
+class RewardPanel;
+class TicketPanel;
+class WaitMessagePanel;
+class BagPanel;
+class MoreLevelPanel;
+class SettingPanel;
+class InfinitiTicketTipPanel;
+class CastPanel;
 class StorePanel;
 class BuyPanel;
 class GiftBagPanel;
@@ -82,6 +91,15 @@ public:
     static constexpr int kMissionPanelZ = 16;
     static constexpr int kLaterPanelZ = 17;
     static constexpr int kExitPanelZ = 19;
+    // The panels of StageBasePanels.cpp.
+    static constexpr int kSettingPanelZ = 4;
+    static constexpr int kTicketPanelZ = 6;
+    static constexpr int kBagPanelZ = 7;
+    static constexpr int kMoreLevelPanelZ = 13;
+    static constexpr int kCastPanelZ = 15;
+    static constexpr int kRewardPanelZ = 17;
+    static constexpr int kWaitPanelZ = 18;
+    static constexpr int kInfinitiTipPanelZ = 19;
 
     bool init(StageType type);
     void onEnterTransitionDidFinish() override;
@@ -125,6 +143,14 @@ public:
     CheckInPanel* getCheckInPanel() const { return checkInPanel_; }
     MissionPanel* getMissionPanel() const { return missionPanel_; }
     StarsPanel* getStarsPanel() const { return starsPanel_; }
+    RewardPanel* getRewardPanel() const { return rewardPanel_; }
+    TicketPanel* getTicketPanel() const { return ticketPanel_; }
+    WaitMessagePanel* getWaitMessagePanel() const { return waitPanel_; }
+    BagPanel* getBagPanel() const { return bagPanel_; }
+    MoreLevelPanel* getMoreLevelPanel() const { return moreLevelPanel_; }
+    SettingPanel* getSettingPanel() const { return settingPanel_; }
+    InfinitiTicketTipPanel* getInfinitiTicketTipPanel() const { return infinitiTipPanel_; }
+    CastPanel* getCastPanel() const { return castPanel_; }
     StorePanel* getStorePanel() const { return storePanel_; }
     BuyPanel* getBuyPanel() const { return buyPanel_; }
     GiftBagPanel* getGiftBagPanel() const { return giftBagPanel_; }
@@ -257,6 +283,7 @@ protected:
     void registerMapEvents();
     void createPanels();
     void createRewardPanels();
+    void createOtherPanels();
     void onScrollToLevel(eng::EventCustom* event);
     void queueEntryPopups();
     float levelHeight(int level) const;
@@ -306,6 +333,14 @@ protected:
     CheckInPanel* checkInPanel_ = nullptr;
     MissionPanel* missionPanel_ = nullptr;
     StarsPanel* starsPanel_ = nullptr;
+    RewardPanel* rewardPanel_ = nullptr;
+    TicketPanel* ticketPanel_ = nullptr;
+    WaitMessagePanel* waitPanel_ = nullptr;
+    BagPanel* bagPanel_ = nullptr;
+    MoreLevelPanel* moreLevelPanel_ = nullptr;
+    SettingPanel* settingPanel_ = nullptr;
+    InfinitiTicketTipPanel* infinitiTipPanel_ = nullptr;
+    CastPanel* castPanel_ = nullptr;
     StorePanel* storePanel_ = nullptr;
     BuyPanel* buyPanel_ = nullptr;
     GiftBagPanel* giftBagPanel_ = nullptr;

@@ -5,53 +5,16 @@
 #include "engine/media/ui/Text.h"
 #include "data/GameText.h"
 #include "panels/CustomEvents.h"
-#include "panels/ClockText.h"
-#include "profile/TicketRecoverManager.h"
-#include "profile/UserData.h"
 
 namespace larder {
-
-namespace {
-struct Later {
-    const char* event;
-    int text;
-    bool inChain;
-};
-const Later kLater[] = {
-    {events::kShowBag, ComingLaterPanel::kBagText, false},
-    {events::kShowSetting, ComingLaterPanel::kSettingsText, false},
-};
-}  // namespace
 
 ComingLaterPanel* ComingLaterPanel::create() { return eng::createAndInit<ComingLaterPanel>(); }
 
 bool ComingLaterPanel::init() {
     if (!BasePanel::init()) return false;
-    for (const Later& later : kLater) {
-        const std::string event = later.event;
-        const int text = later.text;
-        const bool chain = later.inChain;
-        registerEvent(event, [this, event, text, chain](eng::EventCustom*) {
-            showText(text, chain);
-            lastEvent_ = event;
-        });
-    }
     registerEvent(events::kShowLater, [this](eng::EventCustom* e) {
         showFor(events::payloadRecord<std::string>(e, getGameText(kOtherText)), false);
         lastEvent_ = events::kShowLater;
-    });
-    // Short of tickets: say when the next one comes (the ticket shop is
-    // still to come).
-    registerEvent(events::kShowTicket, [this](eng::EventCustom*) {
-        larder::UserData* profile = larder::UserData::getInstance();
-        const int tickets = profile->getTicket(), most = profile->getMaxTicket();
-        if (profile->isFullTicket()) {
-            showFor(getGameText(kTicketsFullText, tickets, most), false);
-        } else {
-            const std::string next = clockText(larder::TicketRecoverManager::getInstance()->getLastSlotTimeLeft());
-            showFor(getGameText(kTicketsRecoveringText, tickets, most, next), false);
-        }
-        lastEvent_ = events::kShowTicket;
     });
     return true;
 }

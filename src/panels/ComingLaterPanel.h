@@ -1,7 +1,9 @@
 #pragma once
-// Stands in for the screens of the map that are still to come (the bag, the
-// ticket shop, the settings): their show events open this small dialog,
-// which says what will open there.
+// The map's small dialog for what it cannot open yet: a level without a
+// board (the start panel's "ev_show_later", with its text) or the special
+// stage still closed. It stood in for the screens still to come; they have
+// all come. One that opens in the map's pop-up chain sends "ev_next_panel"
+// once it closes, so the chain goes on.
 #include <string>
 
 #include "panels/BasePanel.h"

@@ -1,5 +1,6 @@
 #include "panels/StatementPanel.h"
 
+#include "app/GameAudioPlayer.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/Widget.h"
@@ -25,7 +26,10 @@ void StatementPanel::lazyInit() {
     addChild(layout_);
     for (const char* name : {"cha", "gou_mai"})
         if (eng::ui::Widget* button = eng::ui::Helper::seekWidgetByName(layout_, name))
-            button->addClickEventListener([this](eng::Ref*) { closePanel(true, {}); });
+            button->addClickEventListener([this](eng::Ref*) {
+                GameAudioPlayer::getInstance()->playSFX(kButtonSound);
+                closePanel(true, {});
+            });
 }
 
 void StatementPanel::show(eng::EventCustom*) {

@@ -12,6 +12,7 @@ class StatementPanel : public BasePanel {
 public:
     static constexpr const char* kLayout = "Sheng_Ming.csb";
     static constexpr const char* kShowEvent = "ev_show_statement";
+    static constexpr int kButtonSound = 31;
 
     static StatementPanel* create();
     bool init() override;

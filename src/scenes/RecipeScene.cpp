@@ -25,7 +25,9 @@
 #include "panels/CustomEvents.h"
 #include "panels/FloatTipLabel.h"
 #include "panels/Items.h"
+#include "panels/ItemCollect.h"
 #include "panels/RecipeBook.h"
+#include "panels/RewardPanel.h"
 #include "profile/Statistics.h"
 #include "profile/UserData.h"
 #include "util/CoverFlowView.h"
@@ -155,9 +157,19 @@ bool RecipeScene::init() {
     addChild(flow_, 2);
     for (int recipe : recipes_) updateCoverFlow(recipe);
 
+    // The reward panel of a paid recipe; its rewards fly into the book's
+    // bag and counters.
+    rewardPanel_ = RewardPanel::create();
+    if (rewardPanel_ != nullptr) addChild(rewardPanel_, kRewardPanelZ);
     eng::EventDispatcher* dispatcher = eng::Director::getInstance()->getEventDispatcher();
-    for (const char* name : {events::kItemsCollect, events::kUpdateUI})
-        listeners_.push_back(dispatcher->addCustomEventListener(name, [this](eng::EventCustom*) { updateCurrency(); }));
+    listeners_.push_back(dispatcher->addCustomEventListener(events::kItemsCollect, [this](eng::EventCustom* e) {
+        const ItemCollectData data = events::payloadRecord<ItemCollectData>(e);
+        items::collectItems(this, actions_, data, getWidget("bei_bao"), nullptr, getWidget("Image_HuoBi_2"),
+                            getWidget("Image_HuoBi_3"));
+        updateCurrency();
+    }));
+    listeners_.push_back(
+        dispatcher->addCustomEventListener(events::kUpdateUI, [this](eng::EventCustom*) { updateCurrency(); }));
     if (!recipes_.empty()) updateUI(recipes_.front(), true);
     updateCurrency();
     Statistics::getInstance()->onEvent("recipe");

@@ -24,6 +24,7 @@ namespace larder {
 
 class ActionList;
 class CoverFlowView;
+class RewardPanel;
 class ScalableLabel;
 
 class RecipeScene : public eng::Layer {
@@ -35,6 +36,7 @@ public:
     static constexpr float kCarouselHeight = 400;
     static constexpr float kCarouselY = -150;
     static constexpr int kRewardSlots = 3;
+    static constexpr int kRewardPanelZ = 10;
 
     static RecipeScene* create();
     bool init() override;
@@ -57,6 +59,7 @@ public:
     eng::Node* getCard(int recipe) const;
     ScalableLabel* getLockedTip() const { return lockedTip_; }
     eng::SkeletonAnimation* getBling() const { return bling_; }
+    RewardPanel* getRewardPanel() const { return rewardPanel_; }
 
 private:
     void updateLevelCell(eng::ui::Widget* cell, int realLevelId, int part);
@@ -69,6 +72,7 @@ private:
     CoverFlowView* flow_ = nullptr;
     eng::SkeletonAnimation* bling_ = nullptr;
     ScalableLabel* lockedTip_ = nullptr;
+    RewardPanel* rewardPanel_ = nullptr;
     ActionList* actions_ = nullptr;
     std::vector<int> recipes_;            // card index -> recipe id
     std::map<int, eng::Node*> cards_;     // recipe id -> card

@@ -18,6 +18,7 @@
 #include "panels/CustomEvents.h"
 #include "panels/AddStepPanel.h"
 #include "panels/FirstLoginGiftBagPanel.h"
+#include "panels/RewardPanel.h"
 #include "panels/StartPanel.h"
 #include "scenes/DefeatScreen.h"
 #include "scenes/VictoryScreen.h"
@@ -119,6 +120,9 @@ void FlowBot::act() {
         if (ok != nullptr && settled(layout)) tapCentre(ok);
         return;
     }
+    // The present's reward card collects itself on a first visit; until it
+    // has flown, it covers the map and its panels.
+    if (RewardPanel* card = map->getRewardPanel(); card != nullptr && card->isVisible()) return;
     // The map opens the start panel by itself; the bot plays the level it
     // was given from there, and taps "start" once the panel has grown.
     StartPanel* panel = map->getStartPanel();

@@ -13,6 +13,8 @@
 #include "engine/media/ui/ImageView.h"
 #include "engine/media/ui/ScrollView.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/TicketPanel.h"
+#include "panels/WaitMessagePanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/StartPanel.h"
 #include "profile/UserData.h"
@@ -100,6 +102,10 @@ bool TestTmxScene::init() {
     if (startPanel_ != nullptr) addChild(startPanel_, 1);
     laterPanel_ = ComingLaterPanel::create();
     if (laterPanel_ != nullptr) addChild(laterPanel_, 2);
+    ticketPanel_ = TicketPanel::create();
+    if (ticketPanel_ != nullptr) addChild(ticketPanel_, 3);
+    waitPanel_ = WaitMessagePanel::create();
+    if (waitPanel_ != nullptr) addChild(waitPanel_, 4);
 
     const DBC* levels = DBCManage::getInstance()->getDataBase(table::kLevels);
     if (levels == nullptr) return true;  // an empty grid: nothing to pick

@@ -2,8 +2,9 @@
 // The developer's level picker: a scrolling grid with a button for every
 // level of the level table, normal and special (the table's own keys, in
 // their order), five to a row. A tap opens the start panel of that level,
-// from which it is played as from the map (what it cannot do here, such as
-// starting with too few tickets, is said in the map's small dialog). Levels without a map yet ("-")
+// from which it is played as from the map: too few tickets open the ticket
+// panel, as on the map; what it cannot do here (a level not shipped yet, a
+// booster short of gold) is said in the map's small dialog. Levels without a map yet ("-")
 // are grey and do not react; levels already won carry a "passed" badge.
 #include <vector>
 
@@ -20,6 +21,8 @@ namespace larder {
 class ComingLaterPanel;
 class DBC;
 class StartPanel;
+class TicketPanel;
+class WaitMessagePanel;
 
 class TestTmxScene : public eng::Layer {
 public:
@@ -51,9 +54,11 @@ public:
 
     eng::ui::ScrollView* getScrollView() const { return scroll_; }
     StartPanel* getStartPanel() const { return startPanel_; }
-    // Says what the start panel cannot do here (too few tickets, a level
-    // not shipped yet, a booster short of gold), as on the map.
+    // Says what the start panel cannot do here (a level not shipped yet, a
+    // booster short of gold), as on the map.
     ComingLaterPanel* getLaterPanel() const { return laterPanel_; }
+    // Too few tickets to start: the ticket panel, with its payment spinner.
+    TicketPanel* getTicketPanel() const { return ticketPanel_; }
     // The button of a level (real id), or null.
     eng::ui::Button* getButton(int realLevelId) const;
 
@@ -61,6 +66,8 @@ private:
     eng::ui::ScrollView* scroll_ = nullptr;
     StartPanel* startPanel_ = nullptr;
     ComingLaterPanel* laterPanel_ = nullptr;
+    TicketPanel* ticketPanel_ = nullptr;
+    WaitMessagePanel* waitPanel_ = nullptr;
 };
 
 }  // namespace larder

@@ -21,6 +21,7 @@
 #include "engine/media/Label.h"
 #include "engine/media/ui/Helper.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/TicketPanel.h"
 #include "panels/Items.h"
 #include "profile/Missions.h"
 #include "tools/BotPlayer.h"
@@ -297,8 +298,8 @@ TEST_F(GameSceneTest, TheMapSpendsALevelsTicketsUnlessTheyAreUnlimitedAndRefuses
         if (!c.enters) {
             ASSERT_NE(map(), nullptr);
             if (c.level == 1) {
-                EXPECT_TRUE(map()->getComingLaterPanel()->isOpen()) << "the map offers tickets instead";
-                EXPECT_EQ(map()->getComingLaterPanel()->getLastEvent(), "ev_show_ticket");
+                EXPECT_TRUE(map()->getTicketPanel()->isOpen()) << "the map offers tickets instead";
+                EXPECT_FALSE(map()->getComingLaterPanel()->isVisible());
                 EXPECT_TRUE(startPanel()->isOpen()) << "the start panel stays";
             } else {
                 EXPECT_FALSE(startPanel()->isOpen() && GameData::getInstance()->currentLevelId == c.level)

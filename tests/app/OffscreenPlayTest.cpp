@@ -96,7 +96,9 @@ TEST_F(FlowTest, TheBotPlaysTheFirstLevelToItsEndAndTheMapComesBackWithTheResult
 TEST_F(FlowTest, AProfileWithoutTicketsStaysOnTheMapAndTheReportSaysSo) {
     // A level costs a ticket: with none, the bot taps the first level on the
     // map and no level comes. The report tells that cause, and no picture
-    // of the level is counted as failed to write (none was due).
+    // of the level is counted as failed to write (none was due). (The
+    // welcome present's unlimited ticket, which runs as soon as its reward
+    // card is collected, is ended each frame too.)
     OffscreenPlayOptions options;
     options.start.packageDir = package.string();
     options.start.writableDir = writable.string();
@@ -105,6 +107,7 @@ TEST_F(FlowTest, AProfileWithoutTicketsStaysOnTheMapAndTheReportSaysSo) {
     options.capture = [](const std::string&) { return true; };
     options.frame = [](float dt) {
         UserData::getInstance()->setTicket(0, true);
+        UserData::getInstance()->setEnableInfinitiTicket(false);
         eng::Director::getInstance()->step(dt);
     };
     eng::FileUtils::getInstance()->setSearchPaths({std::string(LARDER_TEST_DATA) + "/frontscenes/full/", ""});

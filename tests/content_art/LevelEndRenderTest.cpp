@@ -4,23 +4,13 @@
 // add-steps offer and the defeat screen that follows its refusal. The
 // frames are written to the build folder (screens/result.png,
 // screens/add_steps.png, screens/defeat.png) for review and for the README.
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
-#include <SDL_image.h>
-
-#include "../sdl/SdlTestSupport.h"
+#include "../support/OffscreenGameTest.h"
 #include "actions/ActionList.h"
-#include "archive/AsyncJob.h"
-#include "archive/MPQFileUtils.h"
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Scene.h"
-#include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Helper.h"
 #include "panels/AddStepPanel.h"
 #include "panels/PanelWidgets.h"
@@ -28,71 +18,23 @@
 #include "scenes/DefeatScreen.h"
 #include "scenes/GameScene.h"
 #include "scenes/VictoryScreen.h"
-#include "start/GameStart.h"
 #include "tools/BotPlayer.h"
-#include "util/SpineDataCache.h"
 
 using namespace larder;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LevelEndRenderTest : public RenderTest {
+class LevelEndRenderTest : public OffscreenGameTest {
 protected:
-    void TearDown() override {
-        waitForAsyncJobs();
-        larder::stopGame();
-        SpineDataCache::destroyInstance();
-        eng::ui::LayoutReader::purgeCache();
-        RenderTest::TearDown();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    void save(const std::string& name) {
-        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
-        fs::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            director()->step(1.0f / 64);
-            waitForAsyncJobs();
-        }
-    }
-    template <class Pred>
-    bool stepUntil(Pred pred, int limit = 64 * 30) {
-        for (int i = 0; i < limit; ++i) {
-            steps(1);
-            if (pred()) return true;
-        }
-        return false;
-    }
-    GameScene* game() {
-        eng::Scene* scene = director()->getRunningScene();
-        if (scene == nullptr) return nullptr;
-        for (eng::Node* child : scene->getChildren())
-            if (auto* g = dynamic_cast<GameScene*>(child)) return g;
-        return nullptr;
-    }
+    GameScene* game() { return running<GameScene>(); }
     MatchThreeChessBoard* board() { return game() ? game()->getBoard() : nullptr; }
     void startLevel() {
         *UserData::getInstance() = UserData();
         UserData::getInstance()->setFirstLogin();
-        larder::StartOptions options;
-        options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
-        options.writableDir = home.string();
-        options.seed = 7;
+        larder::StartOptions options = startOptions();
         options.boardSeed = 7;
         options.level = 1;
-        std::string error;
-        ASSERT_TRUE(larder::startGame(options, &error)) << error;
+        startWith(options);
         ASSERT_TRUE(stepUntil([&] {
             return board() != nullptr && !board()->isMoving() && board()->getActionList()->isEmpty();
         }));
@@ -112,14 +54,6 @@ protected:
     static bool settled(const eng::Node* n) {
         return n != nullptr && n->getScale() == 1.0f && n->getNumberOfRunningActions() == 0;
     }
-    template <class Looks>
-    int count(float x0, float y0, float x1, float y1, Looks looks) const {
-        int n = 0;
-        for (float y = y0; y < y1; y += 2)
-            for (float x = x0; x < x1; x += 2) n += looks(at(x, y));
-        return n;
-    }
-    fs::path home = fs::temp_directory_path() / ("larder-end-screens-" + std::to_string(::getpid()));
 };
 
 bool cream(const Rgba& c) { return c.r > 235 && c.g > 215 && c.b > 160; }

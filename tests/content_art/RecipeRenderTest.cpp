@@ -5,31 +5,19 @@
 // carousel's middle card; the validator's verdict in red, then in green.
 // The frames are written to the build folder (screens/recipe_book.png,
 // screens/validator.png) for review and for the README.
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include <SDL_image.h>
-
-#include "../sdl/SdlTestSupport.h"
+#include "../support/OffscreenGameTest.h"
 #include "app/SceneManager.h"
-#include "archive/AsyncJob.h"
-#include "archive/MPQFileUtils.h"
 #include "data/RecipeInfo.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Scene.h"
-#include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Widget.h"
 #include "profile/UserData.h"
 #include "scenes/RecipeScene.h"
-#include "start/GameStart.h"
 #include "tools/DetectionTmxScene.h"
 #include "tools/DeveloperScenes.h"
 #include "util/CoverFlowView.h"
-#include "util/SpineDataCache.h"
 
 using namespace larder;
 
@@ -37,60 +25,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RecipeRenderTest : public RenderTest {
+class RecipeRenderTest : public OffscreenGameTest {
 protected:
-    void TearDown() override {
-        waitForAsyncJobs();
-        larder::stopGame();
-        RecipeInfo::reset();
-        SpineDataCache::destroyInstance();
-        eng::ui::LayoutReader::purgeCache();
-        RenderTest::TearDown();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    void save(const std::string& name) {
-        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
-        fs::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            director()->step(1.0f / 64);
-            waitForAsyncJobs();
-        }
-    }
-    template <class T>
-    T* running() {
-        eng::Scene* scene = director()->getRunningScene();
-        if (scene == nullptr) return nullptr;
-        for (eng::Node* child : scene->getChildren())
-            if (auto* layer = dynamic_cast<T*>(child)) return layer;
-        return nullptr;
-    }
+    void afterStop() override { RecipeInfo::reset(); }
     void startAt(int scene) {
-        larder::StartOptions options;
-        options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
-        options.writableDir = home.string();
-        options.seed = 7;
+        larder::StartOptions options = startOptions();
         options.scene = scene;
-        std::string error;
-        ASSERT_TRUE(larder::startGame(options, &error)) << error;
+        startWith(options);
     }
-    template <class Looks>
-    int count(float x0, float y0, float x1, float y1, Looks looks) const {
-        int n = 0;
-        for (float y = y0; y < y1; y += 2)
-            for (float x = x0; x < x1; x += 2) n += looks(at(x, y));
-        return n;
-    }
-    fs::path home = fs::temp_directory_path() / ("larder-recipe-screens-" + std::to_string(::getpid()));
 };
 
 bool tan(const Rgba& c) { return c.r > 200 && c.g > 150 && c.g < 235 && c.b > 80 && c.b < 200 && c.r > c.b + 40; }

@@ -3,17 +3,13 @@
 // layouts, lattice frames and food skeletons. Each check is about what a
 // player sees (a food's colour at its cell, the title on the cover). The
 // frames are also written to the build folder (screens/*.png) for review.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
 
-#include <SDL_image.h>
-
-#include "../sdl/SdlTestSupport.h"
+#include "../support/OffscreenGameTest.h"
 #include "start/GameStart.h"
 #include "app/SceneManager.h"
 #include "archive/AsyncJob.h"
@@ -41,32 +37,8 @@ using namespace larder;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ScreenRenderTest : public RenderTest {
+class ScreenRenderTest : public OffscreenGameTest {
 protected:
-    void TearDown() override {
-        waitForAsyncJobs();
-        larder::stopGame();
-        SpineDataCache::destroyInstance();
-        eng::ui::LayoutReader::purgeCache();
-        RenderTest::TearDown();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-
-    void save(const std::string& name) {
-        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
-        fs::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-
     // Distinct colours on a coarse grid: a blank or nearly blank screen has few.
     int colourVariety() const {
         std::set<int> seen;
@@ -77,27 +49,13 @@ protected:
             }
         return static_cast<int>(seen.size());
     }
-
-    fs::path home = fs::temp_directory_path() / ("larder-screens-" + std::to_string(::getpid()));
 };
 
 TEST_F(ScreenRenderTest, TheCoverShowsItsPictureAndTitle) {
-    larder::StartOptions options;
-    options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
-    options.writableDir = home.string();
-    options.seed = 7;
-    std::string error;
-    ASSERT_TRUE(larder::startGame(options, &error)) << error;
-    int frames = 0;
-    while (SceneManager::getInstance()->getCurrentSceneTag() != 2 && frames++ < 600) {
-        director()->step(1.0f / 64);
-        waitForAsyncJobs();
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(startOptions()));
+    stepUntil([] { return SceneManager::getInstance()->getCurrentSceneTag() == 2; }, 600);
     ASSERT_EQ(SceneManager::getInstance()->getCurrentSceneTag(), 2);
-    for (int i = 0; i < 64 * 3; ++i) {
-        director()->step(1.0f / 64);
-        waitForAsyncJobs();
-    }
+    steps(64 * 3);
     frame(1);
     save("cover.png");
     EXPECT_GT(colourVariety(), 60);

@@ -15,6 +15,7 @@
 #include "panels/Items.h"
 #include "panels/PanelWidgets.h"
 #include "panels/Payment.h"
+#include "panels/TableCells.h"
 #include "panels/TicketPanel.h"
 #include "profile/SaveManager.h"
 #include "profile/UserData.h"
@@ -137,6 +138,7 @@ TEST_F(TicketPanelTest, ASlotTapUsesRefusesOrBuysItsItem) {
         {"the unlimited ticket even when full", 3, 1, 30, {}, 30, 0},
         {"no five-ticket pack: the buy panel", 1, 0, 10, {buy + " 2"}, 10, 0},
         {"no thirty-ticket pack: the buy panel", 2, 0, 10, {buy + " 3"}, 10, 0},
+        {"no unlimited ticket: the buy panel", 3, 0, 10, {buy + " 4"}, 10, 0},
         {"no single ticket: paid for", 0, 0, 10, {events::kShowWaitMessage}, 10, 1},
     };
     const int items[] = {items::kTicket1, items::kTicket5, items::kTicket30, items::kInfinitiTicket};
@@ -155,6 +157,25 @@ TEST_F(TicketPanelTest, ASlotTapUsesRefusesOrBuysItsItem) {
         int paid = 0;
         for (const HostCall& call : host_->calls()) paid += call.method == "pay";
         EXPECT_EQ(paid, c.paid);
+    }
+}
+
+TEST_F(TicketPanelTest, TheGoodsEachSlotSendsToTheBuyPanelSellItsOwnItem) {
+    // The buy panel sells what the goods table's row holds: a slot whose
+    // goods held another item would sell the player the wrong thing.
+    const int slotItems[] = {items::kTicket1, items::kTicket5, items::kTicket30, items::kInfinitiTicket};
+    std::vector<int> goods;
+    eng::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        events::kShowBuy, [&goods](eng::EventCustom* e) { goods.push_back(events::payloadInt(e, -1)); });
+    open();
+    for (int slot = 1; slot < TicketPanel::kSlots; ++slot) {  // slot 0 is paid for in money
+        SCOPED_TRACE(slot);
+        UserData::getInstance()->setItem(slotItems[slot], 0);
+        goods.clear();
+        panel_->useTicketCallback(slot);
+        ASSERT_EQ(goods.size(), 1u);
+        EXPECT_EQ(tables::cellInt(items::kGoodsTable, goods[0], 1), slotItems[slot]) << "goods " << goods[0];
+        EXPECT_EQ(tables::cellInt(items::kGoodsTable, goods[0], 2), 1);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/RandomSource.h"
 #include "engine/media/ui/Button.h"
 #include "panels/ComingLaterPanel.h"
+#include "panels/TicketPanel.h"
 #include "profile/TicketRecoverManager.h"
 #include "tools/DetectionTmxScene.h"
 #include "scenes/LoadingScene.h"
@@ -152,8 +153,8 @@ TEST_F(PickerSceneTest, TooFewTicketsAreSaidAndNothingStarts) {
     tap(centreOf(panel->getWidget("start")));
     steps(8);
     ASSERT_NE(picker(), nullptr) << "still in the picker";
-    EXPECT_TRUE(picker()->getLaterPanel()->isOpen());
-    EXPECT_EQ(picker()->getLaterPanel()->getLastEvent(), "ev_show_ticket");
+    EXPECT_TRUE(picker()->getTicketPanel()->isOpen()) << "the ticket panel, as on the map";
+    EXPECT_FALSE(picker()->getLaterPanel()->isVisible());
     EXPECT_EQ(UserData::getInstance()->getTicket(), 3);
 }
 

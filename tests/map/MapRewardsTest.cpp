@@ -1,7 +1,8 @@
 // The daily rewards reached from the map as a player reaches them: the
 // settings list's check-in, the missions button and the star button, each
-// opening its panel over the map, paying into the profile and refreshing the
-// map's red dots.
+// opening its panel over the map, paying into the profile (the reward card
+// showing what was paid, collected before the panel closes) and refreshing
+// the map's red dots.
 #include <chrono>
 #include <thread>
 
@@ -20,6 +21,7 @@
 #include "panels/StorePurchases.h"
 #include "panels/TicketPanel.h"
 #include "panels/MissionPanel.h"
+#include "panels/RewardPanel.h"
 #include "panels/Missions.h"
 #include "panels/StarsPanel.h"
 #include "profile/SaveManager.h"
@@ -50,6 +52,15 @@ protected:
         eng::ui::Widget* w = map()->getHomeWidget(name);
         ASSERT_NE(w, nullptr) << name;
         tap(centreOf(w));
+    }
+    // The reward card that a payment opens: its get button, then its flight.
+    void collectReward() {
+        RewardPanel* card = map()->getRewardPanel();
+        ASSERT_GT(stepUntil([&] { return card->isOpen(); }), 0);
+        eng::ui::Widget* get = eng::ui::Helper::seekWidgetByName(card->getLayout(), "ling_qu");
+        ASSERT_GT(stepUntil([&] { return get->isVisible() && get->getScale() == 1.0f; }), 0);
+        tap(centreOf(get));
+        ASSERT_GT(stepUntil([&] { return !card->isVisible(); }), 0);
     }
     static bool grown(BasePanel* p) {
         return p != nullptr && p->isOpen() && p->getContent() != nullptr && p->getContent()->getScale() == 1.0f &&
@@ -115,6 +126,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerChecksInClaimsAMissionAndAStarMilestone)
     const items::ItemList reward = CheckInPanel::getDay(day).reward;
     tap(centreOf(checkin->getWidget("checkin")));
     EXPECT_EQ(profile->getCheckinDay(), day + 1);
+    ASSERT_NO_FATAL_FAILURE(collectReward());
     tap(centreOf(checkin->getWidget("checkin")));  // now it only closes
     ASSERT_GT(stepUntil([&] { return !checkin->isVisible(); }), 0);
     EXPECT_EQ(profile->getCheckinDay(), day + 1);
@@ -128,6 +140,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerChecksInClaimsAMissionAndAStarMilestone)
     ASSERT_NE(claim, nullptr);
     tap(centreOf(claim));
     EXPECT_EQ(profile->getItemCount(items::kGold), gold + MissionPanel::getMissionGold(4));
+    ASSERT_NO_FATAL_FAILURE(collectReward());
     tap(centreOf(missions->getWidget("cha")));
     ASSERT_GT(stepUntil([&] { return !missions->isVisible(); }), 0);
     EXPECT_FALSE(missionDot->isVisible()) << "nothing left to claim";
@@ -170,6 +183,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerBuysADiamondPackGoodsAndAGiftBagAndTheyA
     EXPECT_EQ(profile->getItemCount(items::kDiamond), diamonds + pack);
     EXPECT_EQ(saved().getItemCount(items::kDiamond), diamonds + pack);
     EXPECT_EQ(shownText(map()->getHomeWidget("zuan_shi_shu")), std::to_string(diamonds + pack)) << "the top bar";
+    ASSERT_NO_FATAL_FAILURE(collectReward());
 
     // The item tab: the diamonds buy goods through the buy panel.
     tap(centreOf(store->getWidget("tab_dao_ju")));
@@ -184,6 +198,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerBuysADiamondPackGoodsAndAGiftBagAndTheyA
     EXPECT_EQ(profile->getItemCount(item), had + buy->getCountPerUnit());
     EXPECT_EQ(profile->getItemCount(items::kDiamond), diamonds + pack - price);
     ASSERT_GT(stepUntil([&] { return !buy->isVisible(); }), 0);
+    ASSERT_NO_FATAL_FAILURE(collectReward());
 
     // The gift bag tab: bag 2 opens its panel and is bought for real money.
     tap(centreOf(store->getWidget("tab_li_bao")));
@@ -200,6 +215,7 @@ TEST_F(MapRewardsTest, FromTheMapAPlayerBuysADiamondPackGoodsAndAGiftBagAndTheyA
     settle();
     EXPECT_EQ(payCalls(), 2);
     ASSERT_GT(stepUntil([&] { return !bag->isVisible(); }), 0) << "a bought bag closes";
+    ASSERT_NO_FATAL_FAILURE(collectReward());
     UserData disk = saved();
     for (std::size_t i = 0; i < contents.size(); ++i) {
         const auto& [id, n] = contents[i];

@@ -16,6 +16,7 @@
 #include "panels/ComingLaterPanel.h"
 #include "panels/GiftBagPanel.h"
 #include "panels/ShortOfCurrencyPanel.h"
+#include "panels/TicketPanel.h"
 #include "panels/CustomEvents.h"
 #include "panels/ExitPanel.h"
 #include "panels/Items.h"
@@ -363,8 +364,8 @@ TEST_F(MapSceneTest, StartSpendsFiveTicketsUnlessUnlimitedAndOffersTicketsWhenSh
         EXPECT_EQ(UserData::getInstance()->getTicket(), c.ticketsAfter);
         if (!c.enters) {
             EXPECT_TRUE(startPanel()->isOpen()) << "the panel stays";
-            EXPECT_TRUE(later()->isOpen());
-            EXPECT_EQ(later()->getLastEvent(), "ev_show_ticket");
+            EXPECT_TRUE(map()->getTicketPanel()->isOpen()) << "the ticket panel";
+            EXPECT_FALSE(later()->isVisible());
         }
     }
 }

@@ -10,6 +10,7 @@
 #include "profile/SaveManager.h"
 #include "panels/Items.h"
 #include "panels/RecipeBook.h"
+#include "panels/RewardPanel.h"
 #include "scenes/CoverScene2.h"
 #include "scenes/RecipeScene.h"
 #include "util/CoverFlowView.h"
@@ -153,6 +154,31 @@ TEST_F(RecipeSceneTest, TheLastPartPaysOnceAndShowsTheStamp) {
     ASSERT_EQ(SaveManager::getInstance()->load(saved), SaveManager::LoadResult::Loaded);
     EXPECT_TRUE(saved.hadGetRecipeReward(0));
     EXPECT_TRUE(saved.isUnlockRecipeLevel(10001));
+}
+
+TEST_F(RecipeSceneTest, ThePaidRewardShowsInTheBookAndFliesIntoItsCounters) {
+    player(6);
+    UserData::getInstance()->unlockSPLevel();
+    UserData::getInstance()->setLevelResult(1, true, GameData::getMaxStar(1, true), 5000);
+    for (int l : {1, 2, 3, 4, 5}) UserData::getInstance()->unlockRecipeLevel(l);
+    toBook();
+    const int gold = UserData::getInstance()->getItemCount(items::kGold);
+    RewardPanel* panel = book()->getRewardPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    tap(centreOf(book()->getLevelCell(5)));
+    step();
+    ASSERT_TRUE(panel->isOpen()) << "the reward the sixth part paid";
+    EXPECT_EQ(panel->getPage(), (events::RewardList{{items::kGold, 200}, {items::kEnergy, 1}}));
+    eng::ui::Widget* get = eng::ui::Helper::seekWidgetByName(panel->getLayout(), "ling_qu");
+    ASSERT_GT(stepUntil([&] { return get->isVisible() && get->getScale() == 1.0f; }), 0);
+    tap(centreOf(get));
+    // The gold flies to the book's gold counter (which then shows it), the
+    // booster into its bag; the panel closes.
+    ASSERT_GT(stepUntil([&] { return !panel->isVisible(); }), 0);
+    EXPECT_EQ(text(book()->getLayout(), "jin_bi_shu"), std::to_string(gold + 200));
+    for (int k : {0, 1})
+        EXPECT_FALSE(eng::ui::Helper::seekWidgetByName(panel->getCell(k), "icon")->isVisible()) << "cell " << k << " flew";
 }
 
 TEST_F(RecipeSceneTest, ALockedLevelShowsTheTipAndGoesNowhere) {
