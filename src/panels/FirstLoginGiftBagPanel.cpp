@@ -37,10 +37,14 @@ void FirstLoginGiftBagPanel::lazyInit() {
         ok->addClickEventListener([this](eng::Ref*) {
             if (!isOpen()) return;
             if (takePresent()) {
+                // The reward card shows the present and moves the map's
+                // chain on when it is collected.
                 events::RewardList r = present();
                 events::sendRecord(events::kShowReward, r);
+                closePanel(true, nullptr);
+                return;
             }
-            // The map's chain goes on (the start panel of the first visit).
+            // Nothing to show (already taken): the chain goes on at once.
             closePanel(true, [] { events::send(events::kNextPanel); });
         });
 }
