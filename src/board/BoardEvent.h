@@ -53,7 +53,7 @@ namespace larder {
     X(UnfreezeOneRound, "unfreezeOneRound", false)                                                     \
     X(NonactiveActor, "nonactiveActor", false)             /* value: colour */                         \
     X(ActiveActor, "activeActor", false)                   /* value: colour */                         \
-    X(CollectPepper, "collectPepper", true)               /* cell */                                  \
+    X(CollectPepper, "collectPepper", false)              /* cell */                                  \
     /* matching, removal and effects */                                                               \
     X(SpecialBirth, "specialBirth", false)                /* cell */                                  \
     X(SpecialBirthParticles, "specialBirthParticles", false) /* cell */                               \
@@ -72,7 +72,7 @@ namespace larder {
     X(AllTileAnimation, "allTileAnimation", false)                                                    \
     X(ShrinkNonSpecial, "shrinkNonSpecial", false)                                                    \
     X(ConvertGlow, "convertGlow", false)                  /* cell */                                  \
-    X(GenerateTofuTile, "generateTofuTile", true)         /* cell: the group's first */               \
+    X(GenerateTofuTile, "generateTofuTile", false)        /* cell: the group's first */               \
     X(CollectEnergy, "collectEnergy", false)               /* value: colour */                         \
     X(Collect, "collect", false)                          /* value: goal kind; value2, value3: x, y */ \
     X(ShowScore, "showScore", false)                      /* cell; value: type, value2: colour, value3: score */ \
