@@ -3,21 +3,9 @@
 // the map's own events. The checks look where the layouts put things; the
 // frames go to the build folder (screens/checkin.png, missions.png,
 // store.png) for review and for the README.
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
-
-#include <SDL_image.h>
-
-#include "../sdl/SdlTestSupport.h"
+#include "../support/OffscreenGameTest.h"
 #include "app/SceneManager.h"
-#include "archive/AsyncJob.h"
-#include "archive/MPQFileUtils.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/FileUtils.h"
-#include "engine/core/Scene.h"
-#include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Button.h"
 #include "engine/media/ui/Helper.h"
 #include "map/StageBase.h"
@@ -27,64 +15,20 @@
 #include "panels/StartPanel.h"
 #include "panels/StorePanel.h"
 #include "profile/UserData.h"
-#include "start/GameStart.h"
-#include "util/SpineDataCache.h"
 
 using namespace larder;
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RewardsRenderTest : public RenderTest {
+class RewardsRenderTest : public OffscreenGameTest {
 protected:
-    void TearDown() override {
-        waitForAsyncJobs();
-        larder::stopGame();
-        SpineDataCache::destroyInstance();
-        eng::ui::LayoutReader::purgeCache();
-        RenderTest::TearDown();
-        MPQFileUtils::uninstall();
-        eng::FileUtils::setInstance(nullptr);
-        std::error_code ec;
-        fs::remove_all(home, ec);
-    }
-    void save(const std::string& name) {
-        const fs::path dir = fs::path(LARDER_BINARY_DIR) / "screens";
-        fs::create_directories(dir);
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                            SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(s, nullptr);
-        EXPECT_EQ(IMG_SavePNG(s, (dir / name).c_str()), 0);
-        SDL_FreeSurface(s);
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) {
-            director()->step(1.0f / 64);
-            waitForAsyncJobs();
-        }
-    }
-    StageBase* map() {
-        eng::Scene* scene = director()->getRunningScene();
-        if (scene == nullptr) return nullptr;
-        for (eng::Node* child : scene->getChildren())
-            if (auto* m = dynamic_cast<StageBase*>(child)) return m;
-        return nullptr;
-    }
+    StageBase* map() { return running<StageBase>(); }
     template <class T>
     T* panel() {
         for (eng::Node* child : map()->getChildren())
             if (auto* p = dynamic_cast<T*>(child)) return p;
         return nullptr;
     }
-    template <class Looks>
-    int count(float x0, float y0, float x1, float y1, Looks looks) const {
-        int n = 0;
-        for (float y = y0; y < y1; y += 2)
-            for (float x = x0; x < x1; x += 2) n += looks(at(x, y));
-        return n;
-    }
-    fs::path home = fs::temp_directory_path() / ("larder-reward-screens-" + std::to_string(::getpid()));
 };
 
 bool cream(const Rgba& c) { return c.r > 235 && c.g > 215 && c.b > 160; }
@@ -101,12 +45,7 @@ TEST_F(RewardsRenderTest, TheCheckInMissionsAndStorePanelsDrawTheirCardsOverTheM
     profile->setLevelResult(2, false, 2, 95000);
     profile->setNewestLevelId(false, 3);
     profile->setCheckinDay(4);
-    larder::StartOptions options;
-    options.packageDir = std::string(LARDER_BINARY_DIR) + "/package/";
-    options.writableDir = home.string();
-    options.seed = 7;
-    std::string error;
-    ASSERT_TRUE(larder::startGame(options, &error)) << error;
+    startWith(startOptions());
     for (int i = 0; i < 64 * 10 && SceneManager::getInstance()->getCurrentSceneTag() != Cover; ++i) steps(1);
     steps(64 * 2);
     eng::EventDispatcher* d = director()->getEventDispatcher();
