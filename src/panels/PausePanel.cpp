@@ -4,6 +4,7 @@
 #include "data/GameData.h"
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Widget.h"
+#include "panels/AudioSwitches.h"
 #include "panels/PanelWidgets.h"
 #include "profile/SaveManager.h"
 #include "profile/Statistics.h"
@@ -78,26 +79,20 @@ void PausePanel::replay() {
 }
 
 void PausePanel::flipMusic() {
-    UserData* profile = UserData::getInstance();
-    profile->setPlayMusic(!profile->isPlayMusic());
-    SaveManager::getInstance()->save();
-    GameAudioPlayer* audio = GameAudioPlayer::getInstance();
-    if (!profile->isPlayMusic())
-        audio->stopAll();
-    else if (GameData::getInstance()->spMode)
-        audio->playFightSpBGM();
-    else
-        audio->playFightNormalBGM();
-    if (profile->isPlaySFX()) audio->playSFX(kButtonSound);
+    flipMusicSetting(
+        [] {
+            GameAudioPlayer* audio = GameAudioPlayer::getInstance();
+            if (GameData::getInstance()->spMode)
+                audio->playFightSpBGM();
+            else
+                audio->playFightNormalBGM();
+        },
+        kButtonSound);
     updateSwitches();
 }
 
 void PausePanel::flipSound() {
-    UserData* profile = UserData::getInstance();
-    profile->setPlaySFX(!profile->isPlaySFX());
-    SaveManager::getInstance()->save();
-    // Heard only when it was switched on.
-    GameAudioPlayer::getInstance()->playSFX(kButtonSound);
+    flipSoundSetting(kButtonSound);
     updateSwitches();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/media/layout/LayoutReader.h"
 #include "engine/media/ui/Widget.h"
 #include "hostapi/HostCalls.h"
+#include "panels/AudioSwitches.h"
 #include "panels/CustomEvents.h"
 #include "panels/PackageChecks.h"
 #include "panels/PanelWidgets.h"
@@ -53,26 +54,20 @@ void SettingPanel::updateSwitches() {
 }
 
 void SettingPanel::flipMusic() {
-    UserData* profile = UserData::getInstance();
-    profile->setPlayMusic(!profile->isPlayMusic());
-    SaveManager::getInstance()->save();
-    GameAudioPlayer* audio = GameAudioPlayer::getInstance();
-    if (!profile->isPlayMusic())
-        audio->stopAll();
-    else if (GameData::getInstance()->spMode)
-        audio->playStageSpBGM();
-    else
-        audio->playStageNormalBGM();
-    audio->playSFX(kButtonSound);  // silent while sound effects are off
+    flipMusicSetting(
+        [] {
+            GameAudioPlayer* audio = GameAudioPlayer::getInstance();
+            if (GameData::getInstance()->spMode)
+                audio->playStageSpBGM();
+            else
+                audio->playStageNormalBGM();
+        },
+        kButtonSound);
     updateSwitches();
 }
 
 void SettingPanel::flipSound() {
-    UserData* profile = UserData::getInstance();
-    profile->setPlaySFX(!profile->isPlaySFX());
-    SaveManager::getInstance()->save();
-    // Heard only when they were switched on.
-    GameAudioPlayer::getInstance()->playSFX(kButtonSound);
+    flipSoundSetting(kButtonSound);
     updateSwitches();
 }
 
