@@ -64,6 +64,9 @@ protected:
         root = std::filesystem::temp_directory_path() / ("larder-flow-" + id);
         package = root / "package";
         writable = root / "home";
+        // A run that died before its tear-down leaves its folder behind, and
+        // a later process can get the same id: start from an empty one.
+        std::filesystem::remove_all(root);
         std::filesystem::create_directories(package);
         const std::filesystem::path built = std::filesystem::path(LARDER_BINARY_DIR) / "package";
         for (const char* name : {"data.mpq", "data.ver"})
