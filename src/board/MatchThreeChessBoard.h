@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
+#include "board/BoardElimination.h"
 #include "board/BoardFalling.h"
+#include "board/BoardGoals.h"
 #include "board/BoardGrid.h"
 #include "board/BoardMatching.h"
 #include "board/BoardEvent.h"
@@ -264,24 +266,44 @@ public:
     int getConvertType(int type);
     ActionBase* convertTileToSpecialType(const std::vector<MapLocation>& locations, int type);
 
-    // ---- elimination ----
-    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
-    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);
-    void affectAdjacentTile(const MapLocation& location);
-    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
-    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
-    void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    // ---- elimination and hits (BoardElimination) ----
+    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore) {
+        return elimination_.eliminateTile(location, force, animate, showScore);
+    }
+    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore) {
+        return elimination_.eliminateNonSpecialTiles(locations, showScore);
+    }
+    void affectAdjacentTile(const MapLocation& location) { elimination_.affectAdjacentTile(location); }
+    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations) {
+        elimination_.recursiveEliminateTiles(origin, locations);
+    }
+    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations) {
+        elimination_.getActionEliminateSpecialTiles(composite, locations);
+    }
+    void eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
+        elimination_.eliminateSpecialTiles(locations);
+    }
     // Sets off one special tile ahead of the action list (nothing when it is
     // not a special or has gone off already): a skill's hit on a special.
-    void triggerSpecialTile(const MapLocation& location);
-    void clearAllSpecialTiles();
-    void doSpecialTileEliminate(int type, const MapLocation& location, int value);
-    void doLinearEliminate(const MapLocation& location, bool horizontal);
-    void doSquareEliminate(const MapLocation& location);
-    void doSuperSquareEliminate(const MapLocation& location);
-    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location);
-    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location);
-    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius);
+    void triggerSpecialTile(const MapLocation& location) { elimination_.triggerSpecialTile(location); }
+    void clearAllSpecialTiles() { elimination_.clearAllSpecialTiles(); }
+    void doSpecialTileEliminate(int type, const MapLocation& location, int value) {
+        elimination_.doSpecialTileEliminate(type, location, value);
+    }
+    void doLinearEliminate(const MapLocation& location, bool horizontal) {
+        elimination_.doLinearEliminate(location, horizontal);
+    }
+    void doSquareEliminate(const MapLocation& location) { elimination_.doSquareEliminate(location); }
+    void doSuperSquareEliminate(const MapLocation& location) { elimination_.doSuperSquareEliminate(location); }
+    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location) {
+        return BoardElimination::getHorizontalEliminateLocations(location);
+    }
+    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location) {
+        return BoardElimination::getVerticalEliminateLocations(location);
+    }
+    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius) {
+        return BoardElimination::getSquareEliminateLocations(location, radius);
+    }
     void delayRunCollectTargetTileAction(int kind, const eng::Vec2& point);
 
     // ---- falling and refilling (BoardFalling) ----
@@ -348,20 +370,20 @@ public:
     static int getCombineType(int typeA, int typeB);
     static constexpr int kCombineTable = table::kCombinations;
 
-    // ---- rules, goals and judges ----
-    int getStarCount() const;
+    // ---- rules, goals and judges (BoardGoals) ----
+    int getStarCount() const { return goals_.getStarCount(); }
     // 3, or 4 on levels with a fourth star once the player holds one there.
-    int getStarBoxCount() const;
+    int getStarBoxCount() const { return goals_.getStarBoxCount(); }
     // Hands the victory sequence the world positions of the layout's
     // "star_pos_<count>_<k>" markers.
-    void setWinStarPosition(eng::Node* node, int count);
-    void initJudger();
-    void judersPlayGameStart();
-    void juderPlayCollect(int goalIndex);
-    const std::vector<int>& getJudgeIds() const { return judgeIds_; }
-    MatchThreeJudger* getJudge(int goalIndex) const;
+    void setWinStarPosition(eng::Node* node, int count) { BoardGoals::setWinStarPosition(node, count); }
+    void initJudger() { goals_.initJudger(); }
+    void judersPlayGameStart() { goals_.playGameStart(); }
+    void juderPlayCollect(int goalIndex) { goals_.playCollect(goalIndex); }
+    const std::vector<int>& getJudgeIds() const { return goals_.getJudgeIds(); }
+    MatchThreeJudger* getJudge(int goalIndex) const { return goals_.getJudge(goalIndex); }
     // How many times each judge reacted, in goal order.
-    const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+    const std::vector<int>& getJudgeReactions() const { return goals_.getJudgeReactions(); }
 
     // ---- what the board shows (view/BoardPools.h, view/BoardView.cpp) ----
     BoardPools& pools() { return view_.pools; }
@@ -582,12 +604,15 @@ public:
 
 private:
     // The parts the board fronts work on its state as its own code does.
+    friend class BoardElimination;
     friend class BoardFalling;
 
     // The steps behind the public entry points of the same name.
     void _generateSpecialTile(const MapLocation& location, int type, int colour);
-    ActionBase* _eliminateSpecialTile(const MapLocation& location);
-    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    ActionBase* _eliminateSpecialTile(const MapLocation& location) { return elimination_.releaseSpecialTile(location); }
+    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
+        return elimination_.releaseSpecialTiles(locations);
+    }
     void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
                                const std::vector<MapLocation>& targets, AffectType affect, int type);
     void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
@@ -602,7 +627,6 @@ private:
     // The start's last step: the guide takes over, or input is accepted.
     void openForInput();
     bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
-    void queueSameColor(ActionBase* action, MatchThreeTile* tile);
     void recolourFallback();
     void colourWithoutLines();
     std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
@@ -610,6 +634,7 @@ private:
 
     BoardGrid grid_;
     BoardMatching matching_{*this};
+    BoardElimination elimination_{*this};
     BoardFalling falling_{*this};
     std::vector<int> colors_;
     std::string mapFileName_;
@@ -637,8 +662,7 @@ private:
     ElementList elements_;
     BoardHeroes heroes_{*this};
     BoardGuide guide_{*this};
-    std::vector<int> judgeIds_;
-    std::vector<int> judgeReactions_;
+    BoardGoals goals_{*this};
 
 
     BoardEvents events_;
