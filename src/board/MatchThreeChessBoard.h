@@ -4,14 +4,17 @@
 // The grid always holds the final state; animations only follow it, so the
 // logic can be driven and checked without drawing anything.
 //
-// The board's concerns live in their own files: construction and the grid
-// (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
-// tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
-// refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), the turn (BoardSwap.cpp, BoardTurn.cpp), the element
-// entry points (BoardElements.cpp) over one processor per element family
-// (elements/), the heroes' entry points (heroes/), and what the board shows:
-// pools, lattice, effects, combos, sounds, score and goal display (view/).
+// The board is a front: it keeps every entry point the game, the screen,
+// the heroes and the tools call, and hands each to the part that owns its
+// concern: the grid and its queries (BoardGrid), matching and the one
+// legal-move search (BoardMatching), elimination and hits
+// (BoardElimination), falling and refilling (BoardFalling), strikes, sweeps
+// and combinations (BoardEffects), the judges and stars beside the rule
+// (BoardGoals); the element families (elements/), the heroes (heroes/) and
+// what the board shows (view/). Construction and the start sequence are in
+// ChessBoard.cpp, level loading in BoardLoading.cpp, the special tiles a
+// group makes in BoardSpecials.cpp, the turn in BoardSwap.cpp, BoardTurn.cpp,
+// BoardPrompt.cpp and BoardShuffle.cpp.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
+#include "board/BoardEffects.h"
 #include "board/BoardElimination.h"
 #include "board/BoardFalling.h"
 #include "board/BoardGoals.h"
@@ -77,7 +81,9 @@ public:
     using Grid = BoardGrid::Cells;
     using IntGrid = BoardGrid::Codes;
 
-    enum AffectType : int { Eliminate = 0, Convert = 1 };
+    using AffectType = BoardEffects::AffectType;
+    static constexpr AffectType Eliminate = BoardEffects::Eliminate;
+    static constexpr AffectType Convert = BoardEffects::Convert;
 
     using PathResult = FallPath;
     using SplitPathResult = FallPathPiece;
@@ -342,21 +348,35 @@ public:
     // Fall steps of this turn whose scan found a group (reset at turn end).
     int getCascadeWaves() const { return falling_.getCascadeWaves(); }
 
-    // ---- lightning, sweeps and combinations ----
+    // ---- lightning, sweeps and combinations (BoardEffects) ----
     std::vector<MapLocation> getLightningAffectLocations(const MapLocation& origin, const MapLocation& other,
-                                                         int count, AffectType affect);
+                                                         int count, AffectType affect) {
+        return effects_.getLightningAffectLocations(origin, other, count, affect);
+    }
     void doLightningEliminate(const MapLocation& origin, const MapLocation& other,
-                              const std::vector<MapLocation>& targets);
+                              const std::vector<MapLocation>& targets) {
+        effects_.doLightningEliminate(origin, other, targets);
+    }
     void doLightningConvert(const MapLocation& origin, const MapLocation& other,
-                            const std::vector<MapLocation>& targets, int type);
-    void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets);
-    void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type);
-    void runSameColorSweep(const MapLocation& location, int colour);
-    void doAllTileEliminate();
-    void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour);
-    void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b);
-    void elminateSameColorTile(const MapLocation& a, const MapLocation& b);
-    void convertTileType(const MapLocation& location, int type, bool raise);
+                            const std::vector<MapLocation>& targets, int type) {
+        effects_.doLightningConvert(origin, other, targets, type);
+    }
+    void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets) {
+        effects_.doSameColorEliminate(origin, targets);
+    }
+    void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type) {
+        effects_.doSameColorConvert(origin, targets, type);
+    }
+    void runSameColorSweep(const MapLocation& location, int colour) { effects_.runSameColorSweep(location, colour); }
+    void doAllTileEliminate() { effects_.doAllTileEliminate(); }
+    void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour) {
+        effects_.doTwoSpecialTilesEliminate(kind, a, b, colour);
+    }
+    void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b) { effects_.elminateTwoSpecialTiles(a, b); }
+    void elminateSameColorTile(const MapLocation& a, const MapLocation& b) { effects_.elminateSameColorTile(a, b); }
+    void convertTileType(const MapLocation& location, int type, bool raise) {
+        effects_.convertTileType(location, type, raise);
+    }
     std::vector<MapLocation> getSameColorEliminateLocations(const MapLocation& location, int colour) const {
         return grid_.getSameColorEliminateLocations(location, colour);
     }
@@ -367,7 +387,7 @@ public:
     int getLargestNumberColor() const { return grid_.getLargestNumberColor(); }
     std::vector<int> getCurrentColors() const { return grid_.getCurrentColors(); }
     // The combination kind of two special types (table 2), 0 when unknown.
-    static int getCombineType(int typeA, int typeB);
+    static int getCombineType(int typeA, int typeB) { return BoardEffects::getCombineType(typeA, typeB); }
     static constexpr int kCombineTable = table::kCombinations;
 
     // ---- rules, goals and judges (BoardGoals) ----
@@ -604,6 +624,7 @@ public:
 
 private:
     // The parts the board fronts work on its state as its own code does.
+    friend class BoardEffects;
     friend class BoardElimination;
     friend class BoardFalling;
 
@@ -614,9 +635,13 @@ private:
         return elimination_.releaseSpecialTiles(locations);
     }
     void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
-                               const std::vector<MapLocation>& targets, AffectType affect, int type);
+                               const std::vector<MapLocation>& targets, AffectType affect, int type) {
+        effects_.strikeLightning(origin, other, targets, affect, type);
+    }
     void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
-                               AffectType affect, int type);
+                               AffectType affect, int type) {
+        effects_.sweepSameColour(origin, targets, affect, type);
+    }
     void _hideComboAnim();
 
     void showRoundLabel(int steps, bool animate);
@@ -635,6 +660,8 @@ private:
     BoardGrid grid_;
     BoardMatching matching_{*this};
     BoardElimination elimination_{*this};
+    // Strikes, sweeps and combinations (the pools they draw from are fx_).
+    BoardEffects effects_{*this};
     BoardFalling falling_{*this};
     std::vector<int> colors_;
     std::string mapFileName_;
