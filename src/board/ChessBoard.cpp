@@ -172,7 +172,7 @@ void MatchThreeChessBoard::startSequence() {
                 first->pushBack(getTurnEndCheck());
             }
             first->pushBack(FunctionAction::create([this] {
-                if (!turn_.outcome.ended && !complete_ && GameData::getInstance()->isGuideLevel()) openForInput();
+                if (!turn_.state().outcome.ended && !complete_ && GameData::getInstance()->isGuideLevel()) openForInput();
             }));
             pushFront(first);
             return;

@@ -9,12 +9,13 @@
 // concern: the grid and its queries (BoardGrid), matching and the one
 // legal-move search (BoardMatching), elimination and hits
 // (BoardElimination), falling and refilling (BoardFalling), strikes, sweeps
-// and combinations (BoardEffects), the judges and stars beside the rule
+// and combinations (BoardEffects), the turn sequence: swap, turn steps,
+// hint and shuffle (BoardTurn), the judges and stars beside the rule
 // (BoardGoals); the element families (elements/), the heroes (heroes/) and
-// what the board shows (view/). Construction and the start sequence are in
-// ChessBoard.cpp, level loading in BoardLoading.cpp, the special tiles a
-// group makes in BoardSpecials.cpp, the turn in BoardSwap.cpp, BoardTurn.cpp,
-// BoardPrompt.cpp and BoardShuffle.cpp.
+// what the board shows (view/). The board itself keeps construction and the
+// start sequence (ChessBoard.cpp), level loading (BoardLoading.cpp), the
+// special tiles a group makes (BoardSpecials.cpp) and the element entry
+// points (BoardElements.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -34,7 +35,7 @@
 #include "board/BoardGrid.h"
 #include "board/BoardMatching.h"
 #include "board/BoardEvent.h"
-#include "board/BoardTurnState.h"
+#include "board/BoardTurn.h"
 #include "board/view/BoardUIState.h"
 #include "board/view/BoardViewState.h"
 #include "board/LevelRecord.h"
@@ -489,63 +490,64 @@ public:
     ActionBase* generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
     void collectEnergy(const eng::Vec2& point, int colour, bool force);
 
-    // ---- touches, swaps and the turn cycle (BoardSwap.cpp, BoardTurn.cpp,
-    // BoardPrompt.cpp, BoardShuffle.cpp; their state in BoardTurnState.h) ----
+    // ---- touches, swaps and the turn cycle (BoardTurn, over BoardSwap.cpp,
+    // BoardTurn.cpp, BoardPrompt.cpp, BoardShuffle.cpp; its state in
+    // BoardTurnState.h) ----
     struct PromptMatchData {
         MapLocation from = MapLocation::NullLocation;
         MapLocation to = MapLocation::NullLocation;
         std::vector<MapLocation> tiles;  // the group the move makes; empty for two specials
     };
-    static bool isAdjacentLocation(const MapLocation& a, const MapLocation& b);
-    bool checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const;
-    ActionBase* swapTileAction(float duration, const MapLocation& a, const MapLocation& b);
-    bool tryMatch(const MapLocation& a, const MapLocation& b);
-    int getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const;
-    void setListener(eng::EventListener* listener) { turn_.listener = listener; }
-    eng::EventListener* getListener() const { return turn_.listener; }
-    ActionBase* getTurnEndCheck();
-    void turnEnd();
-    void checkStep();
-    void checkDeadLock();
-    bool shuffleTiles();
-    bool getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation);
-    void releaseSpecialTilesAsStep();
-    static std::pair<int, std::string> getStepAward(int index);
-    void searchPromptMatch();
-    void promptMatch();
-    void updateCheckPrompt(float dt);
-    void pausePromptMatch();
-    void cancelPromptMatch();
-    const std::vector<MapLocation>& getPrompt() const { return turn_.prompt; }
+    static bool isAdjacentLocation(const MapLocation& a, const MapLocation& b) { return BoardTurn::isAdjacentLocation(a, b); }
+    bool checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const { return turn_.checkMatchMaplocation(a, b); }
+    ActionBase* swapTileAction(float duration, const MapLocation& a, const MapLocation& b) { return turn_.swapTileAction(duration, a, b); }
+    bool tryMatch(const MapLocation& a, const MapLocation& b) { return turn_.tryMatch(a, b); }
+    int getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const { return turn_.getMatchColor(sizeA, sizeB, colourB, colourA); }
+    void setListener(eng::EventListener* listener) { turn_.state().listener = listener; }
+    eng::EventListener* getListener() const { return turn_.state().listener; }
+    ActionBase* getTurnEndCheck() { return turn_.getTurnEndCheck(); }
+    void turnEnd() { turn_.turnEnd(); }
+    void checkStep() { turn_.checkStep(); }
+    void checkDeadLock() { turn_.checkDeadLock(); }
+    bool shuffleTiles() { return turn_.shuffleTiles(); }
+    bool getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation) { return turn_.getShuffleMoveInfoMap(tileToLocation); }
+    void releaseSpecialTilesAsStep() { turn_.releaseSpecialTilesAsStep(); }
+    static std::pair<int, std::string> getStepAward(int index) { return BoardTurn::getStepAward(index); }
+    void searchPromptMatch() { turn_.searchPromptMatch(); }
+    void promptMatch() { turn_.promptMatch(); }
+    void updateCheckPrompt(float dt) { turn_.updateCheckPrompt(dt); }
+    void pausePromptMatch() { turn_.pausePromptMatch(); }
+    void cancelPromptMatch() { turn_.cancelPromptMatch(); }
+    const std::vector<MapLocation>& getPrompt() const { return turn_.state().prompt; }
     // The add-steps offer and its two answers.
-    void showAddStep5();
-    void addStepHandle();
-    void declineAddStep();
-    void showLose(int reason);
-    void showVictory();
+    void showAddStep5() { turn_.showAddStep5(); }
+    void addStepHandle() { turn_.addStepHandle(); }
+    void declineAddStep() { turn_.declineAddStep(); }
+    void showLose(int reason) { turn_.showLose(reason); }
+    void showVictory() { turn_.showVictory(); }
     // The guide lock: while on, only the forced pair may be swapped (a null
     // pair allows any swap).
     bool isGuideLock() const { return guideLock_; }
     void setGuideLock(bool on, const MapLocation& a = MapLocation::NullLocation,
-                      const MapLocation& b = MapLocation::NullLocation);
+                      const MapLocation& b = MapLocation::NullLocation) { turn_.setGuideLock(on, a, b); }
     void setSteps(int steps) { steps_ = steps; }
-    BoardTurnState& turnState() { return turn_; }
-    const BoardTurnState& turnState() const { return turn_; }
-    const LevelOutcome& getOutcome() const { return turn_.outcome; }
+    BoardTurnState& turnState() { return turn_.state(); }
+    const BoardTurnState& turnState() const { return turn_.state(); }
+    const LevelOutcome& getOutcome() const { return turn_.state().outcome; }
     const NodeFreeList<MatchThreeTile>* getTilePool() const { return tilePool_; }
     // The swap and shuffle move duration (the parameter table, else 0.2 s).
-    static float getSwapDuration();
+    static float getSwapDuration() { return BoardTurn::getSwapDuration(); }
     // The rest of a turn after the player's match, up to its end-of-turn check.
-    void appendTurnCascade(WrapAction* turn, int passiveColor);
+    void appendTurnCascade(WrapAction* turn, int passiveColor) { turn_.appendTurnCascade(turn, passiveColor); }
     // The element processors run every turn; each finds its own work.
-    void processConveyorBelt();
-    void processBambooRecover();
-    void processCrabs();
-    void processShrimp();
-    void processWaterGroup();
-    void processWaterJet();
-    void processFlamer();
-    void processBurn();
+    void processConveyorBelt() { turn_.processConveyorBelt(); }
+    void processBambooRecover() { turn_.processBambooRecover(); }
+    void processCrabs() { turn_.processCrabs(); }
+    void processShrimp() { turn_.processShrimp(); }
+    void processWaterGroup() { turn_.processWaterGroup(); }
+    void processWaterJet() { turn_.processWaterJet(); }
+    void processFlamer() { turn_.processFlamer(); }
+    void processBurn() { turn_.processBurn(); }
     void hideCombo();
 
     // ---- the game screen: step counter, score, stars, goal slots (view/BoardUI.cpp) ----
@@ -627,6 +629,7 @@ private:
     friend class BoardEffects;
     friend class BoardElimination;
     friend class BoardFalling;
+    friend class BoardTurn;
 
     // The steps behind the public entry points of the same name.
     void _generateSpecialTile(const MapLocation& location, int type, int colour);
@@ -693,7 +696,7 @@ private:
 
 
     BoardEvents events_;
-    BoardTurnState turn_;
+    BoardTurn turn_{*this};
     BoardEffectPools fx_;
     BoardViewState view_;
     BoardUIState ui_;
