@@ -173,6 +173,7 @@ void FlowBot::playLevel() {
     if (ask.kind == GuideRequest::Wait) return;
     if (ask.kind == GuideRequest::Tap) {
         tap(ask.point.x, ask.point.y);
+        ++guideTaps_;
         return;
     }
     BotMove move;

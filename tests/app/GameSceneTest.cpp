@@ -340,8 +340,11 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
 }
 
 TEST_F(GameSceneTest, HeroesSkillsInAPlayedLevelCountForTheirMissionsAndTheLevelsEndSavesThem) {
+    // About the missions, not the guide: level 6 has none, so the one move
+    // that ends the level follows no guided move of its colour (two in a
+    // row would cast a passive skill of their own).
     extractBefore("1");
-    start(1);
+    start(6);
     waitForLevel();
     UserData* profile = UserData::getInstance();
     profile->missionCompleteList_.assign(missions::kMissionCount, 0);
