@@ -4,6 +4,7 @@
 // checks, with goals a player can reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/media/tmx/TMXLayer.h"
+#include "engine/media/tmx/TMXObjectGroup.h"
 #include "engine/media/tmx/TMXTiledMap.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/skeleton/SkeletonData.h"
@@ -37,6 +39,15 @@ namespace {
 constexpr int kSteps = 11, kStar1 = 12, kStar4 = 15, kBar3 = 16, kBar4 = 17;
 constexpr int kGoalLinear = 25, kGoalSquare = 26, kGoalLightning = 27;
 constexpr int kGoalBlue = 30, kFireBlue = 36, kJudge1 = 42, kMap = 48, kName = 49;
+
+// The levels that must be designed by now: the first chapter and the
+// whole special stage.
+std::vector<int> designedIds() {
+    std::vector<int> ids;
+    for (int id = 1; id <= 15; ++id) ids.push_back(id);
+    for (int id = 10001; id <= 10015; ++id) ids.push_back(id);
+    return ids;
+}
 
 class ContentTest : public ::testing::Test {
 protected:
@@ -257,7 +268,8 @@ TEST_F(ContentTest, EveryLevelOfBothStagesHasARecord) {
     const DBC& t = table(4);
     for (int id = 1; id <= 113; ++id) EXPECT_NE(t.search(id), nullptr) << id;
     for (int id = 10001; id <= 10015; ++id) EXPECT_NE(t.search(id), nullptr) << id;
-    for (int id = 1; id <= 15; ++id) {
+    // The first chapter and the whole special stage are designed.
+    for (int id : designedIds()) {
         const DBC::DBC_FIELD* row = t.search(id);
         ASSERT_NE(row, nullptr);
         EXPECT_STRNE(row[kMap].toString(), "-") << "level " << id << " is designed and has its map";
@@ -291,7 +303,11 @@ TEST_F(ContentTest, EveryNamedMapLoadsAndPassesTheChecks) {
 // rise, at most three goals (the screen has three slots) with a judge each.
 TEST_F(ContentTest, DesignedLevelsAreWinnable) {
     const DBC& t = table(4);
-    for (int id = 1; id <= 15; ++id) {
+    std::vector<int> ids;
+    for (int r = 0; r < t.getRowCount(); ++r)
+        if (text(t, r, kMap) != "-") ids.push_back(static_cast<int>(number(t, r, 0)));
+    for (int id : designedIds()) EXPECT_TRUE(std::count(ids.begin(), ids.end(), id)) << "level " << id;
+    for (int id : ids) {
         SCOPED_TRACE(fmt::format("level {}", id));
         const DBC::DBC_FIELD* row = t.search(id);
         ASSERT_NE(row, nullptr);
@@ -305,6 +321,7 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
         EXPECT_GE(steps, 10);
 
         int goals = 0;
+        bool fireGoals = false;
         for (int c = 18; c <= 41; ++c) goals += col(c) > 0;
         EXPECT_GE(goals, 1);
         EXPECT_LE(goals, 3);
@@ -315,7 +332,7 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
                 // Cascades bring about three of a colour a move at most.
                 EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3) << "colour " << colour;
             }
-            EXPECT_EQ(col(kFireBlue + colour - 1), 0) << "fire goals come with fire";
+            if (col(kFireBlue + colour - 1) > 0) fireGoals = true;
         }
         EXPECT_GT(col(kStar1), 0);
         EXPECT_LT(col(kStar1), col(kStar1 + 1));
@@ -331,6 +348,10 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
         std::string error;
         eng::TMXTiledMap* map = eng::TMXTiledMap::create(row[kMap].toString(), &error);
         ASSERT_NE(map, nullptr) << error;
+        if (fireGoals) {
+            const eng::TMXObjectGroup* flamers = map->getObjectGroup("fire");
+            EXPECT_TRUE(flamers && !flamers->getObjects().empty()) << "fire goals come with a flamer";
+        }
         eng::TMXLayer* tiles = map->getLayer("tile");
         ASSERT_NE(tiles, nullptr);
         int cells = 0, lightning = 0, lines = 0, squares = 0;

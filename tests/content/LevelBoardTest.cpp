@@ -13,6 +13,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 
+#include <string>
+#include <vector>
+
 using namespace larder;
 
 namespace {
@@ -44,7 +47,14 @@ protected:
 TEST_F(LevelBoardTest, EveryDesignedLevelBuildsAFreshBoard) {
     const DBC* levels = DBCManage::getInstance()->getDataBase(4);
     ASSERT_NE(levels, nullptr);
-    for (int id = 1; id <= 15; ++id) {
+    // Every level with a map, the special stage's too.
+    std::vector<int> ids;
+    for (int r = 0; r < levels->getRowCount(); ++r) {
+        const char* map = levels->getString(r, 48);
+        if (map && std::string(map) != "-") ids.push_back(static_cast<int>(levels->search(r, 0)->toInt64()));
+    }
+    EXPECT_GE(ids.size(), 30u);
+    for (int id : ids) {
         LevelRecord record;
         std::string error;
         ASSERT_TRUE(LevelRecord::fromTable(*levels, id, record, &error)) << error;
