@@ -53,14 +53,16 @@ def designed_levels(content="content"):
 
 
 def play(bot, level, games, jobs, data=None, content=None, seed=1):
-    """Greedy games of `level`, seeds seed..seed+games-1, no add-steps offer accepted.
+    """Greedy games of `level` (a real id: 10001 and up are the special stage's), seeds seed..seed+games-1, no add-steps offer accepted.
     Returns a list of (result, score, moves) with result 'won', 'lost' or 'hung';
     exits with the bot's output when it did not report every game."""
     cmd = [bot]
     if data:
         cmd += ["--data", data]
-    cmd += ["play", "--level", str(level), "--seed", str(seed), "--games", str(games),
-            "--jobs", str(jobs), "--policy", "greedy"]
+    # A special level is played as the special stage plays it (its number and --sp).
+    number = level - SPECIAL_FIRST + 1 if level >= SPECIAL_FIRST else level
+    cmd += ["play", "--level", str(number), "--seed", str(seed), "--games", str(games),
+            "--jobs", str(jobs), "--policy", "greedy"] + (["--sp"] if level >= SPECIAL_FIRST else [])
     if content:
         cmd += ["--content", content]
     proc = subprocess.run(cmd, capture_output=True, text=True)
