@@ -496,3 +496,57 @@ TEST_F(ContentTest, HeroRowsNameSkeletonsWithTheHeroAnimations) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell of every catalogued table that names a file (by its extension)
+// names one the package holds, as a file on the game's search paths or as a
+// frame of one of its sprite sheets; and every scene of the level table has
+// its pictures above and below the board. A table naming a missing file
+// shows a blank picture, plays no sound or fails to load a level.
+TEST_F(ContentTest, TablesNameOnlyFilesThePackageHolds) {
+    ASSERT_TRUE(mounted);
+    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/manifest.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(manifest.is_discarded());
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    for (const auto& [sheet, _] : manifest["sheets"].items())
+        EXPECT_TRUE(frames->addSpriteFramesWithFile(sheet)) << sheet << ": " << frames->getLastError();
+    const std::vector<std::string> extensions = {".png", ".jpg", ".tmx", ".skel", ".atlas", ".json", ".csb", ".plist",
+                                                 ".ogg", ".mp3", ".wav", ".fnt", ".ttf", ".dbc"};
+    auto namesFile = [&](const std::string& s) {
+        return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+            return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+        });
+    };
+    auto* files = eng::FileUtils::getInstance();
+    DBC catalogue("all.dbc");
+    ASSERT_GT(catalogue.getRowCount(), 0);
+    int named = 0;
+    for (int r = 0; r < catalogue.getRowCount(); ++r) {
+        const int id = static_cast<int>(number(catalogue, r, 0));
+        const std::string file = text(catalogue, r, 1);
+        SCOPED_TRACE(fmt::format("table {} ({})", id, file));
+        ASSERT_TRUE(files->isFileExist(file)) << "the catalogue names a table the package lacks";
+        const DBC& t = table(id);
+        for (int row = 0; row < t.getRowCount(); ++row)
+            for (int column = 1; column < t.getColumnCount(); ++column) {
+                const std::string cell = text(t, row, column);
+                if (!namesFile(cell)) continue;
+                ++named;
+                EXPECT_TRUE(files->isFileExist(cell) || frames->getSpriteFrameByName(cell) != nullptr)
+                    << "row " << row << " column " << column << " names " << cell;
+            }
+    }
+    EXPECT_GT(named, 100);  // the maps alone are more
+    const DBC& levels = table(4);
+    std::set<std::int64_t> scenes;
+    for (int r = 0; r < levels.getRowCount(); ++r) scenes.insert(number(levels, r, 45));
+    for (std::int64_t scene : scenes)
+        for (const char* picture : {"ZD_up_bg_{}.png", "zd_di_{}.png"}) {
+            const std::string name = fmt::format(fmt::runtime(picture), scene);
+            EXPECT_TRUE(files->isFileExist(name)) << "scene " << scene << " lacks " << name;
+        }
+}
+
+}  // namespace
