@@ -317,8 +317,10 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
             if (col(c) > 0) colours.insert(c);
         EXPECT_GE(colours.size(), 3u);
         EXPECT_LE(colours.size(), 6u);
+        // The first chapter teaches with room to spare; later levels may be
+        // short puzzles.
         const std::int64_t steps = col(kSteps);
-        EXPECT_GE(steps, 10);
+        EXPECT_GE(steps, id <= 15 ? 10 : 5);
 
         int goals = 0;
         bool fireGoals = false;
