@@ -19,6 +19,20 @@ if(LARDER_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
 
+# The bot and the benchmarks play thousands of games side by side, each
+# making and dropping tens of thousands of small nodes and actions: with
+# jemalloc that costs about a third less than with the C library's
+# allocator and the threads do not queue for its arenas. Optional (the
+# tools work the same without it) and left out of the sanitizer and fuzzing
+# builds, whose runtimes bring an allocator of their own.
+add_library(larder_tool_allocator INTERFACE)
+if(NOT LARDER_SANITIZE AND NOT LARDER_FUZZ)
+    pkg_check_modules(JEMALLOC IMPORTED_TARGET jemalloc)
+    if(JEMALLOC_FOUND)
+        target_link_libraries(larder_tool_allocator INTERFACE PkgConfig::JEMALLOC)
+    endif()
+endif()
+
 # Adds one library whose sources are every .cpp below the given folders.
 # New files join the build without touching a CMakeLists.txt.
 function(larder_glob_sources out)

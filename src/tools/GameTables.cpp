@@ -13,6 +13,7 @@
 #include "data/GameData.h"
 #include "data/GameText.h"
 #include "engine/core/FileUtils.h"
+#include "tools/StageFiles.h"
 
 namespace larder {
 
@@ -43,6 +44,9 @@ bool openGameData(const std::string& dir, const std::string& levelDir, std::stri
                                  dir, kArchiveName, kTableCatalogue);
         return false;
     }
+    // A stage is read from the disk: its misses are kept (StageFiles); an
+    // archive knows its names without the disk.
+    if (!archive) StageFiles::install();
     eng::FileUtils* files = eng::FileUtils::getInstance();
     std::vector<std::string> paths;
     if (!levelDir.empty()) {

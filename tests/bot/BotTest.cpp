@@ -13,6 +13,7 @@
 #include "data/DBCManage.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
+#include "engine/media/audio/SimpleAudioEngine.h"
 #include "tools/BotPlayer.h"
 #include "tools/GameTables.h"
 #include "tools/LevelFixture.h"
@@ -165,6 +166,30 @@ TEST_F(BotTest, LevelsFromTheContentTableAndMissingMapsAreRefused) {
     EXPECT_FALSE(r.error.empty());
     EXPECT_FALSE(r.ended);
     EXPECT_EQ(r.moves, 0);
+}
+
+// A board nobody sees keeps its sounds among its events but asks the audio
+// engine for none (reading each sound's bytes cost more than the turn);
+// the same game drawn is heard.
+TEST_F(BotTest, AGameNobodySeesIsNotHeard) {
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn);
+        eng::SimpleAudioEngine::getInstance()->clearRequests();
+        GameConfig c = level(1, 5, 0.1f);
+        c.draw = drawn;
+        GameSession session;
+        std::string error;
+        ASSERT_TRUE(session.start(c, &error)) << error;
+        ASSERT_TRUE(session.waitForInput(10000));
+        EXPECT_TRUE(session.board()->events().has(BoardEventKind::PlayEffect));
+        int asked = 0;
+        for (const eng::AudioRequest& r : eng::SimpleAudioEngine::getInstance()->getRequests())
+            asked += r.kind == eng::AudioRequest::Kind::PlayEffect ? 1 : 0;
+        if (drawn)
+            EXPECT_GT(asked, 0);
+        else
+            EXPECT_EQ(asked, 0);
+    }
 }
 
 // Tools play with the game's own tables, from the content build: without

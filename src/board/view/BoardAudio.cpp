@@ -15,6 +15,9 @@ void MatchThreeChessBoard::playEffect(int id) {
     // The audio player and engine serve the game's main thread; boards that
     // tools play on worker threads stay silent rather than share them.
     if (eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    // A board nobody sees is a tool's game: nobody hears it either, and
+    // fetching each sound's bytes would cost more than the turn itself.
+    if (!shown_) return;
     GameAudioPlayer::getInstance()->playSFX(id);
 }
 
