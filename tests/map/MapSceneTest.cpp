@@ -3,6 +3,11 @@
 // chapter locks, gift-bag icons, the stage switch, the back key, and every
 // way the start panel buys, selects, spends and starts.
 #include "../app/FlowTestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 #include "actions/ActionList.h"
 #include "board/MatchThreeChessBoard.h"
 #include "app/GameAudioPlayer.h"
@@ -415,10 +420,36 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
 }
 
+// The first normal level whose row still names no map ("-"), read from the
+// level table's source; 0 once every level has its board.
+static int firstLevelWithoutABoard() {
+    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/tables/level.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> cells;
+        std::string cell;
+        bool quoted = false;
+        for (char ch : line) {
+            if (ch == '"') quoted = !quoted;
+            else if (ch == ',' && !quoted) cells.push_back(std::move(cell)), cell.clear();
+            else cell += ch;
+        }
+        cells.push_back(cell);
+        if (cells.size() > 48 && cells[48] == "-") {
+            const int id = std::atoi(cells[0].c_str());
+            if (id > 0 && id < 10000) return id;
+        }
+    }
+    return 0;
+}
+
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
-    player(55, {}, 4);  // chapter 4 open, newest 56: a level without a board
+    const int level = firstLevelWithoutABoard();
+    if (level == 0) GTEST_SKIP() << "every normal level has its board";
+    player(level - 1, {}, (level - 1) / 15 + 1);  // its chapter open, newest: a level without a board
     toMap();
-    ASSERT_EQ(GameData::getInstance()->currentLevelId, 56);
+    ASSERT_EQ(GameData::getInstance()->currentLevelId, level);
     tapStart();
     steps(kFramesPerSecond);
     EXPECT_EQ(tag(), StageNormal);
