@@ -13,6 +13,7 @@
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
 #include "app/SoundId.h"
+#include "board/BoardEffects.h"
 #include "board/MatchThreeChessBoard.h"
 #include "data/DBCManage.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -22,46 +23,26 @@ namespace larder {
 
 namespace {
 using T = MatchThreeTile;
+using Board = MatchThreeChessBoard;
 constexpr float kPulse = 0.16f + 0.13f;  // trigger pulse: to 2, then to 1.2
 constexpr float kShrink = 0.12f + 0.13f;
 constexpr float kSweepSpeed = 1200.0f;
 }  // namespace
 
-// ---- target getters (column by column, top to bottom) ----
-
-std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary, bool obstacles) const {
-    std::vector<MapLocation> out;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
-            const MapLocation l{x, y};
-            const T* t = grid_.cells()[x][y];
-            int weight = 0;
-            if (t && (t->isLocked() || t->isWooden() || t->isWater() || t->isBamboo())) {
-                weight = (t->hasCrab() ? 1 : 0) + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
-            } else if (t && ordinary && t->isOrdinaryTileBase()) {
-                out.push_back(l);
-            }
-            weight += getIceLevel(l);
-            if (obstacles)
-                for (int i = 0; i < weight; ++i) out.push_back(l);
-        }
-    return out;
-}
-
 // ---- lightning ----
 
-std::vector<MapLocation> MatchThreeChessBoard::getLightningAffectLocations(const MapLocation& origin,
+std::vector<MapLocation> BoardEffects::getLightningAffectLocations(const MapLocation& origin,
                                                                           const MapLocation& other, int count,
                                                                           AffectType affect) {
     std::vector<MapLocation> candidates;
-    for (int x = 0; x < kColumns; ++x)
-        for (int y = 0; y < kRows; ++y) {
+    for (int x = 0; x < Board::kColumns; ++x)
+        for (int y = 0; y < Board::kRows; ++y) {
             const MapLocation l{x, y};
-            const T* t = grid_.cells()[x][y];
+            const T* t = b_.grid_.cells()[x][y];
             if (!t || l == origin || l == other) continue;
             if (affect == Eliminate ? t->canBeLightingEliminate() : t->canBeLightingConvert()) candidates.push_back(l);
         }
-    candidates = shuffled(std::move(candidates));
+    candidates = b_.shuffled(std::move(candidates));
     if (count <= 0) return {};
     if (static_cast<int>(candidates.size()) <= count) return candidates;
     // Spread the strikes: each next one more than 2 cells from the last.
@@ -85,51 +66,51 @@ std::vector<MapLocation> MatchThreeChessBoard::getLightningAffectLocations(const
     return taken;
 }
 
-void MatchThreeChessBoard::doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+void BoardEffects::doLightningEliminate(const MapLocation& origin, const MapLocation& other,
                                                 const std::vector<MapLocation>& targets) {
-    _doLightningEliminate(origin, other, targets, Eliminate, 0);
+    strikeLightning(origin, other, targets, Eliminate, 0);
 }
 
-void MatchThreeChessBoard::doLightningConvert(const MapLocation& origin, const MapLocation& other,
+void BoardEffects::doLightningConvert(const MapLocation& origin, const MapLocation& other,
                                               const std::vector<MapLocation>& targets, int type) {
-    _doLightningEliminate(origin, other, targets, Convert, type);
+    strikeLightning(origin, other, targets, Convert, type);
 }
 
-void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, const MapLocation& other,
+void BoardEffects::strikeLightning(const MapLocation& origin, const MapLocation& other,
                                                  const std::vector<MapLocation>& targets, AffectType affect,
                                                  int type) {
     WrapAction* wrap = WrapAction::create();
-    bool oily = inOil(origin) || inOil(other);
-    for (const MapLocation& l : targets) oily = oily || inOil(l);
+    bool oily = b_.inOil(origin) || b_.inOil(other);
+    for (const MapLocation& l : targets) oily = oily || b_.inOil(l);
     float delay = 0;
     MapLocation previous = origin;
     int strikes = 0;
     for (const MapLocation& target : targets) {
-        if (!tileAt(target)) continue;
-        events_.record({.kind = BoardEventKind::Lightning, .cell = previous, .other = target});
+        if (!b_.tileAt(target)) continue;
+        b_.events_.record({.kind = BoardEventKind::Lightning, .cell = previous, .other = target});
         // The bolt waits hidden in its pool's use list until its strike.
-        eng::SkeletonAnimation* bolt = getOneLighting(positionForMapLoction(previous), positionForMapLoction(target));
+        eng::SkeletonAnimation* bolt = b_.getOneLighting(b_.positionForMapLoction(previous), b_.positionForMapLoction(target));
         previous = target;
         auto strike = FunctionAction::create([this, target, affect, type, oily, bolt] {
-            events_.record({.kind = BoardEventKind::BoltAnimation});
+            b_.events_.record({.kind = BoardEventKind::BoltAnimation});
             if (bolt) {
                 bolt->setVisible(true);
                 bolt->setAnimation(0, "animation", false);
             }
-            playEffect(sound::kLightningBolt);
-            T* t = tileAt(target);
+            b_.playEffect(sound::kLightningBolt);
+            T* t = b_.tileAt(target);
             if (t) {
                 if (affect == Convert) {
-                    const int to = getConvertType(type);
-                    pushFront(FunctionAction::create([this, target, to] { convertTileType(target, to, false); }));
+                    const int to = b_.getConvertType(type);
+                    b_.pushFront(FunctionAction::create([this, target, to] { convertTileType(target, to, false); }));
                 } else if (!t->isSpecialTile() || t->isLocked()) {
-                    eliminateTile(target, false, true, true);
+                    b_.eliminateTile(target, false, true, true);
                 } else {
-                    pushFront(_eliminateSpecialTile(target));
+                    b_.pushFront(b_._eliminateSpecialTile(target));
                 }
             }
-            if (oily) collectOil(target);
-            showCombo(true, 1);
+            if (oily) b_.collectOil(target);
+            b_.showCombo(true, 1);
         });
         wrap->pushBack(DelayedAction::create(delay, strike, false));
         delay += 0.1f;
@@ -137,75 +118,75 @@ void MatchThreeChessBoard::_doLightningEliminate(const MapLocation& origin, cons
     }
     const float last = strikes > 0 ? delay - 0.1f : 0.0f;
     wrap->pushBack(DelayedAction::create(
-        last, FunctionAction::create([this, origin] { eliminateTile(origin, false, true, true); }), false));
+        last, FunctionAction::create([this, origin] { b_.eliminateTile(origin, false, true, true); }), false));
     if (affect == Convert) {
         wrap->pushBack(WaitAction::create(1.0f));
         std::vector<MapLocation> all = targets;
         all.push_back(other);
         wrap->pushBack(FunctionAction::create([this, all] {
             for (const MapLocation& l : all) {
-                T* t = tileAt(l);
+                T* t = b_.tileAt(l);
                 if (!t) continue;
                 if (t->isLocked())
-                    pushFront(FunctionAction::create([this, l] { eliminateTile(l, false, true, true); }));
+                    b_.pushFront(FunctionAction::create([this, l] { b_.eliminateTile(l, false, true, true); }));
                 else
-                    pushFront(_eliminateSpecialTile(l));
+                    b_.pushFront(b_._eliminateSpecialTile(l));
             }
         }));
     }
-    pushFront(wrap);
+    b_.pushFront(wrap);
 }
 
 // ---- same-colour sweeps ----
 
-void MatchThreeChessBoard::runSameColorSweep(const MapLocation& location, int colour) {
-    if (colour == 0) colour = getLargestNumberColor();
+void BoardEffects::runSameColorSweep(const MapLocation& location, int colour) {
+    if (colour == 0) colour = b_.getLargestNumberColor();
     if (colour == 8) {
-        doSameColorConvert(location, getSameTypeLocations(T::Soybean), T::Tofu);
+        doSameColorConvert(location, b_.getSameTypeLocations(T::Soybean), T::Tofu);
         return;
     }
     if (colour == 7) {
-        doSameColorEliminate(location, getSameTypeLocations(T::Tofu));
+        doSameColorEliminate(location, b_.getSameTypeLocations(T::Tofu));
         return;
     }
     if (colour == 0) {
-        if (T* t = tileAt(location)) t->active();
+        if (T* t = b_.tileAt(location)) t->active();
         return;
     }
-    doSameColorEliminate(location, getSameColorEliminateLocations(location, colour));
+    doSameColorEliminate(location, b_.getSameColorEliminateLocations(location, colour));
 }
 
-void MatchThreeChessBoard::doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets) {
-    _doSameColorEliminate(origin, targets, Eliminate, 0);
+void BoardEffects::doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets) {
+    sweepSameColour(origin, targets, Eliminate, 0);
 }
 
-void MatchThreeChessBoard::doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets,
+void BoardEffects::doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets,
                                               int type) {
-    _doSameColorEliminate(origin, targets, Convert, type);
+    sweepSameColour(origin, targets, Convert, type);
 }
 
-void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
+void BoardEffects::sweepSameColour(const MapLocation& origin, const std::vector<MapLocation>& targets,
                                                  AffectType affect, int type) {
-    if (T* o = tileAt(origin)) {
+    if (T* o = b_.tileAt(origin)) {
         o->setLocalZOrder(1);
         o->active();
     }
-    events_.record({.kind = BoardEventKind::SweepGlow, .cell = origin});
+    b_.events_.record({.kind = BoardEventKind::SweepGlow, .cell = origin});
     float c = kPulse + 0.3f;
     float longest = 0;
     std::vector<MapLocation> recorded;
-    const eng::Vec2 from = positionForMapLoction(origin);
+    const eng::Vec2 from = b_.positionForMapLoction(origin);
     for (const MapLocation& l : targets) {
-        const T* t = tileAt(l);
+        const T* t = b_.tileAt(l);
         if (!t || (affect == Convert && t->isSpecialTile())) continue;
         if (affect == Eliminate) c = 0;
         recorded.push_back(l);
-        const eng::Vec2 to = positionForMapLoction(l);
+        const eng::Vec2 to = b_.positionForMapLoction(l);
         // The flight itself (the pulse before it included); the start delay
         // c is added once, below.
         const float flight = std::hypot(to.x - from.x, to.y - from.y) / kSweepSpeed;
         longest = std::max(longest, kPulse + flight);
-        events_.record({.kind = BoardEventKind::SweepFly, .cell = l});
+        b_.events_.record({.kind = BoardEventKind::SweepFly, .cell = l});
         if (affect == Convert) c += 0.08f;
     }
     const float e = longest + (affect == Convert ? c : 0.5f);
@@ -213,25 +194,25 @@ void MatchThreeChessBoard::_doSameColorEliminate(const MapLocation& origin, cons
     wrap->pushBack(WaitAction::create(e + 0.3f));
     if (affect == Convert) {
         wrap->pushBack(FunctionAction::create([this, origin, recorded, type] {
-            eliminateTile(origin, false, true, true);
-            for (const MapLocation& l : recorded) convertTileType(l, getConvertType(type), false);
+            b_.eliminateTile(origin, false, true, true);
+            for (const MapLocation& l : recorded) convertTileType(l, b_.getConvertType(type), false);
         }));
         wrap->pushBack(WaitAction::create(1.0f));
     }
     if (affect == Convert && type == T::Tofu) {
         wrap->pushBack(FunctionAction::create([this, recorded] {
-            for (const MapLocation& l : recorded) events_.record({.kind = BoardEventKind::ConvertShine, .cell = l});
+            for (const MapLocation& l : recorded) b_.events_.record({.kind = BoardEventKind::ConvertShine, .cell = l});
         }));
     } else {
-        wrap->pushBack(FunctionAction::create([this, origin, targets] { recursiveEliminateTiles(origin, targets); }));
+        wrap->pushBack(FunctionAction::create([this, origin, targets] { b_.recursiveEliminateTiles(origin, targets); }));
         wrap->pushBack(WaitAction::create(0.25f));
     }
-    pushFront(wrap);
+    b_.pushFront(wrap);
 }
 
-void MatchThreeChessBoard::elminateSameColorTile(const MapLocation& a, const MapLocation& b) {
-    const T* ta = tileAt(a);
-    const T* tb = tileAt(b);
+void BoardEffects::elminateSameColorTile(const MapLocation& a, const MapLocation& b) {
+    const T* ta = b_.tileAt(a);
+    const T* tb = b_.tileAt(b);
     if (!ta || !tb) return;
     const bool aIsSweep = ta->getTileType() == T::SameColor;
     const MapLocation sweep = aIsSweep ? a : b;
@@ -241,50 +222,50 @@ void MatchThreeChessBoard::elminateSameColorTile(const MapLocation& a, const Map
     if (other->getTileType() == T::Soybean) colour = 8;
     WrapAction* wrap = WrapAction::create();
     wrap->pushBack(FunctionAction::create(
-        [this, sweep, colour] { doSpecialTileEliminate(T::SameColor, sweep, colour); }));
+        [this, sweep, colour] { b_.doSpecialTileEliminate(T::SameColor, sweep, colour); }));
     wrap->pushBack(SyncAction::create());
-    getActionEliminateSpecialTiles(wrap, {});
-    pushFront(wrap);
+    b_.getActionEliminateSpecialTiles(wrap, {});
+    b_.pushFront(wrap);
 }
 
 // ---- all-tile clear ----
 
-void MatchThreeChessBoard::doAllTileEliminate() {
+void BoardEffects::doAllTileEliminate() {
     WrapAction* wrap = WrapAction::create();
-    wrap->pushBack(FunctionAction::create([this] { events_.record({.kind = BoardEventKind::PulseAll}); }));
+    wrap->pushBack(FunctionAction::create([this] { b_.events_.record({.kind = BoardEventKind::PulseAll}); }));
     wrap->pushBack(WaitAction::create(kPulse));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(FunctionAction::create([this] {
-        events_.record({.kind = BoardEventKind::AllTileAnimation});
-        playFullScreenLinearEffect();
-        events_.record({.kind = BoardEventKind::ShrinkNonSpecial});
+        b_.events_.record({.kind = BoardEventKind::AllTileAnimation});
+        b_.playFullScreenLinearEffect();
+        b_.events_.record({.kind = BoardEventKind::ShrinkNonSpecial});
     }));
     wrap->pushBack(WaitAction::create(kShrink));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(FunctionAction::create([this] {
-        for (const auto& column : grid_.cells())
+        for (const auto& column : b_.grid_.cells())
             for (T* t : column)
                 if (t && t->isSpecialTile()) t->setScale(1);
-        recursiveEliminateTiles(MapLocation::NullLocation, getAllTileLocations());
+        b_.recursiveEliminateTiles(MapLocation::NullLocation, b_.getAllTileLocations());
     }));
-    playEffect(sound::kAllTilesClear);
-    pushFront(wrap);
+    b_.playEffect(sound::kAllTilesClear);
+    b_.pushFront(wrap);
 }
 
 // ---- two specials ----
 
-int MatchThreeChessBoard::getCombineType(int typeA, int typeB) {
+int BoardEffects::getCombineType(int typeA, int typeB) {
     // Table rows are keyed by typeA * 10 + typeB (types 2..6), column 1 the kind.
-    DBC* table = DBCManage::getInstance()->getDataBase(kCombineTable);
+    DBC* table = DBCManage::getInstance()->getDataBase(Board::kCombineTable);
     if (!table || table->getColumnCount() < 2) return 0;
     const DBC::DBC_FIELD* row = table->search(typeA * 10 + typeB);
     if (!row) return 0;
     return static_cast<int>(row[1].toInt64());
 }
 
-void MatchThreeChessBoard::elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b) {
-    const T* ta = tileAt(a);
-    const T* tb = tileAt(b);
+void BoardEffects::elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b) {
+    const T* ta = b_.tileAt(a);
+    const T* tb = b_.tileAt(b);
     if (!ta || !tb) return;
     const int kind = getCombineType(ta->getTileType(), tb->getTileType());
     const int colour = ta->getTileColor() != 0 ? ta->getTileColor() : tb->getTileColor();
@@ -292,39 +273,39 @@ void MatchThreeChessBoard::elminateTwoSpecialTiles(const MapLocation& a, const M
     wrap->pushBack(
         FunctionAction::create([this, kind, a, b, colour] { doTwoSpecialTilesEliminate(kind, a, b, colour); }));
     wrap->pushBack(SyncAction::create());
-    getActionEliminateSpecialTiles(wrap, {});
-    pushFront(wrap);
+    b_.getActionEliminateSpecialTiles(wrap, {});
+    b_.pushFront(wrap);
 }
 
-void MatchThreeChessBoard::doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b,
+void BoardEffects::doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b,
                                                       int colour) {
-    T* ta = tileAt(a);
-    T* tb = tileAt(b);
+    T* ta = b_.tileAt(a);
+    T* tb = b_.tileAt(b);
     if (ta) ta->multipleScore();
     if (tb) tb->multipleScore();
     const int typeA = ta ? ta->getTileType() : 0;
     const int typeB = tb ? tb->getTileType() : 0;
     auto remove = [this](const MapLocation& l) {
-        if (T* t = tileAt(l)) {
+        if (T* t = b_.tileAt(l)) {
             t->triggered = true;
-            eliminateTile(l, true, true, true);
+            b_.eliminateTile(l, true, true, true);
         }
     };
     // A line centre holding a special lets that special go off first.
     auto lineAt = [this](const MapLocation& centre, bool horizontal) {
-        if (!isValid(centre)) return;
-        if (T* t = tileAt(centre); t && t->isSpecialTile() && !t->triggered && !t->isLocked()) {
+        if (!b_.isValid(centre)) return;
+        if (T* t = b_.tileAt(centre); t && t->isSpecialTile() && !t->triggered && !t->isLocked()) {
             t->triggered = true;
-            doSpecialTileEliminate(t->getTileType(), centre, 0);
+            b_.doSpecialTileEliminate(t->getTileType(), centre, 0);
         }
-        doLinearEliminate(centre, horizontal);
+        b_.doLinearEliminate(centre, horizontal);
     };
     switch (kind) {
         case 1:
             remove(a);
             remove(b);
-            doLinearEliminate(b, true);
-            doLinearEliminate(b, false);
+            b_.doLinearEliminate(b, true);
+            b_.doLinearEliminate(b, false);
             break;
         case 2:
             remove(a);
@@ -340,12 +321,12 @@ void MatchThreeChessBoard::doTwoSpecialTilesEliminate(int kind, const MapLocatio
             const bool bSweep = typeB == T::SameColor;
             const MapLocation origin = bSweep ? b : a;
             const int otherType = bSweep ? typeA : typeB;
-            doSameColorConvert(origin, getSameColorEliminateLocations(origin, colour), otherType);
+            doSameColorConvert(origin, b_.getSameColorEliminateLocations(origin, colour), otherType);
             break;
         }
         case 7:
             remove(a);
-            doSuperSquareEliminate(b);
+            b_.doSuperSquareEliminate(b);
             break;
         case 8:
             remove(a);
@@ -372,19 +353,19 @@ void MatchThreeChessBoard::doTwoSpecialTilesEliminate(int kind, const MapLocatio
 
 // ---- conversion ----
 
-void MatchThreeChessBoard::convertTileType(const MapLocation& location, int type, bool raise) {
-    T* t = tileAt(location);
+void BoardEffects::convertTileType(const MapLocation& location, int type, bool raise) {
+    T* t = b_.tileAt(location);
     if (!t) return;
     // The type changes at once; the conversion animation ("feng", then
     // "liang") only shows it.
-    ++pendingConversions_;
-    events_.record({.kind = BoardEventKind::ConvertGlow, .cell = location});
-    showConversion(t);
+    ++b_.pendingConversions_;
+    b_.events_.record({.kind = BoardEventKind::ConvertGlow, .cell = location});
+    b_.showConversion(t);
     t->setTileType(type, t->getTileColor());
     t->changeType = true;
     if (raise) t->setGlobalZOrder(1);
-    --pendingConversions_;
-    playEffect(sound::kConvert);
+    --b_.pendingConversions_;
+    b_.playEffect(sound::kConvert);
 }
 
 }  // namespace larder

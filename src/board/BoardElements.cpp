@@ -70,6 +70,26 @@ void MatchThreeChessBoard::recycleTileAfterAnimation(MatchThreeTile* tile, int t
                  fmt::format("recycleCopy{}", reinterpret_cast<std::uintptr_t>(tile)));
 }
 
+// Column by column, top to bottom.
+std::vector<MapLocation> MatchThreeChessBoard::getHarmfulLocations(bool ordinary, bool obstacles) const {
+    std::vector<MapLocation> out;
+    for (int x = 0; x < BoardGrid::kColumns; ++x)
+        for (int y = 0; y < BoardGrid::kRows; ++y) {
+            const MapLocation l{x, y};
+            const MatchThreeTile* t = grid_.cells()[x][y];
+            int weight = 0;
+            if (t && (t->isLocked() || t->isWooden() || t->isWater() || t->isBamboo())) {
+                weight = (t->hasCrab() ? 1 : 0) + t->getLockLevel() + t->getTileLevel() + (t->isWater() ? 1 : 0);
+            } else if (t && ordinary && t->isOrdinaryTileBase()) {
+                out.push_back(l);
+            }
+            weight += getIceLevel(l);
+            if (obstacles)
+                for (int i = 0; i < weight; ++i) out.push_back(l);
+        }
+    return out;
+}
+
 bool MatchThreeChessBoard::barrierBetween(const MapLocation& a, const MapLocation& b) const {
     return elements_.blocksPassage(a, b);
 }

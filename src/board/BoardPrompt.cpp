@@ -2,6 +2,7 @@
 // player has hesitated.
 #include <algorithm>
 
+#include "board/BoardTurn.h"
 #include "board/MatchThreeChessBoard.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -11,28 +12,29 @@ namespace larder {
 
 namespace {
 using T = MatchThreeTile;
+using Board = MatchThreeChessBoard;
 constexpr int kPromptActionTag = 2;
 constexpr double kPromptDelayMs = 6000;
 }  // namespace
 
-void MatchThreeChessBoard::searchPromptMatch() {
-    events_.record({.kind = BoardEventKind::SearchPromptMatch});
-    Grid copy = grid_.cells();
+void BoardTurn::searchPromptMatch() {
+    b_.events_.record({.kind = BoardEventKind::SearchPromptMatch});
+    Board::Grid copy = b_.grid_.cells();
     // Heroes come with their own layer; with one active, its colour would
     // be preferred here.
-    turn_.prompt = matching_.searchPrompt(copy, [this](int n) { return random_->randomIndex(n); });
+    state_.prompt = b_.matching_.searchPrompt(copy, [this](int n) { return b_.random_->randomIndex(n); });
 }
 
-void MatchThreeChessBoard::updateCheckPrompt(float) {
-    if (guideLock_ || moving_ || turn_.prompt.empty()) return;
+void BoardTurn::updateCheckPrompt(float) {
+    if (b_.guideLock_ || b_.moving_ || state_.prompt.empty()) return;
     const double now = eng::Director::getInstance()->getTotalTime() * 1000.0;
-    if (now - turn_.lastInputMs < kPromptDelayMs) return;
+    if (now - state_.lastInputMs < kPromptDelayMs) return;
     promptMatch();
 }
 
-void MatchThreeChessBoard::promptMatch() {
-    for (const MapLocation& l : turn_.prompt) {
-        T* t = tileAt(l);
+void BoardTurn::promptMatch() {
+    for (const MapLocation& l : state_.prompt) {
+        T* t = b_.tileAt(l);
         if (!t || t->isLocked()) continue;
         if (t->getActionByTag(kPromptActionTag)) return;
         t->stopAllActions();
@@ -42,22 +44,22 @@ void MatchThreeChessBoard::promptMatch() {
         pulse->setTag(kPromptActionTag);
         t->runAction(pulse);
     }
-    events_.record({.kind = BoardEventKind::PromptMatch});
+    b_.events_.record({.kind = BoardEventKind::PromptMatch});
 }
 
-void MatchThreeChessBoard::pausePromptMatch() {
-    turn_.lastInputMs = eng::Director::getInstance()->getTotalTime() * 1000.0;
-    for (const MapLocation& l : turn_.prompt) {
-        T* t = tileAt(l);
+void BoardTurn::pausePromptMatch() {
+    state_.lastInputMs = eng::Director::getInstance()->getTotalTime() * 1000.0;
+    for (const MapLocation& l : state_.prompt) {
+        T* t = b_.tileAt(l);
         if (!t) continue;
         t->stopActionByTag(kPromptActionTag);
         t->setScale(1.0f);
     }
 }
 
-void MatchThreeChessBoard::cancelPromptMatch() {
+void BoardTurn::cancelPromptMatch() {
     pausePromptMatch();
-    turn_.prompt.clear();
+    state_.prompt.clear();
 }
 
 }  // namespace larder

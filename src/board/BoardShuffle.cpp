@@ -5,22 +5,24 @@
 #include "actions/SyncAction.h"
 #include "actions/WrapAction.h"
 #include "app/SoundId.h"
+#include "board/BoardTurn.h"
 #include "board/MatchThreeChessBoard.h"
 #include "util/RandomFactory.h"
 
 namespace larder {
 
 namespace {
+using Board = MatchThreeChessBoard;
 constexpr int kShuffleTries = 100;
-}
+}  // namespace
 
-bool MatchThreeChessBoard::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation) {
+bool BoardTurn::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation) {
     tileToLocation.clear();
     std::vector<MatchThreeTile*> tiles;
     std::vector<MapLocation> cells;
-    for (int y = 0; y < kRows; ++y)
-        for (int x = 0; x < kColumns; ++x) {
-            MatchThreeTile* t = grid_.cells()[x][y];
+    for (int y = 0; y < Board::kRows; ++y)
+        for (int x = 0; x < Board::kColumns; ++x) {
+            MatchThreeTile* t = b_.grid_.cells()[x][y];
             if (t && t->canShuffle()) {
                 tiles.push_back(t);
                 cells.push_back({x, y});
@@ -28,29 +30,29 @@ bool MatchThreeChessBoard::getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLo
         }
     if (tiles.empty()) return false;
     for (int attempt = 0; attempt < kShuffleTries; ++attempt) {
-        shuffleForward(cells, [this](int n) { return random_->randomIndex(n); });
-        Grid copy = grid_.cells();
+        shuffleForward(cells, [this](int n) { return b_.random_->randomIndex(n); });
+        Board::Grid copy = b_.grid_.cells();
         for (std::size_t i = 0; i < tiles.size(); ++i) copy[cells[i].x][cells[i].y] = tiles[i];
-        if (isDeadLock(copy)) continue;
+        if (b_.isDeadLock(copy)) continue;
         for (std::size_t i = 0; i < tiles.size(); ++i) tileToLocation[tiles[i]] = cells[i];
         return true;
     }
     return false;
 }
 
-bool MatchThreeChessBoard::shuffleTiles() {
+bool BoardTurn::shuffleTiles() {
     std::map<MatchThreeTile*, MapLocation> moves;
     if (!getShuffleMoveInfoMap(moves)) return false;
-    ++turn_.shuffles;
+    ++state_.shuffles;
     WrapAction* wrap = WrapAction::create();
-    moving_ = true;
-    events_.record({.kind = BoardEventKind::ShuffleCaption});
-    showShuffleCaption();
-    wrap->pushBack(moveTile(moves, getSwapDuration()));
+    b_.moving_ = true;
+    b_.events_.record({.kind = BoardEventKind::ShuffleCaption});
+    b_.showShuffleCaption();
+    wrap->pushBack(b_.moveTile(moves, getSwapDuration()));
     wrap->pushBack(SyncAction::create());
     wrap->pushBack(getTurnEndCheck());
-    playEffect(sound::kShuffle);
-    pushFront(wrap);
+    b_.playEffect(sound::kShuffle);
+    b_.pushFront(wrap);
     return true;
 }
 

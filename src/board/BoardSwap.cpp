@@ -7,6 +7,7 @@
 #include "actions/SyncAction.h"
 #include "actions/WaitAction.h"
 #include "actions/WrapAction.h"
+#include "board/BoardTurn.h"
 #include "board/MatchThreeChessBoard.h"
 #include "data/MatchThreeData.h"
 #include "engine/core/Actions.h"
@@ -15,39 +16,40 @@ namespace larder {
 
 namespace {
 using T = MatchThreeTile;
+using Board = MatchThreeChessBoard;
 constexpr float kDefaultSwapDuration = 0.2f;
 }  // namespace
 
-float MatchThreeChessBoard::getSwapDuration() {
+float BoardTurn::getSwapDuration() {
     // A missing parameter table would make swaps instant; keep them visible.
     const float d = MatchThreeData::getParaValue(DBC_PARA_SWAP_TIME);
     return d > 0 ? d : kDefaultSwapDuration;
 }
 
-bool MatchThreeChessBoard::isAdjacentLocation(const MapLocation& a, const MapLocation& b) {
+bool BoardTurn::isAdjacentLocation(const MapLocation& a, const MapLocation& b) {
     return larder::isAdjacentLocation(a, b);
 }
 
-bool MatchThreeChessBoard::checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const {
-    return isAdjacentLocation(a, b) && isConnect(a, b);
+bool BoardTurn::checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const {
+    return isAdjacentLocation(a, b) && b_.isConnect(a, b);
 }
 
-void MatchThreeChessBoard::setGuideLock(bool on, const MapLocation& a, const MapLocation& b) {
-    guideLock_ = on;
-    turn_.guideA = a;
-    turn_.guideB = b;
+void BoardTurn::setGuideLock(bool on, const MapLocation& a, const MapLocation& b) {
+    b_.guideLock_ = on;
+    state_.guideA = a;
+    state_.guideB = b;
 }
 
-ActionBase* MatchThreeChessBoard::swapTileAction(float duration, const MapLocation& a, const MapLocation& b) {
+ActionBase* BoardTurn::swapTileAction(float duration, const MapLocation& a, const MapLocation& b) {
     WrapAction* wrap = WrapAction::create();
-    T* ta = tileAt(a);
-    T* tb = tileAt(b);
-    setTileAt(a, tb);
-    setTileAt(b, ta);
+    T* ta = b_.tileAt(a);
+    T* tb = b_.tileAt(b);
+    b_.setTileAt(a, tb);
+    b_.setTileAt(b, ta);
     const float half = duration / 2;
     if (ta) {
         ta->setLocalZOrder(1);
-        wrap->pushBack(ShellAction::create(ta, eng::MoveTo::create(duration, positionForMapLoction(b)), false));
+        wrap->pushBack(ShellAction::create(ta, eng::MoveTo::create(duration, b_.positionForMapLoction(b)), false));
         T* t = ta;
         wrap->pushBack(ShellAction::create(
             ta,
@@ -56,15 +58,15 @@ ActionBase* MatchThreeChessBoard::swapTileAction(float duration, const MapLocati
             false));
     }
     if (tb) {
-        wrap->pushBack(ShellAction::create(tb, eng::MoveTo::create(duration, positionForMapLoction(a)), false));
+        wrap->pushBack(ShellAction::create(tb, eng::MoveTo::create(duration, b_.positionForMapLoction(a)), false));
         wrap->pushBack(ShellAction::create(
             tb, eng::Sequence::create({eng::ScaleTo::create(half, 0.5f), eng::ScaleTo::create(half, 1.0f)}), false));
     }
     return wrap;
 }
 
-int MatchThreeChessBoard::getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const {
-    auto hasActor = [this](int colour) { return heroes_.hasActor(colour); };
+int BoardTurn::getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const {
+    auto hasActor = [this](int colour) { return b_.heroes_.hasActor(colour); };
     if (sizeB >= 3 && hasActor(colourA)) return colourA;
     if (sizeA >= 3 && hasActor(colourB)) return colourB;
     if (sizeA > 0 || sizeB > 0) return 0;
@@ -73,30 +75,30 @@ int MatchThreeChessBoard::getMatchColor(std::size_t sizeA, std::size_t sizeB, in
     return 0;
 }
 
-bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) {
+bool BoardTurn::tryMatch(const MapLocation& a, const MapLocation& b) {
     // 1. A forced tutorial swap admits only its own pair.
-    if (guideLock_) {
-        const bool any = turn_.guideA == MapLocation::NullLocation && turn_.guideB == MapLocation::NullLocation;
-        const bool same = (a == turn_.guideA && b == turn_.guideB) || (a == turn_.guideB && b == turn_.guideA);
+    if (b_.guideLock_) {
+        const bool any = state_.guideA == MapLocation::NullLocation && state_.guideB == MapLocation::NullLocation;
+        const bool same = (a == state_.guideA && b == state_.guideB) || (a == state_.guideB && b == state_.guideA);
         if (!any && !same) return false;
     }
-    T* ta = tileAt(a);
-    T* tb = tileAt(b);
+    T* ta = b_.tileAt(a);
+    T* tb = b_.tileAt(b);
     if (!ta || !tb) return false;
     // 2.
-    moving_ = true;
+    b_.moving_ = true;
     const float duration = getSwapDuration();
     WrapAction* turn = WrapAction::create();
-    actionList_->pushBack(turn);
+    b_.actionList_->pushBack(turn);
     // 3.
-    SwapCheck check = checkSwap(grid_.cells(), a, b);
+    SwapCheck check = b_.checkSwap(b_.grid_.cells(), a, b);
     const bool sameColour = check.kind == SwapKind::SameColour;
     const bool twoSpecial = check.kind == SwapKind::TwoSpecials || sameColour;
     std::vector<MapLocation> groupA = std::move(check.groupA), groupB = std::move(check.groupB);
     const bool legal = check.legal();
     if (legal) {
-        events_.record({.kind = BoardEventKind::StorageChessBoard});
-        heroes_.snapshot().store();
+        b_.events_.record({.kind = BoardEventKind::StorageChessBoard});
+        b_.heroes_.snapshot().store();
     }
     // 4.
     turn->pushBack(swapTileAction(duration, a, b));
@@ -109,29 +111,29 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
         return false;
     }
     // 6.
-    events_.record({.kind = BoardEventKind::StepOverGuide});
+    b_.events_.record({.kind = BoardEventKind::StepOverGuide});
     // A running guide keeps its lock until its last step is done.
-    if (guide_.isRunning())
-        guide_.stepOverGuide();
+    if (b_.guide_.isRunning())
+        b_.guide_.stepOverGuide();
     else
-        guideLock_ = false;
+        b_.guideLock_ = false;
     const int colour = getMatchColor(groupA.size(), groupB.size(), tb->getTileColor(), ta->getTileColor());
-    ++round_;
-    decFlamerColdDown();
-    if (heroes_.isFrozen()) {
-        heroes_.unfreezeOneRound();
+    ++b_.round_;
+    b_.decFlamerColdDown();
+    if (b_.heroes_.isFrozen()) {
+        b_.heroes_.unfreezeOneRound();
     } else {
-        --steps_;
-        updateRoundLabel(steps_, true);
+        --b_.steps_;
+        b_.updateRoundLabel(b_.steps_, true);
     }
     // 7.
-    const int passive = heroes_.activate(colour);
+    const int passive = b_.heroes_.activate(colour);
     if (twoSpecial) {
         // 8.
         if (sameColour)
-            turn->pushBack(FunctionAction::create([this, a, b] { elminateSameColorTile(a, b); }));
+            turn->pushBack(FunctionAction::create([this, a, b] { b_.elminateSameColorTile(a, b); }));
         else
-            turn->pushBack(FunctionAction::create([this, a, b] { elminateTwoSpecialTiles(a, b); }));
+            turn->pushBack(FunctionAction::create([this, a, b] { b_.elminateTwoSpecialTiles(a, b); }));
     } else {
         // 9.1 A pepper swapped onto its exit leaves the board.
         T* pepper = nullptr;
@@ -143,32 +145,32 @@ bool MatchThreeChessBoard::tryMatch(const MapLocation& a, const MapLocation& b) 
             pepper = tb;
             pepperCell = a;
         }
-        if (pepper && isPepperExit(pepperCell)) {
+        if (pepper && b_.isPepperExit(pepperCell)) {
             turn->pushBack(FunctionAction::create([this, pepper, pepperCell] {
-                if (tileAt(pepperCell) == pepper) collectPepper(pepper, pepperCell);
+                if (b_.tileAt(pepperCell) == pepper) b_.collectPepper(pepper, pepperCell);
             }));
         }
         // 9.2 .. 9.6 run when reached, on the grid as the swap left it.
         turn->pushBack(FunctionAction::create([this, groupA, groupB, a, b] {
             WrapAction* match = WrapAction::create();
-            match->pushBack(FunctionAction::create([this, groupB] { eliminateNonSpecialTiles(groupB, true); }));
-            match->pushBack(FunctionAction::create([this, groupA] { eliminateNonSpecialTiles(groupA, true); }));
+            match->pushBack(FunctionAction::create([this, groupB] { b_.eliminateNonSpecialTiles(groupB, true); }));
+            match->pushBack(FunctionAction::create([this, groupA] { b_.eliminateNonSpecialTiles(groupA, true); }));
             match->pushBack(WaitAction::create(0.03f));
             // Decided on the groups as they stand, made once they are gone.
-            match->pushBack(generateTofuTile(groupA, a));
-            match->pushBack(generateTofuTile(groupB, b));
+            match->pushBack(b_.generateTofuTile(groupA, a));
+            match->pushBack(b_.generateTofuTile(groupB, b));
             MapLocation a2 = a, b2 = b;
-            ActionBase* genA = generateSpecialTile(groupA, a2);
-            ActionBase* genB = generateSpecialTile(groupB, b2);
+            ActionBase* genA = b_.generateSpecialTile(groupA, a2);
+            ActionBase* genB = b_.generateSpecialTile(groupB, b2);
             match->pushBack(genA);
             match->pushBack(genB);
             if (genA || genB) match->pushBack(WaitAction::create(0.1f));
-            std::vector<MapLocation> specials = getSpecialTileLocations(groupA, a2, MapLocation::NullLocation);
-            for (const MapLocation& l : getSpecialTileLocations(groupB, b2, MapLocation::NullLocation))
+            std::vector<MapLocation> specials = b_.getSpecialTileLocations(groupA, a2, MapLocation::NullLocation);
+            for (const MapLocation& l : b_.getSpecialTileLocations(groupB, b2, MapLocation::NullLocation))
                 if (!inMapLocationList(specials, l)) specials.push_back(l);
             if (!specials.empty())
-                match->pushBack(FunctionAction::create([this, specials] { eliminateSpecialTiles(specials); }));
-            pushFront(match);
+                match->pushBack(FunctionAction::create([this, specials] { b_.eliminateSpecialTiles(specials); }));
+            b_.pushFront(match);
         }));
     }
     // 10.

@@ -172,7 +172,7 @@ void MatchThreeChessBoard::startSequence() {
                 first->pushBack(getTurnEndCheck());
             }
             first->pushBack(FunctionAction::create([this] {
-                if (!turn_.outcome.ended && !complete_ && GameData::getInstance()->isGuideLevel()) openForInput();
+                if (!turn_.state().outcome.ended && !complete_ && GameData::getInstance()->isGuideLevel()) openForInput();
             }));
             pushFront(first);
             return;
@@ -301,81 +301,6 @@ std::vector<MapLocation> MatchThreeChessBoard::shuffled(std::vector<MapLocation>
     for (std::size_t i = 1; i < v.size(); ++i)
         std::swap(v[i], v[static_cast<std::size_t>(random_->randomIndex(static_cast<int>(i + 1)))]);
     return v;
-}
-
-// ---- judges and stars ----
-
-void MatchThreeChessBoard::initJudger() {
-    judgeIds_.clear();
-    for (auto& judge : view_.judges)
-        if (judge) judge->removeFromParent();
-    view_.judges.clear();
-    for (int c = 42; c <= 44; ++c)
-        if (record_.isSet(c)) judgeIds_.push_back(static_cast<int>(record_.column(c)));
-    judgeReactions_.assign(judgeIds_.size(), 0);
-    const std::size_t n = judgeIds_.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        MatchThreeJudger* judge = MatchThreeJudger::create(judgeIds_[k], shown_);
-        const std::string place = fmt::format("cai_pan_wei_zhi_{}_{}", n, k + 1);
-        // A layout without the judge's place keeps the judge out of the
-        // picture; it still follows its goal.
-        eng::Node* anchor = baseLayer_ ? baseLayer_->findChildByName(place) : nullptr;
-        if (judge && anchor) anchor->addChild(judge);
-        view_.judges.emplace_back(judge);
-        events_.record({.kind = BoardEventKind::JudgePlace, .value = static_cast<int>(k), .text = MatchThreeJudger::skeletonFile(judgeIds_[k]), .detail = place});
-    }
-}
-
-MatchThreeJudger* MatchThreeChessBoard::getJudge(int goalIndex) const {
-    if (goalIndex < 0 || static_cast<std::size_t>(goalIndex) >= view_.judges.size()) return nullptr;
-    return view_.judges[static_cast<std::size_t>(goalIndex)].get();
-}
-
-void MatchThreeChessBoard::judersPlayGameStart() {
-    for (std::size_t k = 0; k < view_.judges.size(); ++k) {
-        if (view_.judges[k]) view_.judges[k]->playGameStart();
-        events_.record({.kind = BoardEventKind::JudgeEnter, .value = static_cast<int>(k)});
-    }
-}
-
-void MatchThreeChessBoard::juderPlayCollect(int goalIndex) {
-    MatchThreeJudger* judge = getJudge(goalIndex);
-    if (!judge || !judge->playCollect(round_)) return;
-    ++judgeReactions_[static_cast<std::size_t>(goalIndex)];
-    events_.record({.kind = BoardEventKind::JudgeSatisfied, .value = goalIndex});
-}
-
-int MatchThreeChessBoard::getStarBoxCount() const {
-    if (!record_.isSet(LevelRecord::kStar4FullColumn)) return 3;
-    GameData* g = GameData::getInstance();
-    return UserData::getInstance()->getStar(g->currentLevelId, g->spMode) > 0 ? 4 : 3;
-}
-
-int MatchThreeChessBoard::getStarCount() const {
-    if (!rule_) return 0;
-    const int score = rule_->getScore();
-    int stars = 0;
-    // Thresholds: target score, then columns 13..15; the fourth only on
-    // levels that offer it to a player who already holds a star there.
-    const int thresholds = getStarBoxCount();
-    for (int k = 0; k < thresholds; ++k) {
-        const std::int64_t t = record_.column(12 + k);
-        if (t > 0 && score >= t) stars = k + 1;
-        else break;
-    }
-    return stars;
-}
-
-void MatchThreeChessBoard::setWinStarPosition(eng::Node* node, int count) {
-    if (!node) return;
-    std::vector<eng::Vec2> positions;
-    for (int k = 1; k <= count; ++k) {
-        const eng::Node* star = node->findChildByName(fmt::format("star_pos_{}_{}", count, k));
-        // A layout without the marker keeps the default places.
-        if (!star) return;
-        positions.push_back(star->getWorldPosition());
-    }
-    GameData::getInstance()->winStarPositions = positions;
 }
 
 void MatchThreeChessBoard::delayRunCollectTargetTileAction(int kind, const eng::Vec2& point) {

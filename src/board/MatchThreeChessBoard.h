@@ -4,14 +4,18 @@
 // The grid always holds the final state; animations only follow it, so the
 // logic can be driven and checked without drawing anything.
 //
-// The board's concerns live in their own files: construction and the grid
-// (ChessBoard.cpp), level loading (BoardLoading.cpp), matching and special
-// tiles (BoardMatching.cpp), elimination (BoardElimination.cpp), falling and
-// refilling (BoardFalling.cpp), lightning, sweeps and combinations
-// (BoardEffects.cpp), the turn (BoardSwap.cpp, BoardTurn.cpp), the element
-// entry points (BoardElements.cpp) over one processor per element family
-// (elements/), the heroes' entry points (heroes/), and what the board shows:
-// pools, lattice, effects, combos, sounds, score and goal display (view/).
+// The board is a front: it keeps every entry point the game, the screen,
+// the heroes and the tools call, and hands each to the part that owns its
+// concern: the grid and its queries (BoardGrid), matching and the one
+// legal-move search (BoardMatching), elimination and hits
+// (BoardElimination), falling and refilling (BoardFalling), strikes, sweeps
+// and combinations (BoardEffects), the turn sequence: swap, turn steps,
+// hint and shuffle (BoardTurn), the judges and stars beside the rule
+// (BoardGoals); the element families (elements/), the heroes (heroes/) and
+// what the board shows (view/). The board itself keeps construction and the
+// start sequence (ChessBoard.cpp), level loading (BoardLoading.cpp), the
+// special tiles a group makes (BoardSpecials.cpp) and the element entry
+// points (BoardElements.cpp).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -24,11 +28,14 @@
 #include <vector>
 
 #include "board/view/BoardEffectPools.h"
+#include "board/BoardEffects.h"
+#include "board/BoardElimination.h"
 #include "board/BoardFalling.h"
+#include "board/BoardGoals.h"
 #include "board/BoardGrid.h"
 #include "board/BoardMatching.h"
 #include "board/BoardEvent.h"
-#include "board/BoardTurnState.h"
+#include "board/BoardTurn.h"
 #include "board/view/BoardUIState.h"
 #include "board/view/BoardViewState.h"
 #include "board/LevelRecord.h"
@@ -75,7 +82,9 @@ public:
     using Grid = BoardGrid::Cells;
     using IntGrid = BoardGrid::Codes;
 
-    enum AffectType : int { Eliminate = 0, Convert = 1 };
+    using AffectType = BoardEffects::AffectType;
+    static constexpr AffectType Eliminate = BoardEffects::Eliminate;
+    static constexpr AffectType Convert = BoardEffects::Convert;
 
     using PathResult = FallPath;
     using SplitPathResult = FallPathPiece;
@@ -264,24 +273,44 @@ public:
     int getConvertType(int type);
     ActionBase* convertTileToSpecialType(const std::vector<MapLocation>& locations, int type);
 
-    // ---- elimination ----
-    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore);
-    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore);
-    void affectAdjacentTile(const MapLocation& location);
-    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations);
-    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations);
-    void eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    // ---- elimination and hits (BoardElimination) ----
+    int eliminateTile(const MapLocation& location, bool force, bool animate, bool showScore) {
+        return elimination_.eliminateTile(location, force, animate, showScore);
+    }
+    int eliminateNonSpecialTiles(const std::vector<MapLocation>& locations, bool showScore) {
+        return elimination_.eliminateNonSpecialTiles(locations, showScore);
+    }
+    void affectAdjacentTile(const MapLocation& location) { elimination_.affectAdjacentTile(location); }
+    void recursiveEliminateTiles(const MapLocation& origin, const std::vector<MapLocation>& locations) {
+        elimination_.recursiveEliminateTiles(origin, locations);
+    }
+    void getActionEliminateSpecialTiles(WrapAction* composite, const std::vector<MapLocation>& locations) {
+        elimination_.getActionEliminateSpecialTiles(composite, locations);
+    }
+    void eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
+        elimination_.eliminateSpecialTiles(locations);
+    }
     // Sets off one special tile ahead of the action list (nothing when it is
     // not a special or has gone off already): a skill's hit on a special.
-    void triggerSpecialTile(const MapLocation& location);
-    void clearAllSpecialTiles();
-    void doSpecialTileEliminate(int type, const MapLocation& location, int value);
-    void doLinearEliminate(const MapLocation& location, bool horizontal);
-    void doSquareEliminate(const MapLocation& location);
-    void doSuperSquareEliminate(const MapLocation& location);
-    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location);
-    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location);
-    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius);
+    void triggerSpecialTile(const MapLocation& location) { elimination_.triggerSpecialTile(location); }
+    void clearAllSpecialTiles() { elimination_.clearAllSpecialTiles(); }
+    void doSpecialTileEliminate(int type, const MapLocation& location, int value) {
+        elimination_.doSpecialTileEliminate(type, location, value);
+    }
+    void doLinearEliminate(const MapLocation& location, bool horizontal) {
+        elimination_.doLinearEliminate(location, horizontal);
+    }
+    void doSquareEliminate(const MapLocation& location) { elimination_.doSquareEliminate(location); }
+    void doSuperSquareEliminate(const MapLocation& location) { elimination_.doSuperSquareEliminate(location); }
+    static std::vector<MapLocation> getHorizontalEliminateLocations(const MapLocation& location) {
+        return BoardElimination::getHorizontalEliminateLocations(location);
+    }
+    static std::vector<MapLocation> getVerticalEliminateLocations(const MapLocation& location) {
+        return BoardElimination::getVerticalEliminateLocations(location);
+    }
+    static std::vector<MapLocation> getSquareEliminateLocations(const MapLocation& location, int radius) {
+        return BoardElimination::getSquareEliminateLocations(location, radius);
+    }
     void delayRunCollectTargetTileAction(int kind, const eng::Vec2& point);
 
     // ---- falling and refilling (BoardFalling) ----
@@ -320,21 +349,35 @@ public:
     // Fall steps of this turn whose scan found a group (reset at turn end).
     int getCascadeWaves() const { return falling_.getCascadeWaves(); }
 
-    // ---- lightning, sweeps and combinations ----
+    // ---- lightning, sweeps and combinations (BoardEffects) ----
     std::vector<MapLocation> getLightningAffectLocations(const MapLocation& origin, const MapLocation& other,
-                                                         int count, AffectType affect);
+                                                         int count, AffectType affect) {
+        return effects_.getLightningAffectLocations(origin, other, count, affect);
+    }
     void doLightningEliminate(const MapLocation& origin, const MapLocation& other,
-                              const std::vector<MapLocation>& targets);
+                              const std::vector<MapLocation>& targets) {
+        effects_.doLightningEliminate(origin, other, targets);
+    }
     void doLightningConvert(const MapLocation& origin, const MapLocation& other,
-                            const std::vector<MapLocation>& targets, int type);
-    void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets);
-    void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type);
-    void runSameColorSweep(const MapLocation& location, int colour);
-    void doAllTileEliminate();
-    void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour);
-    void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b);
-    void elminateSameColorTile(const MapLocation& a, const MapLocation& b);
-    void convertTileType(const MapLocation& location, int type, bool raise);
+                            const std::vector<MapLocation>& targets, int type) {
+        effects_.doLightningConvert(origin, other, targets, type);
+    }
+    void doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets) {
+        effects_.doSameColorEliminate(origin, targets);
+    }
+    void doSameColorConvert(const MapLocation& origin, const std::vector<MapLocation>& targets, int type) {
+        effects_.doSameColorConvert(origin, targets, type);
+    }
+    void runSameColorSweep(const MapLocation& location, int colour) { effects_.runSameColorSweep(location, colour); }
+    void doAllTileEliminate() { effects_.doAllTileEliminate(); }
+    void doTwoSpecialTilesEliminate(int kind, const MapLocation& a, const MapLocation& b, int colour) {
+        effects_.doTwoSpecialTilesEliminate(kind, a, b, colour);
+    }
+    void elminateTwoSpecialTiles(const MapLocation& a, const MapLocation& b) { effects_.elminateTwoSpecialTiles(a, b); }
+    void elminateSameColorTile(const MapLocation& a, const MapLocation& b) { effects_.elminateSameColorTile(a, b); }
+    void convertTileType(const MapLocation& location, int type, bool raise) {
+        effects_.convertTileType(location, type, raise);
+    }
     std::vector<MapLocation> getSameColorEliminateLocations(const MapLocation& location, int colour) const {
         return grid_.getSameColorEliminateLocations(location, colour);
     }
@@ -345,23 +388,23 @@ public:
     int getLargestNumberColor() const { return grid_.getLargestNumberColor(); }
     std::vector<int> getCurrentColors() const { return grid_.getCurrentColors(); }
     // The combination kind of two special types (table 2), 0 when unknown.
-    static int getCombineType(int typeA, int typeB);
+    static int getCombineType(int typeA, int typeB) { return BoardEffects::getCombineType(typeA, typeB); }
     static constexpr int kCombineTable = table::kCombinations;
 
-    // ---- rules, goals and judges ----
-    int getStarCount() const;
+    // ---- rules, goals and judges (BoardGoals) ----
+    int getStarCount() const { return goals_.getStarCount(); }
     // 3, or 4 on levels with a fourth star once the player holds one there.
-    int getStarBoxCount() const;
+    int getStarBoxCount() const { return goals_.getStarBoxCount(); }
     // Hands the victory sequence the world positions of the layout's
     // "star_pos_<count>_<k>" markers.
-    void setWinStarPosition(eng::Node* node, int count);
-    void initJudger();
-    void judersPlayGameStart();
-    void juderPlayCollect(int goalIndex);
-    const std::vector<int>& getJudgeIds() const { return judgeIds_; }
-    MatchThreeJudger* getJudge(int goalIndex) const;
+    void setWinStarPosition(eng::Node* node, int count) { BoardGoals::setWinStarPosition(node, count); }
+    void initJudger() { goals_.initJudger(); }
+    void judersPlayGameStart() { goals_.playGameStart(); }
+    void juderPlayCollect(int goalIndex) { goals_.playCollect(goalIndex); }
+    const std::vector<int>& getJudgeIds() const { return goals_.getJudgeIds(); }
+    MatchThreeJudger* getJudge(int goalIndex) const { return goals_.getJudge(goalIndex); }
     // How many times each judge reacted, in goal order.
-    const std::vector<int>& getJudgeReactions() const { return judgeReactions_; }
+    const std::vector<int>& getJudgeReactions() const { return goals_.getJudgeReactions(); }
 
     // ---- what the board shows (view/BoardPools.h, view/BoardView.cpp) ----
     BoardPools& pools() { return view_.pools; }
@@ -447,63 +490,64 @@ public:
     ActionBase* generateTofuTile(const std::vector<MapLocation>& group, const MapLocation& location);
     void collectEnergy(const eng::Vec2& point, int colour, bool force);
 
-    // ---- touches, swaps and the turn cycle (BoardSwap.cpp, BoardTurn.cpp,
-    // BoardPrompt.cpp, BoardShuffle.cpp; their state in BoardTurnState.h) ----
+    // ---- touches, swaps and the turn cycle (BoardTurn, over BoardSwap.cpp,
+    // BoardTurn.cpp, BoardPrompt.cpp, BoardShuffle.cpp; its state in
+    // BoardTurnState.h) ----
     struct PromptMatchData {
         MapLocation from = MapLocation::NullLocation;
         MapLocation to = MapLocation::NullLocation;
         std::vector<MapLocation> tiles;  // the group the move makes; empty for two specials
     };
-    static bool isAdjacentLocation(const MapLocation& a, const MapLocation& b);
-    bool checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const;
-    ActionBase* swapTileAction(float duration, const MapLocation& a, const MapLocation& b);
-    bool tryMatch(const MapLocation& a, const MapLocation& b);
-    int getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const;
-    void setListener(eng::EventListener* listener) { turn_.listener = listener; }
-    eng::EventListener* getListener() const { return turn_.listener; }
-    ActionBase* getTurnEndCheck();
-    void turnEnd();
-    void checkStep();
-    void checkDeadLock();
-    bool shuffleTiles();
-    bool getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation);
-    void releaseSpecialTilesAsStep();
-    static std::pair<int, std::string> getStepAward(int index);
-    void searchPromptMatch();
-    void promptMatch();
-    void updateCheckPrompt(float dt);
-    void pausePromptMatch();
-    void cancelPromptMatch();
-    const std::vector<MapLocation>& getPrompt() const { return turn_.prompt; }
+    static bool isAdjacentLocation(const MapLocation& a, const MapLocation& b) { return BoardTurn::isAdjacentLocation(a, b); }
+    bool checkMatchMaplocation(const MapLocation& a, const MapLocation& b) const { return turn_.checkMatchMaplocation(a, b); }
+    ActionBase* swapTileAction(float duration, const MapLocation& a, const MapLocation& b) { return turn_.swapTileAction(duration, a, b); }
+    bool tryMatch(const MapLocation& a, const MapLocation& b) { return turn_.tryMatch(a, b); }
+    int getMatchColor(std::size_t sizeA, std::size_t sizeB, int colourB, int colourA) const { return turn_.getMatchColor(sizeA, sizeB, colourB, colourA); }
+    void setListener(eng::EventListener* listener) { turn_.state().listener = listener; }
+    eng::EventListener* getListener() const { return turn_.state().listener; }
+    ActionBase* getTurnEndCheck() { return turn_.getTurnEndCheck(); }
+    void turnEnd() { turn_.turnEnd(); }
+    void checkStep() { turn_.checkStep(); }
+    void checkDeadLock() { turn_.checkDeadLock(); }
+    bool shuffleTiles() { return turn_.shuffleTiles(); }
+    bool getShuffleMoveInfoMap(std::map<MatchThreeTile*, MapLocation>& tileToLocation) { return turn_.getShuffleMoveInfoMap(tileToLocation); }
+    void releaseSpecialTilesAsStep() { turn_.releaseSpecialTilesAsStep(); }
+    static std::pair<int, std::string> getStepAward(int index) { return BoardTurn::getStepAward(index); }
+    void searchPromptMatch() { turn_.searchPromptMatch(); }
+    void promptMatch() { turn_.promptMatch(); }
+    void updateCheckPrompt(float dt) { turn_.updateCheckPrompt(dt); }
+    void pausePromptMatch() { turn_.pausePromptMatch(); }
+    void cancelPromptMatch() { turn_.cancelPromptMatch(); }
+    const std::vector<MapLocation>& getPrompt() const { return turn_.state().prompt; }
     // The add-steps offer and its two answers.
-    void showAddStep5();
-    void addStepHandle();
-    void declineAddStep();
-    void showLose(int reason);
-    void showVictory();
+    void showAddStep5() { turn_.showAddStep5(); }
+    void addStepHandle() { turn_.addStepHandle(); }
+    void declineAddStep() { turn_.declineAddStep(); }
+    void showLose(int reason) { turn_.showLose(reason); }
+    void showVictory() { turn_.showVictory(); }
     // The guide lock: while on, only the forced pair may be swapped (a null
     // pair allows any swap).
     bool isGuideLock() const { return guideLock_; }
     void setGuideLock(bool on, const MapLocation& a = MapLocation::NullLocation,
-                      const MapLocation& b = MapLocation::NullLocation);
+                      const MapLocation& b = MapLocation::NullLocation) { turn_.setGuideLock(on, a, b); }
     void setSteps(int steps) { steps_ = steps; }
-    BoardTurnState& turnState() { return turn_; }
-    const BoardTurnState& turnState() const { return turn_; }
-    const LevelOutcome& getOutcome() const { return turn_.outcome; }
+    BoardTurnState& turnState() { return turn_.state(); }
+    const BoardTurnState& turnState() const { return turn_.state(); }
+    const LevelOutcome& getOutcome() const { return turn_.state().outcome; }
     const NodeFreeList<MatchThreeTile>* getTilePool() const { return tilePool_; }
     // The swap and shuffle move duration (the parameter table, else 0.2 s).
-    static float getSwapDuration();
+    static float getSwapDuration() { return BoardTurn::getSwapDuration(); }
     // The rest of a turn after the player's match, up to its end-of-turn check.
-    void appendTurnCascade(WrapAction* turn, int passiveColor);
+    void appendTurnCascade(WrapAction* turn, int passiveColor) { turn_.appendTurnCascade(turn, passiveColor); }
     // The element processors run every turn; each finds its own work.
-    void processConveyorBelt();
-    void processBambooRecover();
-    void processCrabs();
-    void processShrimp();
-    void processWaterGroup();
-    void processWaterJet();
-    void processFlamer();
-    void processBurn();
+    void processConveyorBelt() { turn_.processConveyorBelt(); }
+    void processBambooRecover() { turn_.processBambooRecover(); }
+    void processCrabs() { turn_.processCrabs(); }
+    void processShrimp() { turn_.processShrimp(); }
+    void processWaterGroup() { turn_.processWaterGroup(); }
+    void processWaterJet() { turn_.processWaterJet(); }
+    void processFlamer() { turn_.processFlamer(); }
+    void processBurn() { turn_.processBurn(); }
     void hideCombo();
 
     // ---- the game screen: step counter, score, stars, goal slots (view/BoardUI.cpp) ----
@@ -582,16 +626,25 @@ public:
 
 private:
     // The parts the board fronts work on its state as its own code does.
+    friend class BoardEffects;
+    friend class BoardElimination;
     friend class BoardFalling;
+    friend class BoardTurn;
 
     // The steps behind the public entry points of the same name.
     void _generateSpecialTile(const MapLocation& location, int type, int colour);
-    ActionBase* _eliminateSpecialTile(const MapLocation& location);
-    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations);
+    ActionBase* _eliminateSpecialTile(const MapLocation& location) { return elimination_.releaseSpecialTile(location); }
+    ActionBase* _eliminateSpecialTiles(const std::vector<MapLocation>& locations) {
+        return elimination_.releaseSpecialTiles(locations);
+    }
     void _doLightningEliminate(const MapLocation& origin, const MapLocation& other,
-                               const std::vector<MapLocation>& targets, AffectType affect, int type);
+                               const std::vector<MapLocation>& targets, AffectType affect, int type) {
+        effects_.strikeLightning(origin, other, targets, affect, type);
+    }
     void _doSameColorEliminate(const MapLocation& origin, const std::vector<MapLocation>& targets,
-                               AffectType affect, int type);
+                               AffectType affect, int type) {
+        effects_.sweepSameColour(origin, targets, affect, type);
+    }
     void _hideComboAnim();
 
     void showRoundLabel(int steps, bool animate);
@@ -602,7 +655,6 @@ private:
     // The start's last step: the guide takes over, or input is accepted.
     void openForInput();
     bool barrierBetween(const MapLocation& a, const MapLocation& b) const;
-    void queueSameColor(ActionBase* action, MatchThreeTile* tile);
     void recolourFallback();
     void colourWithoutLines();
     std::vector<MapLocation> shuffled(std::vector<MapLocation> v);
@@ -610,6 +662,9 @@ private:
 
     BoardGrid grid_;
     BoardMatching matching_{*this};
+    BoardElimination elimination_{*this};
+    // Strikes, sweeps and combinations (the pools they draw from are fx_).
+    BoardEffects effects_{*this};
     BoardFalling falling_{*this};
     std::vector<int> colors_;
     std::string mapFileName_;
@@ -637,12 +692,11 @@ private:
     ElementList elements_;
     BoardHeroes heroes_{*this};
     BoardGuide guide_{*this};
-    std::vector<int> judgeIds_;
-    std::vector<int> judgeReactions_;
+    BoardGoals goals_{*this};
 
 
     BoardEvents events_;
-    BoardTurnState turn_;
+    BoardTurn turn_{*this};
     BoardEffectPools fx_;
     BoardViewState view_;
     BoardUIState ui_;

@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "board/MatchThreeChessBoard.h"
+#include "board/view/MatchThreeStreakEffect.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/media/Sprite.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
@@ -186,6 +188,19 @@ void MatchThreeChessBoard::funnyAnimation(const MapLocation& a, const MapLocatio
     };
     wiggle(a, b);
     wiggle(b, a);
+}
+
+void MatchThreeChessBoard::showStepStreak(float duration, const eng::Vec2& from, const eng::Vec2& to) {
+    events_.record({.kind = BoardEventKind::StepStreak});
+    // The streak reads its pictures and skeleton as it flies; boards that
+    // tools play on worker threads share those caches, so only the game's
+    // main thread shows it, and only on a board that is drawn.
+    if (!shown_ || eng::Director::getInstance() != eng::Director::getMainInstance()) return;
+    MatchThreeStreakEffect* streak = MatchThreeStreakEffect::create();
+    addChild(streak, 15);
+    streak->moveTo(duration, from, to);
+    // Its parts leave by themselves; the empty node follows once they are all gone.
+    streak->runAction(eng::Sequence::create(eng::DelayTime::create(duration + 2.0f), eng::RemoveSelf::create()));
 }
 
 }  // namespace larder
