@@ -21,7 +21,7 @@ A layout is 9 lines of 9 characters, row 0 first:
     w j                water, water jet
 Lines after the grid may say "lock X Y LEVEL", "ice X Y LEVEL", "crab X Y
 LEVEL" (1 small, 2 big), "ice-rect X0 Y0 X1 Y1 LEVEL" (every cell of the
-rectangle that exists), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
+rectangle that exists; a later "ice X Y 0" takes it off one cell again), or "wall v X Y LENGTH" / "wall h X Y LENGTH": a
 vertical wall along the left edges of LENGTH cells downwards from (X, Y),
 a horizontal one along the top edges of LENGTH cells rightwards (X or Y
 may be 9 for the right or bottom border), "exit X Y" (a pepper exit),
@@ -31,7 +31,11 @@ t_8_tang_guo stockpots; shui_xia makes it produce only under soup),
 "oil X Y" / "oil-rect X0 Y0 X1 Y1" (oil under the cells), or "flamer X Y DIR
 START" (a flamer shooting in DIR, 0 up, 1 down, 2 left, 3 right, 4..7
 up-left, up-right, down-left, down-right, first after START moves; two lines
-on one cell make a flamer with two directions). Every column gets a spawn
+on one cell make a flamer with two directions), "belt X0 Y0 X1 Y1 cw|ccw" (a
+belt running round the border of the rectangle, clockwise or not; straight
+pieces and corners are chosen from the way the belt runs) or "portal N X0 Y0
+X1 Y1" (portal pair N: tiles falling out of the bottom of (X0, Y0) come in at
+the top of (X1, Y1)). Every column gets a spawn
 point on its topmost cell (a box or bamboo there holds it until it goes)
 unless a custom one stands there.
 
@@ -49,7 +53,15 @@ CODES = {".": 0, "_": 1, "o": 2, "h": 4, "v": 5, "s": 6, "*": 7, "l": 8,
          "B": 14, "Y": 15, "R": 16, "P": 17, "G": 18, "N": 19, "1": 44, "2": 45, "3": 46,
          "a": 52 + 12, "b": 52 + 13, "c": 52 + 14, "p": 47, "w": 52 + 1, "j": 52 + 2,
          "d": 52 + 15, "t": 52 + 16, "x": 52 + 17, "i": 52 + 18, "k": 52 + 19}
-DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "exit", "custom", "oil", "flamer", "#")
+DIRECTIVES = ("lock", "ice", "crab", "wall", "ice-rect", "exit", "custom", "oil", "flamer", "belt", "portal", "#")
+BELT_GID = 72
+PORTAL_GID = 84
+# Belt pieces by the way a tile moves onto the piece and the way the piece
+# carries it on (0 up, 1 down, 2 left, 3 right): straight pieces 0..3,
+# corners named after the side the belt comes in from.
+BELT_PIECE = {(0, 0): 0, (1, 1): 1, (2, 2): 2, (3, 3): 3,
+              (3, 0): 4, (2, 0): 5, (3, 1): 6, (2, 1): 7,
+              (1, 2): 8, (0, 2): 9, (1, 3): 10, (0, 3): 11}
 OIL = 52
 TILE = 80
 
@@ -66,6 +78,8 @@ def parse(text):
     exits = []
     customs = []
     flamers = []
+    belts = []
+    portals = []
     for ln in lines:
         parts = ln.split()
         if not parts:
@@ -77,7 +91,7 @@ def parse(text):
             elif parts[0] == "crab":
                 lock[y][x] = 48 + level
             else:
-                ice[y][x] = 8 + level
+                ice[y][x] = 8 + level if level else 0
         elif parts[0] == "ice-rect":
             x0, y0, x1, y1, level = map(int, parts[1:6])
             for y in range(y0, y1 + 1):
@@ -102,6 +116,11 @@ def parse(text):
         elif parts[0] == "flamer":
             x, y, d, start = map(int, parts[1:5])
             flamers.append((x, y, d, start))
+        elif parts[0] == "belt":
+            belts.extend(belt_ring(*map(int, parts[1:5]), parts[5] == "cw"))
+        elif parts[0] == "portal":
+            n, x0, y0, x1, y1 = map(int, parts[1:6])
+            portals.append((n, x0, y0, x1, y1))
     spawn = [[0] * 9 for _ in range(9)]
     for x in range(9):
         for y in range(9):
@@ -111,7 +130,45 @@ def parse(text):
                 break
     for x, y in exits:
         spawn[y][x] = 48
-    return tile, lock, spawn, ice, walls, customs, flamers
+    return tile, lock, spawn, ice, walls, customs, flamers, belts, portals
+
+
+def belt_ring(x0, y0, x1, y1, clockwise):
+    """The pieces (x, y, local id) of a belt round the rectangle's border."""
+    ring = ([(x, y0) for x in range(x0, x1)] + [(x1, y) for y in range(y0, y1)]
+            + [(x, y1) for x in range(x1, x0, -1)] + [(x0, y) for y in range(y1, y0, -1)])
+    if not clockwise:
+        ring.reverse()
+    def way(a, b):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        return 0 if dy < 0 else 1 if dy > 0 else 2 if dx < 0 else 3
+    n = len(ring)
+    return [(x, y, BELT_PIECE[(way(ring[i - 1], ring[i]), way(ring[i], ring[(i + 1) % n]))])
+            for i, (x, y) in enumerate(ring)]
+
+
+def belt_objects(belts, first_id):
+    if not belts:
+        return ""
+    out = ' <objectgroup id="8" name="conveyor_belt">\n'
+    for i, (x, y, piece) in enumerate(belts, start=first_id):
+        out += (f'  <object id="{i}" name="" gid="{BELT_GID + piece}" x="{x * TILE}" y="{(y + 1) * TILE}" '
+                f'width="{TILE}" height="{TILE}"/>\n')
+    return out + " </objectgroup>\n"
+
+
+def portal_objects(portals, first_id):
+    """Each pair is an entrance (local id 1) and an exit (local id 0) named by its number."""
+    if not portals:
+        return ""
+    out = ' <objectgroup id="9" name="portal">\n'
+    i = first_id
+    for n, x0, y0, x1, y1 in portals:
+        for x, y, local in ((x0, y0, 1), (x1, y1, 0)):
+            out += (f'  <object id="{i}" name="{n}" gid="{PORTAL_GID + local}" x="{x * TILE}" y="{(y + 1) * TILE}" '
+                    f'width="{TILE}" height="{TILE}"/>\n')
+            i += 1
+    return out + " </objectgroup>\n"
 
 
 def barriers(walls):
@@ -155,16 +212,23 @@ def layer(lid, name, cells):
             f'  <data encoding="csv">\n{rows}\n</data>\n </layer>\n')
 
 
-def tmx(tile, lock, spawn, ice, walls=(), customs=(), flamers=()):
+def tmx(tile, lock, spawn, ice, walls=(), customs=(), flamers=(), belts=(), portals=()):
+    objects = len(walls) + len(flamers) + len(belts) + 2 * len(portals)
     return ('<?xml version="1.0" encoding="UTF-8"?>\n'
             '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="8" nextobjectid="{len(walls) + len(flamers) + 1}">\n'
+            f'width="9" height="9" tilewidth="{TILE}" tileheight="{TILE}" infinite="0" nextlayerid="10" nextobjectid="{objects + 200}">\n'
             f' <tileset firstgid="1" name="tiles" tilewidth="{TILE}" tileheight="{TILE}" tilecount="51" columns="17">\n'
             f'  <image source="tiles.png" width="{17 * TILE}" height="{3 * TILE}"/>\n </tileset>\n'
             f' <tileset firstgid="52" name="tiles_2" tilewidth="{TILE}" tileheight="{TILE}" tilecount="20" columns="5">\n'
             f'  <image source="tiles_2.png" width="{5 * TILE}" height="{4 * TILE}"/>\n </tileset>\n'
+            + (f' <tileset firstgid="{BELT_GID}" name="conveyor_belt" tilewidth="{TILE}" tileheight="{TILE}" '
+               'tilecount="12" columns="12"/>\n' if belts else "")
+            + (f' <tileset firstgid="{PORTAL_GID}" name="portal" tilewidth="{TILE}" tileheight="{TILE}" '
+               'tilecount="2" columns="2"/>\n' if portals else "")
             + layer(1, "tile", tile) + layer(2, "lock", lock) + layer(3, "spawn", spawn) + layer(4, "ice", ice)
-            + barriers(walls) + custom_spawns(customs) + fire_objects(flamers, len(walls) + 1) + '</map>\n')
+            + barriers(walls) + custom_spawns(customs) + fire_objects(flamers, len(walls) + 1)
+            + belt_objects(belts, len(walls) + len(flamers) + 1)
+            + portal_objects(portals, len(walls) + len(flamers) + len(belts) + 1) + '</map>\n')
 
 
 # Editor pictures: a coloured square per code with its number drawn in a
