@@ -17,7 +17,7 @@ REPORT_POLICIES ?= greedy,lookahead
 REPORT_JOBS     ?= $(JOBS)
 REPORT_ARGS     ?=
 
-.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board report
+.PHONY: play test deps configure build content test-build bench clean fuzz fuzz-build soak soak-board report curve
 
 deps:
 	@scripts/install-deps
@@ -77,6 +77,12 @@ soak-board: build
 report: build
 	$(BUILD_DIR)/bin/larder-bot report --levels $(REPORT_LEVELS) --policy $(REPORT_POLICIES) \
 		--jobs $(REPORT_JOBS) --out $(REPORT_DIR) $(REPORT_ARGS)
+
+# The picture of the difficulty curve (docs/win-rate-curve.png): the designed
+# win rate per level (content/levels/target-win-rates.txt) and the measured
+# one (content/levels/win-rates.txt, from scripts/win-rates), both stages.
+curve:
+	scripts/win-rate-curve
 
 bench: build
 	$(BUILD_DIR)/bin/larder-bench

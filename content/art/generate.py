@@ -98,10 +98,13 @@ def table_column(table, column):
 
 def loose_pictures():
     out = {"game/white": P.white_square(), "game/btt": P.dot()}
-    for s in (1, 2, 3):
+    # scene pictures by the level table's scene column: 1..4 kitchens, 5 the
+    # special stage's night market
+    for s in (1, 2, 3, 4, 5):
         out[f"game/ZD_up_bg_{s}"] = P.kitchen_top(s)
         out[f"game/zd_di_{s}"] = P.kitchen_floor(s)
     out["game/up_wuding_1"] = P.awning()
+    out["game/up_wuding_5"] = P.market_awning()
     fills = [("#ffffff", "#8a3a00"), ("#ffe94d", "#8a3a00"), ("#7fd0ff", "#1a3a8a"),
              ("#ff9ab0", "#8a0a2a"), ("#9af07a", "#1a5a1a"), ("#ffb07a", "#6a2a00")]
     for i, (f, s) in enumerate(fills, start=1):

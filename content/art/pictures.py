@@ -378,7 +378,10 @@ def sky(w, h, top, bottom, extra=""):
 def kitchen_top(scene):
     """The kitchen wall above the board: tiles, bunting along the top and a
     wooden counter whose edge meets the board's top rim."""
-    tops = {1: ("#bfe6ff", "#e8f6ff", "#a8d4f0"), 2: ("#ffd8b8", "#fff0e0", "#f0c098"), 3: ("#d8d0ff", "#f0ecff", "#c0b4f0")}
+    if scene == 5:
+        return night_market_top()
+    tops = {1: ("#bfe6ff", "#e8f6ff", "#a8d4f0"), 2: ("#ffd8b8", "#fff0e0", "#f0c098"), 3: ("#d8d0ff", "#f0ecff", "#c0b4f0"),
+            4: ("#c8f0e0", "#effff8", "#a8e0c8")}
     t, b, _ = tops.get(scene, tops[1])
     extra = ""
     for y in range(0, 300, 44):
@@ -396,6 +399,42 @@ def kitchen_top(scene):
     return sky(720, 340, t, b, extra)
 
 
+def night_market_top():
+    """The special stage's sky above the board: a night market, stars, a
+    string of lanterns and the stalls' wooden counter meeting the board's rim."""
+    extra = ""
+    for i, (x, y) in enumerate([(40, 40), (130, 110), (250, 30), (330, 150), (470, 60), (560, 130), (660, 40),
+                                (90, 200), (410, 220), (610, 210), (200, 250), (520, 260)]):
+        r = 3 if i % 3 else 4.5
+        extra += f'<circle cx="{x}" cy="{y}" r="{r}" fill="#fff6c0" opacity="0.85"/>'
+    extra += '<circle cx="610" cy="90" r="38" fill="#fff2b0" opacity="0.9"/><circle cx="626" cy="78" r="34" fill="#1e2456"/>'
+    extra += '<path d="M0 96 Q180 176 360 116 Q540 56 720 136" stroke="#3a2a1a" stroke-width="3" fill="none"/>'
+    for i, x in enumerate(range(45, 720, 90)):
+        y = 96 + 80 * (((x % 360) / 360.0) * (1 - (x % 360) / 360.0)) * 2 + (0 if x < 360 else -10)
+        c = "#ff5a3a" if i % 2 == 0 else "#ffb43a"
+        extra += (f'<rect x="{x - 3}" y="{y + 4:.0f}" width="6" height="8" fill="#3a2a1a"/>'
+                  f'<ellipse cx="{x}" cy="{y + 34:.0f}" rx="24" ry="26" fill="{c}" stroke="#8a1a0a" stroke-width="2"/>'
+                  f'<ellipse cx="{x}" cy="{y + 34:.0f}" rx="10" ry="26" fill="none" stroke="#8a1a0a" stroke-width="1.5" opacity="0.6"/>'
+                  f'<rect x="{x - 8}" y="{y + 58:.0f}" width="16" height="6" fill="#8a1a0a"/>'
+                  f'<path d="M{x} {y + 64:.0f} v14" stroke="#ffd23a" stroke-width="2"/>'
+                  f'<ellipse cx="{x - 8}" cy="{y + 26:.0f}" rx="6" ry="10" fill="#ffffff" opacity="0.3"/>')
+    extra += ('<rect x="0" y="304" width="720" height="26" fill="#b0603a"/><rect x="0" y="304" width="720" height="6" fill="#e09060"/>'
+              '<rect x="0" y="330" width="720" height="10" fill="#5a2a10"/>')
+    return sky(720, 340, "#141a44", "#3a3a7a", extra)
+
+
+def market_awning():
+    """The special stage's stall roof: red and gold stripes with tassels."""
+    body = ""
+    for i, x in enumerate(range(0, 720, 60)):
+        c = "#c8202a" if i % 2 == 0 else "#ffc23a"
+        body += f'<path d="M{x} 0 H{x + 60} V50 L{x + 30} 70 L{x} 50 Z" fill="{c}" stroke="#6a0a0a" stroke-width="2"/>'
+        body += f'<circle cx="{x + 30}" cy="76" r="5" fill="#ffd23a" stroke="#6a0a0a" stroke-width="1.5"/>'
+    body += '<rect width="720" height="12" fill="#6a0a0a"/>'
+    body += '<rect y="12" width="720" height="6" fill="#ffffff" opacity="0.3"/>'
+    return doc(720, 90, body)
+
+
 def awning():
     """A striped shop awning along the screen's top, scalloped at its edge."""
     body = ""
@@ -408,7 +447,8 @@ def awning():
 
 
 def kitchen_floor(scene):
-    cols = {1: ("#f0c890", "#d8a060"), 2: ("#c8e8a0", "#98c070"), 3: ("#f0b8d0", "#d890b0")}
+    cols = {1: ("#f0c890", "#d8a060"), 2: ("#c8e8a0", "#98c070"), 3: ("#f0b8d0", "#d890b0"),
+            4: ("#b8e0f0", "#90c0d8"), 5: ("#7a5a4a", "#5a3e30")}
     a, b = cols.get(scene, cols[1])
     # 220 px: up to the board's bottom edge and no further
     body = f'<rect width="720" height="220" fill="{a}"/>'

@@ -4,6 +4,7 @@
 // checks, with goals a player can reach.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "engine/core/AutoreleasePool.h"
 #include "engine/core/FileUtils.h"
 #include "engine/media/tmx/TMXLayer.h"
+#include "engine/media/tmx/TMXObjectGroup.h"
 #include "engine/media/tmx/TMXTiledMap.h"
 #include "engine/media/SpriteFrameCache.h"
 #include "engine/media/skeleton/SkeletonData.h"
@@ -37,6 +39,15 @@ namespace {
 constexpr int kSteps = 11, kStar1 = 12, kStar4 = 15, kBar3 = 16, kBar4 = 17;
 constexpr int kGoalLinear = 25, kGoalSquare = 26, kGoalLightning = 27;
 constexpr int kGoalBlue = 30, kFireBlue = 36, kJudge1 = 42, kMap = 48, kName = 49;
+
+// The levels that must be designed by now: the first chapter and the
+// whole special stage.
+std::vector<int> designedIds() {
+    std::vector<int> ids;
+    for (int id = 1; id <= 15; ++id) ids.push_back(id);
+    for (int id = 10001; id <= 10015; ++id) ids.push_back(id);
+    return ids;
+}
 
 class ContentTest : public ::testing::Test {
 protected:
@@ -257,7 +268,8 @@ TEST_F(ContentTest, EveryLevelOfBothStagesHasARecord) {
     const DBC& t = table(4);
     for (int id = 1; id <= 113; ++id) EXPECT_NE(t.search(id), nullptr) << id;
     for (int id = 10001; id <= 10015; ++id) EXPECT_NE(t.search(id), nullptr) << id;
-    for (int id = 1; id <= 15; ++id) {
+    // The first chapter and the whole special stage are designed.
+    for (int id : designedIds()) {
         const DBC::DBC_FIELD* row = t.search(id);
         ASSERT_NE(row, nullptr);
         EXPECT_STRNE(row[kMap].toString(), "-") << "level " << id << " is designed and has its map";
@@ -291,7 +303,11 @@ TEST_F(ContentTest, EveryNamedMapLoadsAndPassesTheChecks) {
 // rise, at most three goals (the screen has three slots) with a judge each.
 TEST_F(ContentTest, DesignedLevelsAreWinnable) {
     const DBC& t = table(4);
-    for (int id = 1; id <= 15; ++id) {
+    std::vector<int> ids;
+    for (int r = 0; r < t.getRowCount(); ++r)
+        if (text(t, r, kMap) != "-") ids.push_back(static_cast<int>(number(t, r, 0)));
+    for (int id : designedIds()) EXPECT_TRUE(std::count(ids.begin(), ids.end(), id)) << "level " << id;
+    for (int id : ids) {
         SCOPED_TRACE(fmt::format("level {}", id));
         const DBC::DBC_FIELD* row = t.search(id);
         ASSERT_NE(row, nullptr);
@@ -301,10 +317,13 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
             if (col(c) > 0) colours.insert(c);
         EXPECT_GE(colours.size(), 3u);
         EXPECT_LE(colours.size(), 6u);
+        // The first chapter teaches with room to spare; later levels may be
+        // short puzzles.
         const std::int64_t steps = col(kSteps);
-        EXPECT_GE(steps, 10);
+        EXPECT_GE(steps, id <= 15 ? 10 : 5);
 
         int goals = 0;
+        bool fireGoals = false;
         for (int c = 18; c <= 41; ++c) goals += col(c) > 0;
         EXPECT_GE(goals, 1);
         EXPECT_LE(goals, 3);
@@ -315,7 +334,7 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
                 // Cascades bring about three of a colour a move at most.
                 EXPECT_LE(col(kGoalBlue + colour - 1), steps * 3) << "colour " << colour;
             }
-            EXPECT_EQ(col(kFireBlue + colour - 1), 0) << "fire goals come with fire";
+            if (col(kFireBlue + colour - 1) > 0) fireGoals = true;
         }
         EXPECT_GT(col(kStar1), 0);
         EXPECT_LT(col(kStar1), col(kStar1 + 1));
@@ -331,6 +350,10 @@ TEST_F(ContentTest, DesignedLevelsAreWinnable) {
         std::string error;
         eng::TMXTiledMap* map = eng::TMXTiledMap::create(row[kMap].toString(), &error);
         ASSERT_NE(map, nullptr) << error;
+        if (fireGoals) {
+            const eng::TMXObjectGroup* flamers = map->getObjectGroup("fire");
+            EXPECT_TRUE(flamers && !flamers->getObjects().empty()) << "fire goals come with a flamer";
+        }
         eng::TMXLayer* tiles = map->getLayer("tile");
         ASSERT_NE(tiles, nullptr);
         int cells = 0, lightning = 0, lines = 0, squares = 0;
@@ -472,6 +495,61 @@ TEST_F(ContentTest, HeroRowsNameSkeletonsWithTheHeroAnimations) {
     }
     EXPECT_EQ(files.size(), 4u) << "each hero has its own skeleton";
     SpineDataCache::destroyInstance();
+}
+
+}  // namespace
+
+namespace {
+
+// Every cell of every catalogued table that names a file (by its extension)
+// names one the package holds, as a file on the game's search paths or as a
+// frame of one of its sprite sheets; and every scene of the level table has
+// its pictures above and below the board. A table naming a missing file
+// shows a blank picture, plays no sound or fails to load a level.
+TEST_F(ContentTest, TablesNameOnlyFilesThePackageHolds) {
+    ASSERT_TRUE(mounted);
+    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/manifest.json");
+    const nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(manifest.is_discarded());
+    auto* frames = eng::SpriteFrameCache::getInstance();
+    for (const auto& [sheet, _] : manifest["sheets"].items())
+        EXPECT_TRUE(frames->addSpriteFramesWithFile(sheet)) << sheet << ": " << frames->getLastError();
+    const std::vector<std::string> extensions = {".png", ".jpg", ".tmx", ".skel", ".atlas", ".json", ".csb", ".plist",
+                                                 ".ogg", ".mp3", ".wav", ".fnt", ".ttf", ".dbc"};
+    auto namesFile = [&](const std::string& s) {
+        return std::any_of(extensions.begin(), extensions.end(), [&](const std::string& e) {
+            return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+        });
+    };
+    auto* files = eng::FileUtils::getInstance();
+    DBC catalogue("all.dbc");
+    ASSERT_GT(catalogue.getRowCount(), 0);
+    int named = 0;
+    for (int r = 0; r < catalogue.getRowCount(); ++r) {
+        const int id = static_cast<int>(number(catalogue, r, 0));
+        const std::string file = text(catalogue, r, 1);
+        SCOPED_TRACE(fmt::format("table {} ({})", id, file));
+        const DBC& t = table(id);
+        for (int row = 0; row < t.getRowCount(); ++row)
+            for (int column = 1; column < t.getColumnCount(); ++column) {
+                const std::string cell = text(t, row, column);
+                if (!namesFile(cell)) continue;
+                ++named;
+                // A skeleton named ".skel" ships as its JSON document.
+                EXPECT_TRUE(files->isFileExist(SpineDataCache::jsonPathFor(cell)) ||
+                            frames->getSpriteFrameByName(cell) != nullptr)
+                    << "row " << row << " column " << column << " names " << cell;
+            }
+    }
+    EXPECT_GT(named, 100);  // the maps alone are more
+    const DBC& levels = table(4);
+    std::set<std::int64_t> scenes;
+    for (int r = 0; r < levels.getRowCount(); ++r) scenes.insert(number(levels, r, 45));
+    for (std::int64_t scene : scenes)
+        for (const char* picture : {"ZD_up_bg_{}.png", "zd_di_{}.png"}) {
+            const std::string name = fmt::format(fmt::runtime(picture), scene);
+            EXPECT_TRUE(files->isFileExist(name)) << "scene " << scene << " lacks " << name;
+        }
 }
 
 }  // namespace

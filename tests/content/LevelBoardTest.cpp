@@ -13,6 +13,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 
+#include <string>
+#include <vector>
+
 using namespace larder;
 
 namespace {
@@ -44,7 +47,11 @@ protected:
 TEST_F(LevelBoardTest, EveryDesignedLevelBuildsAFreshBoard) {
     const DBC* levels = DBCManage::getInstance()->getDataBase(4);
     ASSERT_NE(levels, nullptr);
-    for (int id = 1; id <= 15; ++id) {
+    // The first chapter and the whole special stage.
+    std::vector<int> ids;
+    for (int id = 1; id <= 15; ++id) ids.push_back(id);
+    for (int id = 10001; id <= 10015; ++id) ids.push_back(id);
+    for (int id : ids) {
         LevelRecord record;
         std::string error;
         ASSERT_TRUE(LevelRecord::fromTable(*levels, id, record, &error)) << error;

@@ -55,17 +55,19 @@ std::map<std::string, std::string> folder(const fs::path& d) {
     return out;
 }
 
-// The normal levels of the content's level table that have a map.
-std::vector<int> designedLevels() {
+// The levels of the content's level table that have a map: the normal
+// stage's (1..9999) or the special stage's (10001 and up, by their number).
+std::vector<int> designedLevels(bool sp = false) {
     const std::string csv = readFile(std::string(LARDER_SOURCE_DIR) + "/content/tables/level.csv");
     const TableBuildResult built = buildTableFromCsv(csv, "level.csv", false);
     EXPECT_TRUE(built.ok) << built.error;
     DBC table;
     EXPECT_TRUE(table.readDataFromBytes(built.bytes.data(), built.bytes.size()));
     std::vector<int> levels;
-    for (int id = 1; id < 10000; ++id)
-        if (const DBC::DBC_FIELD* row = table.search(id); row && std::string(row[48].toString()) != "-")
-            levels.push_back(id);
+    const int base = sp ? 10000 : 0;
+    for (int n = 1; n < 10000; ++n)
+        if (const DBC::DBC_FIELD* row = table.search(base + n); row && std::string(row[48].toString()) != "-")
+            levels.push_back(n);
     return levels;
 }
 
@@ -87,19 +89,24 @@ protected:
 };
 
 TEST_F(PlaytestCommand, EveryDesignedLevelPassesTheGate) {
-    const std::vector<int> levels = designedLevels();
-    ASSERT_FALSE(levels.empty());
-    const Ran r = run(fmt::format("'{}' report --levels all --policy greedy --gate --no-plots --no-progress --jobs 4 "
-                                  "--out '{}'",
-                                  kBot, (dir_ / "gate").string()));
-    EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(fmt::format("gate: 0 of {} levels and policies fail", levels.size())), std::string::npos)
-        << r.out;
-    // Every designed level was played, with the gate's seeds.
-    const std::string plan = readFile(dir_ / "gate" / "run.txt");
-    EXPECT_NE(plan.find("policies greedy\n"), std::string::npos) << plan;
-    std::string csv = readFile(dir_ / "gate" / "report.csv");
-    for (int n : levels) EXPECT_NE(csv.find(fmt::format("\n{},greedy,", n)), std::string::npos) << "level " << n;
+    for (const bool sp : {false, true}) {
+        SCOPED_TRACE(sp ? "special stage" : "normal stage");
+        const std::vector<int> levels = designedLevels(sp);
+        ASSERT_FALSE(levels.empty());
+        const fs::path out = dir_ / (sp ? "gate-sp" : "gate");
+        const Ran r = run(fmt::format("'{}' report --levels all {}--policy greedy --gate --no-plots --no-progress "
+                                      "--jobs 4 --out '{}'",
+                                      kBot, sp ? "--sp " : "", out.string()));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(fmt::format("gate: 0 of {} levels and policies fail", levels.size())), std::string::npos)
+            << r.out;
+        // Every designed level was played, with the gate's seeds.
+        const std::string plan = readFile(out / "run.txt");
+        EXPECT_NE(plan.find("policies greedy\n"), std::string::npos) << plan;
+        EXPECT_NE(plan.find(fmt::format("sp {}\n", sp ? 1 : 0)), std::string::npos) << plan;
+        std::string csv = readFile(out / "report.csv");
+        for (int n : levels) EXPECT_NE(csv.find(fmt::format("\n{},greedy,", n)), std::string::npos) << "level " << n;
+    }
 }
 
 TEST_F(PlaytestCommand, ALevelOffItsCurveFailsTheGate) {

@@ -3,9 +3,11 @@
 // the package, loads with the engine's readers, and holds the names the code
 // asks for.
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -301,6 +303,35 @@ TEST_F(ManifestTest, FontsAndEverySoundOfTheAudioTableAreInThePackage) {
     const std::string cover = files->getStringFromFile(manifest["cover music"].get<std::string>());
     ASSERT_GT(cover.size(), 64u);
     EXPECT_EQ(cover.compare(0, 4, "OggS"), 0) << "the music loader reads the cover music by its bytes";
+}
+
+// Every picture the game's code names by a whole file name is in the
+// package, as a file (the archive or the folder beside it) or as a frame of
+// a sheet of the manifest, so no screen asks for a picture the content never
+// made. Names formed at run time ("ZD_up_bg_{}.png") are the tables' and
+// the manifest's to cover; the tools under src/tools write pictures rather
+// than read them.
+TEST_F(ManifestTest, EveryPictureTheCodeNamesIsInThePackage) {
+    auto* cache = eng::SpriteFrameCache::getInstance();
+    for (const auto& [path, frames] : manifest["sheets"].items())
+        ASSERT_TRUE(cache->addSpriteFramesWithFile(path)) << path << ": " << cache->getLastError();
+    const std::filesystem::path src = std::filesystem::path(LARDER_SOURCE_DIR) / "src";
+    const std::regex literal("\"([A-Za-z0-9_./-]+\\.png)\"");
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(src)) {
+        const std::filesystem::path& p = entry.path();
+        if (!entry.is_regular_file() || (p.extension() != ".cpp" && p.extension() != ".h")) continue;
+        if (std::filesystem::relative(p, src).begin()->string() == "tools") continue;
+        std::ifstream in(p);
+        for (std::string line; std::getline(in, line);) {
+            const std::size_t comment = line.find("//");
+            const std::string code = line.substr(0, comment);
+            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m) named.insert((*m)[1]);
+        }
+    }
+    EXPECT_GT(named.size(), 20u);
+    for (const std::string& name : named)
+        EXPECT_TRUE(eng::FileUtils::getInstance()->isFileExist(name) || cache->hasSpriteFrame(name)) << name;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // way the start panel buys, selects, spends and starts.
 #include "../app/FlowTestSupport.h"
 #include "actions/ActionList.h"
+#include "board/MatchThreeChessBoard.h"
 #include "app/GameAudioPlayer.h"
 #include "data/GameText.h"
 #include "data/DBCManage.h"
@@ -20,9 +21,11 @@
 #include "panels/CustomEvents.h"
 #include "panels/ExitPanel.h"
 #include "panels/Items.h"
+#include "panels/PausePanel.h"
 #include "profile/SaveManager.h"
 #include "profile/TicketRecoverManager.h"
 #include "scenes/CoverScene2.h"
+#include "scenes/GameScene.h"
 #include "scenes/LoadingScene.h"
 #include "util/ScalableLabel.h"
 
@@ -234,6 +237,35 @@ TEST_F(MapSceneTest, TheStageSwitchRefusesWhileTheSpecialStageIsLockedAndStaysUs
     ASSERT_GT(stepUntil([&] { return !sp->isPlayingIntro(); }, 7 * kFramesPerSecond), 0);
     ASSERT_GT(stepUntil([&] { return startPanelShown(); }), 0);
     EXPECT_EQ(GameData::getInstance()->currentLevelId, 1);
+}
+
+// A special level is played from the special map: its start panel opens
+// the level's own record and map (real id 10001) with the special stage's
+// scene, and leaving it goes back to the special map, not the normal one.
+TEST_F(MapSceneTest, ASpecialLevelIsPlayedFromTheSpecialMapAndLeftBackToIt) {
+    player(5);
+    UserData::getInstance()->unlockSPLevel();
+    toMap();
+    startPanel()->closePanel(false, {});
+    tap(centreOf(map()->getHomeWidget("tiao_zhan")));
+    ASSERT_GT(stepUntil([&] { return running<StageSceneSP>() != nullptr; }, 5 * kFramesPerSecond), 0);
+    ASSERT_GT(stepUntil([&] { return startPanelShown(); }, 8 * kFramesPerSecond), 0);
+    tapStart();
+    ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }, 5 * kFramesPerSecond), 0);
+    GameScene* game = running<GameScene>();
+    EXPECT_EQ(GameData::getInstance()->getRealLevelId(), 10001);
+    ASSERT_NE(game->getBoard(), nullptr) << game->getError();
+    EXPECT_EQ(game->getBoard()->getLevelRecord().mapFile, "level_10001.tmx");
+    EXPECT_EQ(game->getBoard()->getLevelRecord().column(45), 5) << "the special stage's scene pictures";
+    EXPECT_EQ(UserData::getInstance()->getTicket(), 25);
+
+    ASSERT_GT(stepUntil([&] { return game->getBoard()->canPause(); }, 10 * kFramesPerSecond), 0);
+    director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
+    ASSERT_NE(game->getPausePanel(), nullptr);
+    tap(centreOf(eng::ui::Helper::seekWidgetByName(game->getPausePanel()->getLayout(), "tui_chu")));
+    EXPECT_EQ(tag(), StageSP);
+    ASSERT_GT(stepUntil([&] { return running<StageSceneSP>() != nullptr; }, 5 * kFramesPerSecond), 0);
+    EXPECT_TRUE(GameData::getInstance()->spMode);
 }
 
 TEST_F(MapSceneTest, TheBackKeyAsksBeforeTheHostEndsTheGame) {

@@ -95,4 +95,21 @@ TEST(DifficultyTargets, TheCommittedCurveIsASawToothOverEveryLevel) {
     }
 }
 
+// The special stage climbs in three teeth of five levels, one per picture of
+// its map: each falls to its last level, the next starts easier again, and
+// every hard level is harder than the one before.
+TEST(DifficultyTargets, TheSpecialStageClimbsInThreeTeeth) {
+    DifficultyTargets t;
+    std::string error;
+    ASSERT_TRUE(loadDifficultyTargets(kCommitted, t, &error)) << error;
+    double lastHard = 101;
+    for (int first = 1; first <= 15; first += 5) {
+        SCOPED_TRACE(::testing::Message() << "special levels " << first << "-" << first + 4);
+        for (int n = first; n < first + 4; ++n) EXPECT_GT(t.target(n, true), t.target(n + 1, true)) << n;
+        if (first > 1) EXPECT_GT(t.target(first, true), t.target(first - 1, true) + 10);
+        EXPECT_LT(t.target(first + 4, true), lastHard);
+        lastHard = t.target(first + 4, true);
+    }
+}
+
 }  // namespace
