@@ -3,6 +3,7 @@
 // game is played with the game's own data tables open (the content build's
 // stage, or a package: --data), so combinations and step awards are the
 // game's.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,9 @@
 namespace {
 
 using namespace larder;
+
+// Hero levels whose golden games include greedy games casting the skills.
+constexpr int kSkillGoldenLevels[] = {14, 22};
 
 std::string recordPath(const std::string& base, int game, int games) {
     if (games == 1) return base;
@@ -204,7 +208,8 @@ int main(int argc, char** argv) {
     golden->add_option("dir", goldenDir, "folder of the replays and hashes.txt")->capture_default_str();
     golden->add_flag("--record", recordGolden,
                      "record the golden levels anew (1-15, one level of each board element of 16-30, 31, 32, "
-                     "33, 36, 37, 44 and 49; greedy and random, seeds 1 and 2) and write hashes.txt");
+                     "33, 36, 37, 44 and 49; greedy and random, seeds 1 and 2; greedy casting the heroes' skills on 14 and "
+                     "22) and write hashes.txt");
     golden->add_option("--jobs", jobs, "replays played side by side")->check(CLI::Range(1, 64));
 
     std::string replayFile;
@@ -348,10 +353,24 @@ int main(int argc, char** argv) {
                 base.dt = 0.1f;
                 GameData::getInstance()->spMode = false;
                 GameData::getInstance()->currentLevelId = n;
-                for (BotPolicy policy : {BotPolicy::Greedy, BotPolicy::Random}) {
-                    const char* name = policy == BotPolicy::Greedy ? "greedy" : "random";
+                // On the hero levels also greedy games that cast the heroes'
+                // skills (taps on the skill buttons are touches like any other).
+                struct Kind {
+                    BotPolicy policy;
+                    bool skills;
+                    const char* name;
+                };
+                std::vector<Kind> kinds = {{BotPolicy::Greedy, false, "greedy"}, {BotPolicy::Random, false, "random"}};
+                if (std::find(std::begin(kSkillGoldenLevels), std::end(kSkillGoldenLevels), n) !=
+                    std::end(kSkillGoldenLevels))
+                    kinds.push_back({BotPolicy::Greedy, true, "skills"});
+                for (const Kind& kind : kinds) {
+                    const BotPolicy policy = kind.policy;
+                    const char* name = kind.name;
+                    GameConfig played = base;
+                    played.castSkills = kind.skills;
                     std::vector<std::vector<ReplayTouch>> touches;
-                    const std::vector<GameResult> results = playMany(base, policy, 1, 2, jobs, false, &touches);
+                    const std::vector<GameResult> results = playMany(played, policy, 1, 2, jobs, false, &touches);
                     for (std::size_t k = 0; k < results.size(); ++k) {
                         const GameResult& r = results[k];
                         if (!r.error.empty() || !r.ended) {
@@ -361,7 +380,7 @@ int main(int argc, char** argv) {
                         }
                         Replay rep;
                         rep.level = n;
-                        rep.config = base;
+                        rep.config = played;
                         rep.config.seed = static_cast<int>(k) + 1;
                         rep.touches = touches[k];
                         rep.frames = r.frames;
@@ -371,8 +390,8 @@ int main(int argc, char** argv) {
                             std::fprintf(stderr, "%s\n", error.c_str());
                             return 1;
                         }
-                        std::printf("%s %s %s score %d\n", g.file.c_str(), g.hash.c_str(), r.won ? "won" : "lost",
-                                    r.score);
+                        std::printf("%s %s %s score %d, %d skills cast\n", g.file.c_str(), g.hash.c_str(),
+                                    r.won ? "won" : "lost", r.score, r.skillsCast);
                         list.push_back(std::move(g));
                     }
                 }

@@ -159,6 +159,12 @@ GameResult playGame(const GameConfig& config, BotPolicy policy, std::uint32_t bo
         }
         if (session.isOver() || session.frame() >= frameBound) break;
         if (checkTiles && r.fault.empty()) r.fault = checkIdleBoard(*session.board());
+        // The tutorial guide's swaps, taps and guided cast come first, as a
+        // player follows them.
+        if (session.followGuide()) {
+            check();
+            continue;
+        }
         // A cast skill runs its own turn: wait for input again after it.
         if (skills && skills->act(session)) continue;
         BotMove move;

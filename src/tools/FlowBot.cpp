@@ -24,6 +24,7 @@
 #include "scenes/VictoryScreen.h"
 #include "engine/media/ui/Helper.h"
 #include "engine/media/ui/Widget.h"
+#include "tools/GuidePlayer.h"
 
 namespace larder {
 
@@ -166,6 +167,15 @@ void FlowBot::playLevel() {
     if (answerLevelEnd()) return;
     if (!levelWaitsForMove()) return;
     const MatchThreeChessBoard* board = runningLayer<GameScene>()->getBoard();
+    // The tutorial guide's steps as a player follows them: its taps, and
+    // nothing while a step is still coming up (the mask takes the touches).
+    const GuideRequest ask = guideRequest(*board);
+    if (ask.kind == GuideRequest::Wait) return;
+    if (ask.kind == GuideRequest::Tap) {
+        tap(ask.point.x, ask.point.y);
+        ++guideTaps_;
+        return;
+    }
     BotMove move;
     // A board without a move is the board's to shuffle or lose; nothing to do.
     if (!player_.choose(*board, move)) return;

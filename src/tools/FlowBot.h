@@ -29,6 +29,8 @@ public:
     int touches() const { return touches_; }
     // Moves played in the level (drags finished).
     int moves() const { return moves_; }
+    // Taps the tutorial guide asked for (its tap steps).
+    int guideTaps() const { return guideTaps_; }
     // Whether the level in play waits for the player's next move.
     static bool levelWaitsForMove();
     // The same, with no finger of the bot's on the screen.
@@ -46,6 +48,7 @@ private:
     BotPlayer player_;
     int touches_ = 0;
     int moves_ = 0;
+    int guideTaps_ = 0;
     bool startTapped_ = false;
     bool levelTapped_ = false;
     // A drag runs over three frames: down, halfway, up.

@@ -2,12 +2,15 @@
 
 #include <mutex>
 
+#include "board/view/BoardGuide.h"
+
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeController.h"
 #include "data/GameData.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
+#include "tools/GuidePlayer.h"
 
 namespace larder {
 
@@ -98,6 +101,29 @@ void GameSession::swapByDrag(const MapLocation& a, const MapLocation& b) {
     touch(1, 0, (from + to) * 0.5f);
     step();
     touch(2, 0, to);
+}
+
+void GameSession::tap(const eng::Vec2& point) {
+    touch(0, 0, point);
+    step();
+    touch(2, 0, point);
+}
+
+bool GameSession::followGuide() {
+    const MatchThreeChessBoard* b = board();
+    if (!b) return false;
+    const GuideRequest r = guideRequest(*b);
+    switch (r.kind) {
+        case GuideRequest::None: return false;
+        case GuideRequest::Wait: break;
+        case GuideRequest::Swap: swapByDrag(r.from, r.to); break;
+        case GuideRequest::Tap: tap(r.point); break;
+    }
+    // The skill button's tap opens the choice of the cell at once (the
+    // board is busy until it is chosen): the guide's cell is tapped next.
+    if (b->guide().getSkillCell() != MapLocation::NullLocation) tap(b->worldPositionForMapLoction(b->guide().getSkillCell()));
+    step();
+    return true;
 }
 
 MatchThreeChessBoard* GameSession::board() const { return controller_ ? controller_->getBoard() : nullptr; }

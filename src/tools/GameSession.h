@@ -67,6 +67,11 @@ public:
     void touch(int phase, int id, const eng::Vec2& point);
     // A finger on `a`'s centre dragged to `b`'s and lifted.
     void swapByDrag(const MapLocation& a, const MapLocation& b);
+    // A finger put down on `point` and lifted a frame later.
+    void tap(const eng::Vec2& point);
+    // Follows the level's tutorial guide one touch (or one frame of waiting
+    // for its step to be ready); false when the guide asks nothing now.
+    bool followGuide();
     // Steps until the board takes input again or the level has ended;
     // false when `maxFrames` passed first.
     bool waitForInput(std::uint64_t maxFrames);

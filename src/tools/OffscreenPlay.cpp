@@ -103,6 +103,7 @@ OffscreenPlayReport runOffscreenPlay(const OffscreenPlayOptions& options) {
     }
     report.touches = bot.touches();
     report.moves = bot.moves();
+    report.guideTaps = bot.guideTaps();
     return report;
 }
 

@@ -44,6 +44,7 @@ struct OffscreenPlayReport {
     std::vector<std::string> unwritten;  // pictures due that could not be written
     int touches = 0;
     int moves = 0;  // played in the level
+    int guideTaps = 0;  // taps on the tutorial guide's tap steps
     // How the level ended, when it did.
     bool levelEnded = false;
     bool levelWon = false;

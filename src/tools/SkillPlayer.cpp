@@ -4,12 +4,19 @@
 
 #include "board/MatchThreeChessBoard.h"
 #include "board/heroes/BoardHeroes.h"
+#include "engine/core/Node.h"
 #include "tools/BotPlayer.h"
 #include "tools/GameSession.h"
 
 namespace larder {
 
 namespace {
+
+// The middle of a node on the screen, where a finger taps it.
+eng::Vec2 worldCentre(const eng::Node& node) {
+    const eng::Size size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2, size.height / 2});
+}
 
 // The value of a swap that makes only a group of three.
 constexpr int kPlainThree = 3;
@@ -56,10 +63,17 @@ bool SkillPlayer::act(GameSession& session) {
     for (int hero : {1, 0, 2}) {
         if (refused_[hero] || !heroes.actorAt(hero) || !heroes.isEnoughEnergy(hero) || !worthCasting(*board, hero))
             continue;
-        heroes.castActiveSkill(hero);
-        if (hero == 0 && heroes.skills().isChoosingCell()) heroes.skills().chooseEliminateCell(crossCell(*board));
-        // A choice left open is put away, or the board would wait for it for ever.
-        if (heroes.skills().isChoosingCell()) heroes.skills().cancelEliminate(false);
+        // No button to tap (a screen without its hero panel): no cast.
+        const eng::Node* button = heroes.getActorButton(hero);
+        if (!button || !button->isVisible()) continue;
+        // A finger on the hero's skill button, as a player casts it.
+        session.tap(worldCentre(*button));
+        if (hero == 0 && heroes.skills().isChoosingCell())
+            session.tap(board->worldPositionForMapLoction(crossCell(*board)));
+        // A choice left open is put away with its cancel button, or the
+        // board would wait for it for ever.
+        if (heroes.skills().isChoosingCell())
+            if (const eng::Node* cancel = heroes.skills().getCancelButton()) session.tap(worldCentre(*cancel));
         // Cast: its feature runs, or the bar was spent (a free cast keeps it full).
         if (heroes.skills().isCastSkilling() || !heroes.isEnoughEnergy(hero))
             ++casts_;

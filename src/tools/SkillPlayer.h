@@ -1,8 +1,8 @@
 #pragma once
 // How the bot uses its heroes' skills: at an idle board it casts the skill
-// of a full hero whose skill pays now, through the entry points the heroes'
-// buttons call (not through touches, so a replay file, which holds the
-// touches alone, cannot carry the casts). The freeze is cast at once, the
+// of a full hero whose skill pays now by tapping the hero's skill button
+// (and, for the eliminate cross, the cell), so that a replay, which holds
+// the touches alone, carries the casts. The freeze is cast at once, the
 // eliminate cross on the cell whose cross holds the most tiles, locks and
 // ice, the shuffle only when no swap makes more than a plain three. The
 // restore is left alone: it would only undo the move the policy chose.

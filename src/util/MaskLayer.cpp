@@ -140,7 +140,8 @@ bool MaskLayer::addStencil(const std::string& picture, const eng::Vec2& position
     eng::Sprite* s = eng::SpriteFrameCache::getInstance()->hasSpriteFrame(picture)
                          ? eng::Sprite::createWithSpriteFrameName(picture)
                          : eng::Sprite::create(picture);
-    if (!s) return false;
+    // A picture that did not load opens nothing: the caller's fallback does.
+    if (!s || s->getContentSize().width <= 0 || s->getContentSize().height <= 0) return false;
     s->setAnchorPoint(eng::Vec2::ANCHOR_MIDDLE);
     s->setPosition(position);
     const eng::Size natural = s->getContentSize();

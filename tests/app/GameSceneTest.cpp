@@ -3,6 +3,7 @@
 // map: what a win and a defeat leave in the profile and on disk, the pause
 // screen, and levels that cannot be played.
 #include "FlowTestSupport.h"
+#include "../support/GuideSteps.h"
 #include "actions/ActionList.h"
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
@@ -54,10 +55,13 @@ protected:
                                          map()->getActionList()->isEmpty(); }),
                   0);
     }
+    // The level's tutorial guide (level 1 has one) is followed first: its
+    // forced swap and tap step, so that the board takes any move after.
     void waitForLevel() {
         ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
         ASSERT_NE(game()->getController(), nullptr) << game()->getError();
         ASSERT_GT(stepUntil([&] { return !board()->isMoving() && board()->getActionList()->isEmpty(); }), 0);
+        ASSERT_TRUE(guide_steps::playThroughGuide(*board(), [&] { step(); })) << "the guide is followed to its end";
     }
     GameScene* game() { return running<GameScene>(); }
     MatchThreeChessBoard* board() { return game()->getBoard(); }
@@ -336,8 +340,11 @@ TEST_F(GameSceneTest, ALostLevelStoresNoWinCountsTheFailureAndGoesBackToTheMap) 
 }
 
 TEST_F(GameSceneTest, HeroesSkillsInAPlayedLevelCountForTheirMissionsAndTheLevelsEndSavesThem) {
+    // About the missions, not the guide: level 6 has none, so the one move
+    // that ends the level follows no guided move of its colour (two in a
+    // row would cast a passive skill of their own).
     extractBefore("1");
-    start(1);
+    start(6);
     waitForLevel();
     UserData* profile = UserData::getInstance();
     profile->missionCompleteList_.assign(missions::kMissionCount, 0);

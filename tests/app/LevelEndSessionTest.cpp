@@ -3,6 +3,7 @@
 // board, the result screen with its stars and rewards, and the map; and the
 // same offer refused, which ends in the defeat screen.
 #include "FlowTestSupport.h"
+#include "../support/GuideSteps.h"
 #include "actions/ActionList.h"
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
@@ -46,10 +47,13 @@ protected:
     }
     GameScene* game() { return running<GameScene>(); }
     MatchThreeChessBoard* board() { return game()->getBoard(); }
+    // Level 1's tutorial guide is followed first (its forced swap and tap
+    // step), so that the steps run out on moves of the test's choosing.
     void waitForLevel() {
         ASSERT_GT(stepUntil([&] { return running<GameScene>() != nullptr; }), 0);
         ASSERT_NE(game()->getController(), nullptr) << game()->getError();
         ASSERT_GT(stepUntil([&] { return !board()->isMoving() && board()->getActionList()->isEmpty(); }), 0);
+        ASSERT_TRUE(guide_steps::playThroughGuide(*board(), [&] { step(); })) << "the guide is followed to its end";
     }
     void playOneMove() {
         const std::vector<BotMove> moves = findLegalMoves(*board());

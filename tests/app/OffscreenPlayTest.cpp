@@ -29,8 +29,10 @@ TEST_F(FlowTest, TheBotGoesFromTheLogoIntoTheFirstLevelAndPicturesCoverAndLevel)
         EXPECT_LT(report.firstFrame.at(order[i - 1]), report.firstFrame.at(order[i])) << order[i];
     EXPECT_EQ(report.firstFrame.at("logo"), 0);
     EXPECT_GE(report.moves, 1) << "the level is pictured after the bot's first moves";
-    EXPECT_EQ(report.touches, 3 + report.moves)
-        << "the start button, the welcome present of the first visit, the first level, one finger per move";
+    EXPECT_EQ(report.guideTaps, 1) << "level 1's guide: its forced swap is a move, its tap step a tap";
+    EXPECT_EQ(report.touches, 3 + report.moves + report.guideTaps)
+        << "the start button, the welcome present of the first visit, the first level, one finger per move and "
+           "per tap the guide asks for";
     EXPECT_FALSE(UserData::getInstance()->isFirstLogin()) << "the present was taken on the way";
     EXPECT_EQ(screensPictured, (std::vector<std::string>{"cover", "game"}));
     EXPECT_EQ(report.pictures,
@@ -81,7 +83,7 @@ TEST_F(FlowTest, TheBotPlaysTheFirstLevelToItsEndAndTheMapComesBackWithTheResult
     // The cover, the welcome present and the start panel, the moves, and at
     // the end the result screen's button (after a defeat, the refused steps
     // offer first).
-    EXPECT_EQ(report.touches, 3 + report.moves + (report.levelWon ? 1 : 2));
+    EXPECT_EQ(report.touches, 3 + report.moves + report.guideTaps + (report.levelWon ? 1 : 2));
     UserData* profile = UserData::getInstance();
     if (report.levelWon) {
         EXPECT_EQ(profile->getScore(1, false), report.score);

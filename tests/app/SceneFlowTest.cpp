@@ -1,5 +1,7 @@
 // The screens in the order a player meets them, on the headless director.
 #include "FlowTestSupport.h"
+#include "../support/GuideSteps.h"
+#include "actions/ActionList.h"
 #include "engine/media/ui/Helper.h"
 #include "panels/FirstLoginGiftBagPanel.h"
 #include "profile/SaveManager.h"
@@ -206,7 +208,10 @@ TEST_F(FlowTest, ALevelIsEnteredThroughLoadingAndLeftThroughBlack) {
     EXPECT_EQ(game->getLevelId(), 3);
     ASSERT_NE(game->getBoard(), nullptr) << game->getError();
 
-    // Left from the pause screen once the level can be paused.
+    // Left from the pause screen once the level can be paused: after its
+    // tutorial guide (level 3 has a tap step), which pausing waits for.
+    ASSERT_GT(stepUntil([&] { return !game->getBoard()->isMoving() && game->getBoard()->getActionList()->isEmpty(); }), 0);
+    ASSERT_TRUE(guide_steps::playThroughGuide(*game->getBoard(), [&] { step(); }));
     ASSERT_GT(stepUntil([&] { return game->getBoard()->canPause(); }), 0);
     director()->getEventDispatcher()->dispatchKey(eng::KeyCode::Back, false);
     ASSERT_NE(game->getPausePanel(), nullptr);

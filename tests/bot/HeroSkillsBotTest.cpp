@@ -14,6 +14,7 @@
 #include "tools/BotPlayer.h"
 #include "tools/GameSession.h"
 #include "tools/GameTables.h"
+#include "tools/ReplayFile.h"
 #include "tools/SkillPlayer.h"
 
 namespace {
@@ -49,7 +50,8 @@ TEST_F(HeroSkillsBotTest, SkillsAreCastAndTheGameIsRepeatable) {
     EXPECT_EQ(without.skillsCast, 0);
 
     config.castSkills = true;
-    const GameResult a = playGame(config, BotPolicy::Greedy, 7, nullptr, true);
+    std::vector<ReplayTouch> touches;
+    const GameResult a = playGame(config, BotPolicy::Greedy, 7, &touches, true);
     GameResult b;
     std::thread other([&] { b = playGame(config, BotPolicy::Greedy, 7, nullptr, true); });
     other.join();
@@ -60,6 +62,45 @@ TEST_F(HeroSkillsBotTest, SkillsAreCastAndTheGameIsRepeatable) {
     EXPECT_EQ(a.skillsCast, b.skillsCast);
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_NE(a.hash, without.hash) << "the skills changed the game";
+
+    // The casts are taps on the heroes' skill buttons: the touches alone
+    // play the same game again.
+    Replay replay;
+    replay.level = kHeroLevel;
+    replay.config = config;
+    replay.config.castSkills = false;
+    replay.touches = touches;
+    replay.frames = a.frames;
+    const ReplayResult again = playReplay(replay);
+    ASSERT_TRUE(again.ok) << again.error;
+    EXPECT_TRUE(again.ended);
+    EXPECT_EQ(again.hash, a.hash);
+}
+
+// A player's tap on a full hero's skill button casts its skill, and a tap
+// on a hero whose bar is not full does nothing.
+TEST_F(HeroSkillsBotTest, ATapOnAFullHerosButtonCastsItsSkill) {
+    GameSession session;
+    std::string error;
+    ASSERT_TRUE(session.start(config, &error)) << error;
+    ASSERT_TRUE(session.waitForInput(2000));
+    BoardHeroes& heroes = session.board()->heroes();
+    eng::Node* freeze = heroes.getActorButton(1);
+    ASSERT_NE(freeze, nullptr) << "the hero panel stands beside the board";
+    const eng::Vec2 at = freeze->convertToWorldSpace(
+        {freeze->getContentSize().width / 2, freeze->getContentSize().height / 2});
+    EXPECT_FALSE(freeze->isVisible()) << "no button before the bar is full";
+    session.tap(at);
+    session.step();
+    EXPECT_FALSE(heroes.skills().isFrozen());
+
+    heroes.addEnergy(1, 100000);
+    ASSERT_TRUE(heroes.isEnoughEnergy(1));
+    EXPECT_TRUE(freeze->isVisible());
+    session.tap(at);
+    ASSERT_TRUE(session.waitForInput(4000));
+    EXPECT_TRUE(heroes.skills().isFrozen()) << "the freeze was cast by the tap";
+    EXPECT_FALSE(heroes.isEnoughEnergy(1)) << "and spent the bar";
 }
 
 TEST_F(HeroSkillsBotTest, TheCrossGoesWhereItHitsMost) {

@@ -6,6 +6,7 @@
 // screens/add_steps.png, screens/defeat.png) for review and for the README.
 #include <string>
 
+#include "../support/GuideSteps.h"
 #include "../support/OffscreenGameTest.h"
 #include "actions/ActionList.h"
 #include "board/MatchThreeChessBoard.h"
@@ -38,6 +39,8 @@ protected:
         ASSERT_TRUE(stepUntil([&] {
             return board() != nullptr && !board()->isMoving() && board()->getActionList()->isEmpty();
         }));
+        // Level 1's tutorial guide first: its forced swap and its tap step.
+        ASSERT_TRUE(guide_steps::playThroughGuide(*board(), [&] { steps(1); }));
     }
     void playOneMove() {
         const std::vector<BotMove> moves = findLegalMoves(*board());

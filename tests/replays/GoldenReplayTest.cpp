@@ -1,6 +1,8 @@
 // The golden replays: recorded games of levels 1-15, of one level per
 // board element of 16-30, of the belt and portal levels 31 and 32 and of the
-// shrimp and soup levels 44 and 49 (greedy and random, two seeds each) played again with the game's tables, each of which must
+// shrimp and soup levels 44 and 49 (greedy and random, two seeds each; on
+// the hero levels 14 and 22 also greedy games casting the heroes' skills)
+// played again with the game's tables, each of which must
 // end with the result hash committed in tests/data/golden/hashes.txt. The
 // same replays built with clang must give the same hashes (the test
 // ClangGivesTheSameHashes, in CMake). Record them anew with
@@ -58,6 +60,13 @@ TEST(GoldenReplays, EveryDesignedLevelHasGreedyAndRandomGames) {
         }
         EXPECT_GE(greedy, 2) << "level " << level;
         EXPECT_GE(random, 2) << "level " << level;
+    }
+    // Hero levels also have games whose bot casts the skills by tapping
+    // the skill buttons, so that the replays carry the casts.
+    for (int level : {14, 22}) {
+        int skills = 0;
+        for (const GoldenReplay& g : list) skills += g.level == level && g.file.find("-skills-") != std::string::npos;
+        EXPECT_GE(skills, 2) << "level " << level;
     }
 }
 

@@ -16,6 +16,7 @@
 #include "engine/core/Actions.h"
 #include "engine/media/particles/ParticleSystemQuad.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
+#include "engine/media/ui/Button.h"
 #include "engine/media/ui/Widget.h"
 #include "util/MoveActions.h"
 #include "util/ProcessBar.h"
@@ -37,6 +38,12 @@ eng::Node* findNode(eng::Node* root, const std::string& name) {
 eng::Node* panelRoot(const MatchThreeChessBoard& board) {
     return board.getParent() ? board.getParent() : board.getBaseLayer();
 }
+
+// The plain skill buttons of a screen without its hero panel: where the
+// panel's own stand, and above the board.
+const eng::Size kBareButtonSize{120, 60};
+constexpr float kBareButtonX = 95, kBareButtonStep = 177, kBareButtonY = 170;
+constexpr int kBareButtonZ = 3;
 
 // The level whose guide teaches the eliminate skill: there a cast is free.
 constexpr int kSkillGuideLevel = 13;
@@ -128,7 +135,22 @@ void BoardHeroes::initActorUI() {
     for (int i = 0; i < kHeroes; ++i) {
         const int n = i + 1;
         auto tap = [this](eng::Ref* sender) { actorButtonCallback(sender); };
-        if (auto* button = dynamic_cast<eng::ui::Widget*>(findNode(layer, fmt::format("Button_{}", n)))) {
+        auto* button = dynamic_cast<eng::ui::Widget*>(findNode(layer, fmt::format("Button_{}", n)));
+        // A screen without its hero panel (a bare layout) still gets a plain
+        // skill button for each hero, in a row along the bottom as the panel
+        // has them, so that a full hero can be tapped there too.
+        if (!button && actors_[i]) {
+            if (auto* bare = eng::ui::Button::create()) {
+                bare->setName(fmt::format("Button_{}", n));
+                bare->ignoreContentAdaptWithSize(false);
+                bare->setContentSize(kBareButtonSize);
+                bare->setAnchorPoint({0.5f, 0.5f});
+                bare->setPosition({kBareButtonX + kBareButtonStep * static_cast<float>(i), kBareButtonY});
+                layer->addChild(bare, kBareButtonZ);
+                button = bare;
+            }
+        }
+        if (button) {
             button->setVisible(false);
             button->addClickEventListener(tap);
         }

@@ -132,6 +132,16 @@ void BoardSkills::eliminateChessBoard() {
             holes->setPosition(board_.getPosition());
             holes->setScale(board_.getScale());
             board_.createBase(holes);
+            // Without the base pictures (a game without its art) each cell
+            // opens as a plain square, so that a cell can still be chosen.
+            for (int x = 0; x < MatchThreeChessBoard::kColumns; ++x)
+                for (int y = 0; y < MatchThreeChessBoard::kRows; ++y) {
+                    const MapLocation cell{x, y};
+                    if (!board_.isValidLocation(cell)) continue;
+                    const eng::Vec2 centre = MatchThreeChessBoard::positionForMapLoction(cell);
+                    if (!mask_->isInHole(board_.convertToWorldSpace(centre)))
+                        mask_->addStencil(centre - TileSizeHalf, TileSize);
+                }
         }
         const eng::Size screen = eng::Director::getInstance()->getVisibleSize();
         if (auto* cancel = eng::ui::Button::create("ji_neng_qu_xiao.png")) {

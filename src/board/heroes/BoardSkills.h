@@ -56,6 +56,8 @@ public:
     void eliminateChessBoard();
     // Whether the player is choosing the cell.
     bool isChoosingCell() const { return choosing_; }
+    // The cancel button of the eliminate choice (none outside the choice).
+    eng::Node* getCancelButton() const { return cancelButton_; }
     // The player's touch while choosing, in board cells (a null or invalid
     // cell cancels).
     void chooseEliminateCell(const MapLocation& cell);

@@ -6,6 +6,7 @@
 
 #include "board/MatchThreeChessBoard.h"
 #include "board/MatchThreeRule.h"
+#include "board/heroes/BoardHeroes.h"
 #include "data/DBCManage.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -13,6 +14,7 @@
 #include "engine/core/EventListener.h"
 #include "engine/media/Label.h"
 #include "engine/media/Sprite.h"
+#include "engine/media/ui/ImageView.h"
 #include "engine/media/skeleton/SkeletonAnimation.h"
 #include "util/GameUtils.h"
 #include "util/MaskLayer.h"
@@ -26,6 +28,13 @@ namespace {
 constexpr int kCountedGoal = 14;
 constexpr int kCountedText = 2;
 constexpr float kShowDelay = 1.0f;
+// The talk box picture as the screen's layout has it: its size and the
+// inner part that stretches around the text.
+constexpr const char* kTalkBoxImage = "talk_box.png";
+const eng::Size kTalkBoxSize{420, 180};
+const eng::Rect kTalkBoxInsets{40, 30, 340, 110};
+// The ring over the skill button.
+const eng::Size kRingSize{120, 120};
 
 const DBC::DBC_FIELD* stepRow(int stepId, int minColumns) {
     const DBC* table = DBCManage::getInstance()->getDataBase(BoardGuide::kGuideTable);
@@ -101,6 +110,11 @@ eng::Vec2 BoardGuide::getGuideTalkboxPosition(int code) { return getPandaPositio
 bool BoardGuide::isTalkBoxShown() const { return talkShown_; }
 bool BoardGuide::isFingerShown() const { return fingerShown_; }
 
+bool BoardGuide::waitsForSkill() const {
+    return shown_ && board_.getLevelRecord().id == kSkillLevel && forcedA_ == MapLocation::NullLocation &&
+           skillCell_ == MapLocation::NullLocation && steps_.size() == 1;
+}
+
 void BoardGuide::startGuide() {
     steps_.clear();
     const int level = board_.getLevelRecord().id;
@@ -129,7 +143,15 @@ void BoardGuide::startGuide() {
     talkBox_ = eng::Node::create();
     talkBox_->setVisible(false);
     parent()->addChild(talkBox_, 13);
-    if (eng::Sprite* box = eng::Sprite::create("talk_box.png")) talkBox_->addChild(box, 0);
+    // The box stretches around its text: its corners and tail stay as drawn.
+    if ((talkImage_ = eng::ui::ImageView::create(kTalkBoxImage))) {
+        talkImage_->setScale9Enabled(true);
+        talkImage_->setCapInsets(kTalkBoxInsets);
+        talkImage_->ignoreContentAdaptWithSize(false);
+        talkImage_->setAnchorPoint({0, 0});
+        talkImage_->setContentSize(kTalkBoxSize);
+        talkBox_->addChild(talkImage_, 0);
+    }
     if (eng::Sprite* touch = eng::Sprite::create("dian_ji_ji_xu.png")) {
         touch->setName("TouchScreen");
         touch->setPosition({230, -15});
@@ -141,6 +163,7 @@ void BoardGuide::startGuide() {
         talkLabel_->setTextColor({102, 148, 202, 255});
         talkLabel_->setMaxLineWidth(350);
         talkLabel_->setAnchorPoint({0, 0});
+        talkLabel_->setPosition(kTalkBoxInsets.origin);
         talkBox_->addChild(talkLabel_, 1);
     }
     board_.setGuideLock(true);
@@ -158,6 +181,7 @@ void BoardGuide::stepGuide() {
         return;
     }
     current_ = g;
+    shown_ = true;
     const int serial = ++serial_;
     auto later = [this, serial](float delay, const std::string& what, std::function<void()> fn) {
         board_.scheduleOnce(
@@ -211,11 +235,15 @@ void BoardGuide::stepGuide() {
             if (!mask_->addStencil("base_0_15.png", centre, TileSize)) mask_->addStencil(centre - TileSizeHalf, TileSize);
         }
         if (corner) {
-            mask_->addStencil("guide_circle.png", board_.convertToNodeSpace({100, 100}), {});
+            const eng::Vec2 at = skillCorner();
+            // The ring's picture, else a plain square of its size.
+            const eng::Vec2 ring = board_.convertToNodeSpace(at);
+            if (!mask_->addStencil("guide_circle.png", ring, {}))
+                mask_->addStencil(ring - eng::Vec2(kRingSize.width, kRingSize.height) * 0.5f, kRingSize);
             fingerShown_ = true;
             fingerAnimation_ = "shou_zhi";
             if (finger_) {
-                finger_->setPosition({100, 100});
+                finger_->setPosition(parent()->convertToNodeSpace(at));
                 finger_->setVisible(true);
                 finger_->setAnimation(0, "shou_zhi", true);
             }
@@ -231,6 +259,16 @@ void BoardGuide::stepGuide() {
         if (board_.getLevelRecord().id == kSkillLevel && steps_.size() == 1) return;
         if (g != 1) later(kShowDelay, "tap", [this] { addTapListener(); });
     }
+}
+
+eng::Vec2 BoardGuide::skillCorner() const {
+    // The ring opens over the red hero's skill button, so that a tap there
+    // passes the mask; without the button, the screen's corner.
+    if (const eng::Node* button = board_.heroes().getActorButton(0)) {
+        const eng::Size size = button->getContentSize();
+        return button->convertToWorldSpace({size.width / 2, size.height / 2});
+    }
+    return {100, 100};
 }
 
 void BoardGuide::addTapListener() {
@@ -266,7 +304,14 @@ void BoardGuide::setGuideTalkbox(int g) {
         if (at != std::string::npos) text.replace(at, 2, std::to_string(left));
     }
     talkText_ = text;
-    if (talkLabel_) talkLabel_->setString(text);
+    if (talkLabel_) {
+        talkLabel_->setString(text);
+        // The box as loaded, grown by the text beyond its inner part.
+        const eng::Size textSize = talkLabel_->getContentSize();
+        if (talkImage_)
+            talkImage_->setContentSize({kTalkBoxSize.width + textSize.width - kTalkBoxInsets.size.width,
+                                        kTalkBoxSize.height + textSize.height - kTalkBoxInsets.size.height});
+    }
     if (talkBox_) talkBox_->setPosition(getGuideTalkboxPosition(cellInt(g, 5)));
     touchScreen_ = cellText(g, 3) == "-" && cellText(g, 4) == "-";
     if (touchScreenSprite_) touchScreenSprite_->setVisible(touchScreen_);
@@ -293,6 +338,7 @@ void BoardGuide::stepOverGuide() {
         return;
     }
     ++serial_;  // the step's pending timers do nothing any more
+    shown_ = false;
     mask_->fadeOut();
     talkShown_ = false;
     fingerShown_ = false;
@@ -312,6 +358,7 @@ void BoardGuide::finishGuide() {
     skillCell_ = MapLocation::NullLocation;
     talkShown_ = false;
     fingerShown_ = false;
+    shown_ = false;
     if (!mask_) return;
     mask_->stopAllActions();
     mask_->fadeOutAndRemove(0.3f);
@@ -321,6 +368,7 @@ void BoardGuide::finishGuide() {
                          static_cast<eng::Node*>(finger_)})
         if (n) n->removeFromParent();
     talkBox_ = nullptr;
+    talkImage_ = nullptr;
     talkLabel_ = nullptr;
     touchScreenSprite_ = nullptr;
     character_ = nullptr;
@@ -333,6 +381,7 @@ void BoardGuide::handleSPGuide() {
     const int g = steps_.front();
     steps_.pop_front();
     current_ = g;
+    shown_ = true;
     skillCell_ = getMapLocationFromText(cellText(g, 3));
     fingerShown_ = true;
     fingerAnimation_ = "shou_zhi";

@@ -17,6 +17,9 @@ class EventListenerTouchOneByOne;
 class Label;
 class Node;
 class SkeletonAnimation;
+namespace ui {
+class ImageView;
+}
 }  // namespace eng
 
 namespace larder {
@@ -72,6 +75,13 @@ public:
     // The tap listener of a step without a forced swap (null when none waits).
     eng::EventListenerTouchOneByOne* getTapListener() const { return tap_; }
     int getStepsOver() const { return stepsOver_; }
+    // A step is on the screen and not yet stepped over (its swap, tap or
+    // skill still to come); false between steps, while the player makes a
+    // move of their own choice.
+    bool isStepShown() const { return shown_; }
+    // The skill level's step before the skill path: it waits for the red
+    // hero's skill button, not for a swap or a tap.
+    bool waitsForSkill() const;
 
 private:
     std::string cellText(int stepId, int column) const;
@@ -79,6 +89,8 @@ private:
     void removeTapListener();
     void addTapListener();
     eng::Node* parent() const;
+    // Where the ring and the finger of a skill step stand (world space).
+    eng::Vec2 skillCorner() const;
 
     MatchThreeChessBoard& board_;
     std::deque<int> steps_;
@@ -88,6 +100,7 @@ private:
     eng::SkeletonAnimation* character_ = nullptr;
     eng::SkeletonAnimation* finger_ = nullptr;
     eng::Node* talkBox_ = nullptr;
+    eng::ui::ImageView* talkImage_ = nullptr;
     eng::Label* talkLabel_ = nullptr;
     eng::Node* touchScreenSprite_ = nullptr;
     eng::EventListenerTouchOneByOne* tap_ = nullptr;
@@ -100,6 +113,7 @@ private:
     bool touchScreen_ = false;
     bool talkShown_ = false;
     bool fingerShown_ = false;
+    bool shown_ = false;
     int stepsOver_ = 0;
 };
 

@@ -71,7 +71,10 @@ TEST_F(GameScreenTest, TheControllerLoadsTheThreeLayoutsUnderTheirNames) {
 }
 
 TEST_F(GameScreenTest, ThePauseButtonOfTheLayoutPausesWhenTheBoardAllowsIt) {
-    LevelRecord r = levelWithoutGoals();
+    // About the pause button, not the guide (a guided level pauses only
+    // once its guide is over): level 6 has no guide.
+    GameData::getInstance()->currentLevelId = 6;
+    LevelRecord r = levelWithoutGoals(6);
     r.set(kBlue, 50);
     ASSERT_NE(play(r), nullptr);
     int pauses = 0;
@@ -504,9 +507,10 @@ TEST_F(GameScreenTest, AMoveOnAShippedLevelCountsItsStepAndShowsItsScore) {
     std::string error;
     ASSERT_TRUE(LevelRecord::fromTable(*table, 1, r, &error)) << error;
     ASSERT_NE(play(r), nullptr);
-    // The first legal swap of the board.
+    // Level 1's guide forces its first swap: that is the move. Else the
+    // first legal swap of the board.
     MatchThreeChessBoard::Grid grid = board->getGrid();
-    MapLocation a = MapLocation::NullLocation, b = MapLocation::NullLocation;
+    MapLocation a = board->guide().getForcedA(), b = board->guide().getForcedB();
     for (int x = 0; x < 8 && a.isNull(); ++x)
         for (int y = 0; y < 9 && a.isNull(); ++y) {
             const MapLocation here{x, y}, right{x + 1, y};
