@@ -405,7 +405,7 @@ TEST_F(GameSceneTest, ALevelThatCannotBeBuiltShowsWhyAndLeadsBackToTheMap) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a level whose map is missing", 99, false, "not read"},
+        {"a level whose map is missing", 75, false, "not read"},  // its row still names no map ("-")
         {"no row in the level table", 114, true, "no row in the level table"},
     };
     for (const Case& c : cases) {
