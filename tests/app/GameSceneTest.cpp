@@ -4,6 +4,7 @@
 // screen, and levels that cannot be played.
 #include "FlowTestSupport.h"
 #include "../support/GuideSteps.h"
+#include "../support/LevelTableRows.h"
 #include "actions/ActionList.h"
 #include "board/LevelEnd.h"
 #include "board/MatchThreeChessBoard.h"
@@ -404,11 +405,15 @@ TEST_F(GameSceneTest, ALevelThatCannotBeBuiltShowsWhyAndLeadsBackToTheMap) {
         bool byKey;
         const char* reason;
     };
+    // A row that still names no map ("-") exists only while levels are being
+    // designed; once every level has its board, only the missing row is tried.
+    const int withoutABoard = firstLevelWithoutABoard();
     const Case cases[] = {
-        {"a level whose map is missing", 75, false, "not read"},  // its row still names no map ("-")
+        {"a level whose map is missing", withoutABoard, false, "not read"},
         {"no row in the level table", 114, true, "no row in the level table"},
     };
     for (const Case& c : cases) {
+        if (c.level == 0) continue;
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();

@@ -529,6 +529,7 @@ TEST_F(ContentTest, TablesNameOnlyFilesThePackageHolds) {
         const int id = static_cast<int>(number(catalogue, r, 0));
         const std::string file = text(catalogue, r, 1);
         SCOPED_TRACE(fmt::format("table {} ({})", id, file));
+        EXPECT_TRUE(files->isFileExist(file)) << "the catalogue names a table the package lacks";
         const DBC& t = table(id);
         for (int row = 0; row < t.getRowCount(); ++row)
             for (int column = 1; column < t.getColumnCount(); ++column) {

@@ -3,6 +3,7 @@
 // chapter locks, gift-bag icons, the stage switch, the back key, and every
 // way the start panel buys, selects, spends and starts.
 #include "../app/FlowTestSupport.h"
+#include "../support/LevelTableRows.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -418,30 +419,6 @@ TEST_F(MapSceneTest, InputComesBackWhenTheMapGoesWhileTheTicketsFly) {
     steps(3);
     EXPECT_EQ(map(), nullptr);
     EXPECT_TRUE(director()->getEventDispatcher()->isEnabled());
-}
-
-// The first normal level whose row still names no map ("-"), read from the
-// level table's source; 0 once every level has its board.
-static int firstLevelWithoutABoard() {
-    std::ifstream in(std::string(LARDER_SOURCE_DIR) + "/content/tables/level.csv");
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::string cell;
-        bool quoted = false;
-        for (char ch : line) {
-            if (ch == '"') quoted = !quoted;
-            else if (ch == ',' && !quoted) cells.push_back(std::move(cell)), cell.clear();
-            else cell += ch;
-        }
-        cells.push_back(cell);
-        if (cells.size() > 48 && cells[48] == "-") {
-            const int id = std::atoi(cells[0].c_str());
-            if (id > 0 && id < 10000) return id;
-        }
-    }
-    return 0;
 }
 
 TEST_F(MapSceneTest, ALevelNotShippedYetShowsButSaysSoAndSpendsNothing) {
