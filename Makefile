@@ -62,14 +62,14 @@ soak: test-build
 # The board soak: greedy and random bot games on levels 1-15, on the belt
 # and portal levels 31-32, on the flamer, fire, water and oil levels 33-43 and
 # on the shrimp, pepper, tofu and soup levels 44-55 and on the mixed kitchens
-# of levels 96-113, seeds 1 to
+# of levels 56-113, seeds 1 to
 # BOARD_SOAK_SEEDS each, with the game's tables, every frame's tiles and every
 # idle board checked. Long, so not part of `make test` (which plays two
 # seeds of each).
 soak-board: build
 	$(BUILD_DIR)/bin/larder-bot soak --first 1 --last 15 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
 	$(BUILD_DIR)/bin/larder-bot soak --first 31 --last 55 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
-	$(BUILD_DIR)/bin/larder-bot soak --first 96 --last 113 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
+	$(BUILD_DIR)/bin/larder-bot soak --first 56 --last 113 --seeds $(BOARD_SOAK_SEEDS) --jobs $(SOAK_JOBS)
 
 # The difficulty report: every level with a map, the targets file's seeds
 # (200), greedy and lookahead; CSV, summary and plots in REPORT_DIR. The test
